@@ -1,0 +1,172 @@
+#include "engine/equations.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/number_text.h"
+
+namespace veldor {
+
+// Reads the Net's internals to group synapses by target name once.
+class EquationWriter {
+ public:
+  EquationWriter(const Net& net, const NumberFormat& format)
+      : net_(net), format_(format) {}
+
+  std::string LineOf(Net::Id id) const {
+    const Net::Slot& n = net_.slots_[id];
+    std::string text = n.name;
+    text += "(i+1) = ";
+    text += FunctionWord(n.function);
+    text += "( ";
+    AppendTermsFor(n.name_id, &text);
+    if (n.bias != 0) {
+      AppendMagnitude(n.bias, &text);
+      text += ' ';
+    }
+    text += ')';
+    if (format_.force_points) ForcePoints(&text);
+    return text;
+  }
+
+  // Every neuron's line, grouping the synapses by target name in one pass.
+  void ListAll(const std::function<void(const std::string&)>& line,
+               const std::function<void()>& progress) {
+    BuildGroups();
+    for (Net::Id id : net_.Order()) {
+      line(LineOf(id));
+      if (progress) progress();
+    }
+  }
+
+  // One neuron's line without the grouping: only the feeders of neurons of
+  // that name are looked at.
+  std::string Single(std::string_view name) {
+    const Net::Id id = net_.Find(name);
+    if (id == Net::kNone) return "N/A";
+    const std::uint32_t name_id = net_.slots_[id].name_id;
+    std::vector<Net::Id> sources;
+    for (Net::Id target : net_.names_[name_id].ids) {
+      const auto& f = net_.slots_[target].feeders;
+      sources.insert(sources.end(), f.begin(), f.end());
+    }
+    std::sort(sources.begin(), sources.end());
+    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+    single_name_ = name_id;
+    single_terms_.clear();
+    for (Net::Id source : sources) {
+      if (!net_.slots_[source].alive) continue;
+      CollectTerms(source, [&](const Net::Synapse& s) {
+        if (net_.slots_[s.target].name_id == name_id) single_terms_.push_back({source, &s});
+      });
+    }
+    single_mode_ = true;
+    return LineOf(id);
+  }
+
+ private:
+  struct Term {
+    Net::Id source;
+    const Net::Synapse* synapse;
+  };
+
+  template <typename F>
+  void CollectTerms(Net::Id source, F&& f) const {
+    const auto& out = net_.slots_[source].out;
+    for (auto it = out.rbegin(); it != out.rend(); ++it) f(*it);
+  }
+
+  void BuildGroups() {
+    const std::size_t names = net_.names_.size();
+    group_start_.assign(names + 1, 0);
+    for (Net::Id source : net_.Order()) {
+      for (const Net::Synapse& s : net_.slots_[source].out) {
+        ++group_start_[net_.slots_[s.target].name_id + 1];
+      }
+    }
+    for (std::size_t i = 0; i < names; ++i) group_start_[i + 1] += group_start_[i];
+    terms_.resize(group_start_[names]);
+    std::vector<std::size_t> fill(group_start_.begin(), group_start_.end() - 1);
+    for (Net::Id source : net_.Order()) {
+      CollectTerms(source, [&](const Net::Synapse& s) {
+        terms_[fill[net_.slots_[s.target].name_id]++] = {source, &s};
+      });
+    }
+  }
+
+  void AppendTermsFor(std::uint32_t name_id, std::string* text) const {
+    if (single_mode_) {
+      for (const Term& t : single_terms_) AppendTerm(t, text);
+      return;
+    }
+    for (std::size_t k = group_start_[name_id]; k < group_start_[name_id + 1]; ++k) {
+      AppendTerm(terms_[k], text);
+    }
+  }
+
+  void AppendTerm(const Term& t, std::string* text) const {
+    const Net::Synapse& s = *t.synapse;
+    const std::string& source = net_.slots_[t.source].name;
+    if (s.kind == SynapseKind::kProduct) {
+      *text += "+ beta( " + source + "(i), " + net_.slots_[s.second].name + "(i) ) ";
+      return;
+    }
+    AppendMagnitude(s.weight, text);
+    *text += " * " + source + "(i) ";
+  }
+
+  // Sign, then the magnitude in the form the listing uses.
+  void AppendMagnitude(extended w, std::string* text) const {
+    *text += w > 0 ? "+ " : "- ";
+    const extended m = std::fabs(w);
+    if (m == 1e13L) {
+      *text += "1E13";
+    } else if (m == 2e13L) {
+      *text += "2E13";
+    } else if (OneDecimal(m)) {
+      *text += OneDecimalForm(m, format_.decimal_separator);
+    } else {
+      *text += GeneralForm(m, format_.decimal_separator);
+    }
+  }
+
+  // ")," survives; every other comma is a decimal separator and becomes '.'.
+  static void ForcePoints(std::string* text) {
+    std::string& t = *text;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (t[i] == ',' && !(i > 0 && t[i - 1] == ')')) t[i] = '.';
+    }
+  }
+
+  const Net& net_;
+  NumberFormat format_;
+  std::vector<std::size_t> group_start_;
+  std::vector<Term> terms_;
+  bool single_mode_ = false;
+  std::uint32_t single_name_ = 0;
+  std::vector<Term> single_terms_;
+};
+
+std::string EquationOf(const Net& net, std::string_view name,
+                       const NumberFormat& format) {
+  EquationWriter writer(net, format);
+  return writer.Single(name);
+}
+
+void ListEquations(const Net& net, const NumberFormat& format,
+                   const std::function<void(const std::string&)>& line,
+                   const std::function<void()>& progress) {
+  EquationWriter writer(net, format);
+  writer.ListAll(line, progress);
+}
+
+std::string ListEquationsText(const Net& net, const NumberFormat& format) {
+  std::string text;
+  ListEquations(net, format, [&](const std::string& l) {
+    text += l;
+    text += '\n';
+  });
+  return text;
+}
+
+}  // namespace veldor

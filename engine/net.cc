@@ -1,0 +1,369 @@
+#include "engine/net.h"
+
+#include <algorithm>
+#include <queue>
+
+#include "engine/stepper.h"
+
+namespace veldor {
+
+// Drives RemoveUnusedNeurons. A plain pass visits every neuron after the
+// first and removes those with bias 0 whose name nothing targets; removals
+// can free names both behind and ahead of the visit. The sweep keeps the
+// neurons that qualify in a min-heap for the pass under way (those ahead of
+// the visit) and a list for the next pass (those behind it), so each pass
+// visits exactly the neurons a plain pass would act on, in the same order.
+class UnusedSweep {
+ public:
+  explicit UnusedSweep(Net& net) : net_(net) {}
+
+  // Runs passes until one removes nothing.
+  void Run() {
+    for (Net::Id id : net_.Order()) {
+      if (Qualifies(id)) ahead_.push(id);
+    }
+    net_.sweep_ = this;
+    while (RunPass()) {
+      for (Net::Id id : next_pass_) ahead_.push(id);
+      next_pass_.clear();
+    }
+    net_.sweep_ = nullptr;
+  }
+
+  // Called when no synapse targets the name any more.
+  void NameFreed(std::uint32_t name_id) {
+    for (Net::Id id : net_.names_[name_id].ids) {
+      if (net_.slots_[id].bias != 0) continue;
+      if (id > position_) {
+        ahead_.push(id);
+      } else {
+        next_pass_.push_back(id);
+      }
+    }
+  }
+
+ private:
+  bool Qualifies(Net::Id id) const {
+    const Net::Slot& s = net_.slots_[id];
+    return s.alive && s.bias == 0 && net_.names_[s.name_id].incoming == 0;
+  }
+
+  bool RunPass() {
+    const std::vector<Net::Id>& order = net_.Order();
+    if (order.empty()) return false;
+    const Net::Id first = order.front();
+    position_ = first;
+    bool removed = false;
+    while (!ahead_.empty()) {
+      Net::Id id = ahead_.top();
+      ahead_.pop();
+      if (id <= position_) {
+        // The pass's first neuron, or a repeat: it is looked at next pass.
+        if (id == first && Qualifies(id)) next_pass_.push_back(id);
+        continue;
+      }
+      if (!Qualifies(id)) continue;
+      position_ = id;
+      // Removal is by name, so it takes the first neuron of that name,
+      // which need not be the one visited.
+      const std::string name = net_.slots_[id].name;
+      net_.RemoveNeuron(name);
+      removed = true;
+      if (net_.slots_[id].alive) next_pass_.push_back(id);
+    }
+    return removed;
+  }
+
+  Net& net_;
+  Net::Id position_ = 0;
+  std::priority_queue<Net::Id, std::vector<Net::Id>, std::greater<Net::Id>> ahead_;
+  std::vector<Net::Id> next_pass_;
+};
+
+Net::Net() = default;
+Net::~Net() = default;
+
+void Net::ClearNet() {
+  slots_.clear();
+  values_.clear();
+  name_ids_.clear();
+  names_.clear();
+  order_.clear();
+  order_valid_ = true;
+  neuron_count_ = 0;
+  synapse_count_ = 0;
+  ++topology_version_;
+}
+
+void Net::InitNet() { ClearNet(); }
+
+std::uint32_t Net::InternName(const std::string& cut_name) {
+  auto [it, inserted] =
+      name_ids_.try_emplace(cut_name, static_cast<std::uint32_t>(names_.size()));
+  if (inserted) names_.emplace_back();
+  return it->second;
+}
+
+Net::Id Net::Find(std::string_view name) const {
+  auto it = name_ids_.find(CutName(name));
+  if (it == name_ids_.end()) return kNone;
+  const std::vector<Id>& ids = names_[it->second].ids;
+  return ids.empty() ? kNone : ids.front();
+}
+
+Net::Id Net::FindTargetFor(Id from, std::string_view to) const {
+  auto it = name_ids_.find(CutName(to));
+  if (it == name_ids_.end()) return kNone;
+  const std::vector<Id>& ids = names_[it->second].ids;
+  if (ids.empty()) return kNone;
+  // The last one before |from|, else the first one from |from| on.
+  auto at = std::lower_bound(ids.begin(), ids.end(), from);
+  if (at != ids.begin()) return *(at - 1);
+  return *at;
+}
+
+void Net::AddNeuron(std::string_view name, extended bias) {
+  const Id id = static_cast<Id>(slots_.size());
+  Slot slot;
+  slot.name = CutName(name);
+  slot.name_id = InternName(slot.name);
+  slot.bias = bias;
+  slot.function = ActivationFunction::kSigma;
+  slot.alive = true;
+  slot.origin_line = origin_line_;
+  slot.mark = 0;
+  names_[slot.name_id].ids.push_back(id);
+  slots_.push_back(std::move(slot));
+  values_.push_back(0.0L);
+  ++neuron_count_;
+  if (order_valid_) order_.push_back(id);
+  ++topology_version_;
+}
+
+void Net::PushSynapse(Id from, const Synapse& s) {
+  slots_[from].out.push_back(s);
+  slots_[s.target].feeders.push_back(from);
+  if (s.kind == SynapseKind::kProduct) slots_[s.second].second_users.push_back(from);
+  ++names_[slots_[s.target].name_id].incoming;
+  ++synapse_count_;
+  ++topology_version_;
+}
+
+void Net::AddSynapse(std::string_view from, std::string_view to, extended weight) {
+  const Id source = Find(from);
+  if (source == kNone) return;
+  const Id target = FindTargetFor(source, to);
+  if (target == kNone) return;
+  PushSynapse(source, Synapse{weight, target, kNone, SynapseKind::kPlain});
+}
+
+void Net::AddProductSynapse(std::string_view source, std::string_view second,
+                            std::string_view target, extended weight) {
+  const Id second_id = Find(second);
+  if (second_id == kNone) return;
+  const Id source_id = Find(source);
+  if (source_id == kNone) return;
+  const Id target_id = FindTargetFor(source_id, target);
+  if (target_id == kNone) return;
+  PushSynapse(source_id,
+              Synapse{weight, target_id, second_id, SynapseKind::kProduct});
+}
+
+void Net::ForgetSynapse(const Synapse& s) {
+  --synapse_count_;
+  const std::uint32_t name_id = slots_[s.target].name_id;
+  if (--names_[name_id].incoming == 0 && sweep_ != nullptr) {
+    sweep_->NameFreed(name_id);
+  }
+}
+
+void Net::RemoveSynapse(std::string_view from, std::string_view to, extended weight) {
+  const Id source = Find(from);
+  if (source == kNone) return;
+  const std::string cut_to = CutName(to);
+  std::vector<Synapse>& out = slots_[source].out;
+  for (auto it = out.rbegin(); it != out.rend(); ++it) {  // newest first
+    if (slots_[it->target].name == cut_to && it->weight == weight) {
+      const Synapse removed = *it;
+      out.erase(std::next(it).base());
+      ForgetSynapse(removed);
+      ++topology_version_;
+      return;
+    }
+  }
+}
+
+void Net::RemoveSynapsesOf(Id source, std::uint32_t target_name_id) {
+  std::vector<Synapse>& out = slots_[source].out;
+  std::vector<Synapse> removed;
+  auto keep_end = std::remove_if(out.begin(), out.end(), [&](const Synapse& s) {
+    if (slots_[s.target].name_id != target_name_id) return false;
+    removed.push_back(s);
+    return true;
+  });
+  out.erase(keep_end, out.end());
+  for (const Synapse& s : removed) ForgetSynapse(s);
+}
+
+void Net::RemoveProductsUsing(Id source, Id second) {
+  std::vector<Synapse>& out = slots_[source].out;
+  std::vector<Synapse> removed;
+  auto keep_end = std::remove_if(out.begin(), out.end(), [&](const Synapse& s) {
+    if (s.kind != SynapseKind::kProduct || s.second != second) return false;
+    removed.push_back(s);
+    return true;
+  });
+  out.erase(keep_end, out.end());
+  for (const Synapse& s : removed) ForgetSynapse(s);
+}
+
+void Net::RemoveSlot(Id id) {
+  Slot& victim = slots_[id];
+  const std::uint32_t name_id = victim.name_id;
+
+  // Its own synapses.
+  std::vector<Synapse> own;
+  own.swap(victim.out);
+  for (const Synapse& s : own) ForgetSynapse(s);
+
+  // Every synapse into a neuron of its name, found through the feeders of
+  // all neurons with that name.
+  const std::uint32_t epoch = ++mark_epoch_;
+  std::vector<Id> same_name = names_[name_id].ids;
+  for (Id target : same_name) {
+    std::vector<Id> feeders;
+    feeders.swap(slots_[target].feeders);
+    for (Id source : feeders) {
+      if (slots_[source].mark == epoch || !slots_[source].alive) continue;
+      slots_[source].mark = epoch;
+      RemoveSynapsesOf(source, name_id);
+    }
+  }
+
+  // Product synapses elsewhere that read it as their second factor.
+  std::vector<Id> users;
+  users.swap(slots_[id].second_users);
+  for (Id source : users) {
+    if (source != id && slots_[source].alive) RemoveProductsUsing(source, id);
+  }
+
+  Slot& gone = slots_[id];
+  gone.alive = false;
+  gone.feeders = {};
+  std::vector<Id>& ids = names_[name_id].ids;
+  ids.erase(std::find(ids.begin(), ids.end(), id));
+  --neuron_count_;
+  TopologyChanged();
+}
+
+void Net::RemoveNeuron(std::string_view name) {
+  const Id id = Find(name);
+  if (id != kNone) RemoveSlot(id);
+}
+
+void Net::SetFunction(std::string_view name, ActivationFunction function) {
+  const Id id = Find(name);
+  if (id == kNone) return;
+  slots_[id].function = function;
+  ++topology_version_;
+}
+
+void Net::SetBias(std::string_view name, extended bias) {
+  const Id id = Find(name);
+  if (id == kNone) return;
+  slots_[id].bias = bias;
+  ++topology_version_;
+}
+
+bool Net::RemoveUnusedPass() {
+  const std::vector<Id> order = Order();
+  if (order.size() < 2) return false;
+  bool removed = false;
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    const Id id = order[i];
+    const Slot& s = slots_[id];
+    if (!s.alive || s.bias != 0 || names_[s.name_id].incoming != 0) continue;
+    const std::string name = s.name;
+    RemoveNeuron(name);
+    removed = true;
+  }
+  return removed;
+}
+
+void Net::RemoveUnusedNeurons() {
+  UnusedSweep sweep(*this);
+  sweep.Run();
+}
+
+bool Net::NeuronExists(std::string_view name) const { return Find(name) != kNone; }
+
+extended Net::GetValue(std::string_view name) const {
+  const Id id = Find(name);
+  return id == kNone ? kMissingValue : values_[id];
+}
+
+extended Net::GetBias(std::string_view name) const {
+  const Id id = Find(name);
+  return id == kNone ? kMissingValue : slots_[id].bias;
+}
+
+ActivationFunction Net::GetFunction(std::string_view name) const {
+  const Id id = Find(name);
+  return id == kNone ? ActivationFunction::kSigma : slots_[id].function;
+}
+
+bool Net::IsUntargeted(std::string_view name) const {
+  auto it = name_ids_.find(CutName(name));
+  return it == name_ids_.end() || names_[it->second].incoming == 0;
+}
+
+const std::vector<Net::Id>& Net::Order() const {
+  if (!order_valid_) {
+    order_.clear();
+    order_.reserve(neuron_count_);
+    for (Id id = 0; id < slots_.size(); ++id) {
+      if (slots_[id].alive) order_.push_back(id);
+    }
+    order_valid_ = true;
+  }
+  return order_;
+}
+
+NeuronEntry Net::NeuronAt(int i, int max_length) const {
+  if (i < 1 || i > neuron_count_) return {"N/A", 0.0L};
+  const Id id = Order()[i - 1];
+  return {slots_[id].name.substr(0, std::max(0, max_length)), values_[id]};
+}
+
+std::vector<SynapseView> Net::OutgoingSynapses(std::string_view name) const {
+  std::vector<SynapseView> views;
+  const Id id = Find(name);
+  if (id == kNone) return views;
+  const std::vector<Synapse>& out = slots_[id].out;
+  views.reserve(out.size());
+  for (auto it = out.rbegin(); it != out.rend(); ++it) {
+    views.push_back({it->weight, slots_[it->target].name, it->kind,
+                     it->kind == SynapseKind::kProduct ? slots_[it->second].name
+                                                       : std::string()});
+  }
+  return views;
+}
+
+void Net::SetValue(std::string_view name, extended value) {
+  const Id id = Find(name);
+  if (id != kNone) values_[id] = value;
+}
+
+void Net::ResetValues() { std::fill(values_.begin(), values_.end(), 0.0L); }
+
+void Net::NetStep() {
+  if (!flat_ || !flat_->IsCurrent(*this)) flat_ = std::make_unique<FlatNet>(*this);
+  flat_->Step(values_);
+}
+
+int Net::OriginLineOf(std::string_view name) const {
+  const Id id = Find(name);
+  return id == kNone ? 0 : slots_[id].origin_line;
+}
+
+}  // namespace veldor

@@ -1,0 +1,213 @@
+// The Net: the one network a compilation builds and a run steps. An ordered
+// list of neurons (creation order), each with its outgoing synapses, newest
+// first. Everything is addressed by name: a name is cut to 24 characters,
+// compared byte for byte, and "the neuron X" is always the first neuron in
+// list order named X. Missing names are silent: setters do nothing, GetValue
+// and GetBias give -255, synapses to or from a missing neuron are not made.
+//
+// Underneath, names are hashed and every neuron knows who feeds it, so
+// lookups are O(1) on average and removing a neuron touches only its own
+// synapses and those of its feeders. The observable results are those of
+// plain list walks.
+#ifndef VELDOR_ENGINE_NET_H_
+#define VELDOR_ENGINE_NET_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/activation.h"
+#include "engine/extended.h"
+#include "engine/neuron_name.h"
+
+namespace veldor {
+
+class FlatNet;
+class Net;
+class UnusedSweep;
+void ReferenceStep(Net& net);
+void ReferenceStep(Net& net);
+
+// Returned by GetValue and GetBias for a name no neuron has.
+inline constexpr extended kMissingValue = -255.0L;
+
+enum class SynapseKind : std::uint8_t { kPlain, kProduct };
+
+// A synapse as callers read it (OutgoingSynapses).
+struct SynapseView {
+  extended weight;
+  std::string target;
+  SynapseKind kind;
+  std::string second;  // product synapses only; empty otherwise
+};
+
+// One neuron as NeuronAt reports it.
+struct NeuronEntry {
+  std::string name;
+  extended value;
+};
+
+class Net {
+ public:
+  Net();
+  ~Net();
+  Net(const Net&) = delete;
+  Net& operator=(const Net&) = delete;
+
+  // --- building -----------------------------------------------------------
+
+  // Removes every neuron and synapse; both counts end at 0. removeUnused is
+  // left as it is.
+  void ClearNet();
+  // Same as ClearNet on this store (kept for the compile's start sequence).
+  void InitNet();
+
+  // Appends a neuron with value 0, no synapses and function sigma. Names are
+  // not kept unique.
+  void AddNeuron(std::string_view name, extended bias);
+
+  // Adds a plain synapse at the front of |from|'s list. The target is the
+  // last neuron named |to| before |from| in the list, or else the first one
+  // named |to| from |from| on (so self-synapses are allowed). Nothing happens
+  // when either end is missing.
+  void AddSynapse(std::string_view from, std::string_view to, extended weight);
+
+  // Adds a product synapse at the front of |source|'s list: its contribution
+  // is ProductCode(value of |second|, value of |source|). |target| is found
+  // relative to |source| as in AddSynapse. Nothing happens when any of the
+  // three is missing.
+  void AddProductSynapse(std::string_view source, std::string_view second,
+                         std::string_view target, extended weight);
+
+  // Removes the first synapse (newest first) in |from|'s list whose target is
+  // named |to| and whose weight equals |weight| exactly.
+  void RemoveSynapse(std::string_view from, std::string_view to, extended weight);
+
+  // Removes the neuron, its outgoing synapses, every synapse whose target has
+  // its name (also synapses to other neurons of that name), and every product
+  // synapse that uses it as second factor.
+  void RemoveNeuron(std::string_view name);
+
+  void SetFunction(std::string_view name, ActivationFunction function);
+  void SetBias(std::string_view name, extended bias);
+
+  // One pass of the removal of unused neurons: from the second neuron on, each
+  // neuron with bias exactly 0 whose name no synapse targets causes
+  // RemoveNeuron(its name). Returns whether anything was removed.
+  bool RemoveUnusedPass();
+  // Repeats RemoveUnusedPass until it removes nothing; the result equals the
+  // repeated passes exactly, but costs time in proportion to what it removes.
+  void RemoveUnusedNeurons();
+
+  // --- reading ------------------------------------------------------------
+
+  bool NeuronExists(std::string_view name) const;
+  extended GetValue(std::string_view name) const;
+  extended GetBias(std::string_view name) const;
+  // Sigma for a missing name.
+  ActivationFunction GetFunction(std::string_view name) const;
+  bool IsUntargeted(std::string_view name) const;
+
+  // The i-th neuron in list order (from 1), its name cut to |max_length|;
+  // {"N/A", 0} when i is out of range.
+  NeuronEntry NeuronAt(int i, int max_length = kMaxNameLength) const;
+
+  // The neuron's synapses, newest first; empty for a missing name.
+  std::vector<SynapseView> OutgoingSynapses(std::string_view name) const;
+
+  int neuron_count() const { return neuron_count_; }
+  int synapse_count() const { return synapse_count_; }
+
+  // The option "Remove Unused Neurons": on by default; read by the compiler.
+  bool remove_unused() const { return remove_unused_; }
+  void set_remove_unused(bool on) { remove_unused_ = on; }
+
+  // --- values and running -------------------------------------------------
+
+  void SetValue(std::string_view name, extended value);
+  // Sets every value to 0; biases, functions and synapses stay.
+  void ResetValues();
+  // One synchronous iteration of the whole net (see engine/stepper.h for the
+  // exact order of accumulation and the rounding).
+  void NetStep();
+
+  // --- facts beside the equations ------------------------------------------
+
+  // The source line recorded for neurons added from now on (0: none).
+  void SetOriginLine(int line) { origin_line_ = line; }
+  // The source line of the statement that made the neuron; 0 when unknown
+  // or missing.
+  int OriginLineOf(std::string_view name) const;
+
+ private:
+  friend class FlatNet;
+  friend class EquationWriter;
+  friend class UnusedSweep;
+  friend void ReferenceStep(Net& net);
+
+  using Id = std::uint32_t;
+  static constexpr Id kNone = 0xFFFFFFFFu;
+
+  struct Synapse {
+    extended weight;
+    Id target;
+    Id second;  // kNone for plain synapses
+    SynapseKind kind;
+  };
+
+  struct Slot {
+    std::string name;
+    std::uint32_t name_id;
+    extended bias;
+    ActivationFunction function;
+    bool alive;
+    int origin_line;
+    std::vector<Synapse> out;       // oldest first: list order is reversed
+    std::vector<Id> feeders;        // sources of synapses into this slot; may
+                                    // hold stale or repeated entries
+    std::vector<Id> second_users;   // sources of product synapses naming this
+                                    // slot as second factor; may be stale
+    std::uint32_t mark;             // scratch for de-duplicating visits
+  };
+
+  // Every distinct name seen since the last clear.
+  struct NameEntry {
+    std::vector<Id> ids;       // alive neurons with this name, in list order
+    std::int64_t incoming = 0; // synapses whose target has this name
+  };
+
+  Id Find(std::string_view name) const;  // first alive neuron, or kNone
+  Id FindTargetFor(Id from, std::string_view to) const;
+  std::uint32_t InternName(const std::string& cut_name);
+  void PushSynapse(Id from, const Synapse& s);
+  void ForgetSynapse(const Synapse& s);  // counts and sweep hook
+  void RemoveSlot(Id id);
+  void RemoveSynapsesOf(Id source, std::uint32_t target_name_id);
+  void RemoveProductsUsing(Id source, Id second);
+  const std::vector<Id>& Order() const;  // alive ids in list order
+  void TopologyChanged() { ++topology_version_; order_valid_ = false; }
+
+  std::vector<Slot> slots_;
+  std::vector<extended> values_;  // by slot; double-buffered by the step
+  std::unordered_map<std::string, std::uint32_t> name_ids_;
+  std::vector<NameEntry> names_;
+  int neuron_count_ = 0;
+  int synapse_count_ = 0;
+  bool remove_unused_ = true;
+  int origin_line_ = 0;
+  std::uint32_t mark_epoch_ = 0;
+  std::uint64_t topology_version_ = 0;
+  UnusedSweep* sweep_ = nullptr;  // set while RemoveUnusedNeurons runs
+
+  mutable std::vector<Id> order_;
+  mutable bool order_valid_ = true;
+
+  std::unique_ptr<FlatNet> flat_;  // the step's form, rebuilt on change
+};
+
+}  // namespace veldor
+
+#endif  // VELDOR_ENGINE_NET_H_

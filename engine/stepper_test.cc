@@ -1,0 +1,145 @@
+#include "engine/stepper.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/codes.h"
+
+namespace veldor {
+namespace {
+
+TEST(StepperTest, SmallCases) {
+  Net net;
+  net.AddNeuron("Bias", 0.3L);
+  net.AddNeuron("Src", 0);
+  net.AddNeuron("Cut", -0.5L);
+  net.AddNeuron("Tiny", 0);
+  net.AddNeuron("Big", 0);
+  net.AddSynapse("Src", "Cut", 1);
+  net.AddSynapse("Tiny", "Big", 1e13L);
+  net.SetValue("Src", 0.2L);
+  net.SetValue("Tiny", 1.3e-12L);
+  net.NetStep();
+  EXPECT_EQ(net.GetValue("Bias"), RoundTo13(0.3L));
+  EXPECT_EQ(net.GetValue("Cut"), 0.0L);  // sigma(-0.3)
+  EXPECT_EQ(net.GetValue("Big"), 1.0L);  // sigma(13)
+}
+
+TEST(StepperTest, NoNeuronSeesAValueOfTheSameStep) {
+  Net net;
+  net.AddNeuron("A", 0);
+  net.AddNeuron("B", 0);
+  net.AddSynapse("A", "B", 1);
+  net.AddSynapse("B", "A", 1);
+  net.SetValue("A", 1);
+  for (int i = 0; i < 5; ++i) {
+    net.NetStep();
+    EXPECT_EQ(net.GetValue("A"), i % 2 ? 1.0L : 0.0L);
+    EXPECT_EQ(net.GetValue("B"), i % 2 ? 0.0L : 1.0L);
+  }
+}
+
+TEST(StepperTest, ProductSynapseGivesTheCodeOfTheProduct) {
+  Net net;
+  net.AddNeuron("X", 0);
+  net.AddNeuron("Y", 0);
+  net.AddNeuron("P", 0);
+  net.AddProductSynapse("X", "Y", "P", 1);
+  net.SetValue("X", CodeReal(3));   // 0.50000015
+  net.SetValue("Y", CodeReal(-4));  // 0.4999998
+  net.NetStep();
+  EXPECT_EQ(net.GetValue("P"), RoundTo13(0.4999994L));
+}
+
+TEST(StepperTest, AfterResetEveryUnfedNeuronHoldsSigmaOfItsBias) {
+  Net net;
+  net.AddNeuron("A", 0.75L);
+  net.AddNeuron("B", 2);
+  net.AddNeuron("C", -1);
+  net.SetValue("A", 0.1L);
+  net.ResetValues();
+  EXPECT_EQ(net.GetValue("A"), 0.0L);
+  net.NetStep();
+  EXPECT_EQ(net.GetValue("A"), 0.75L);
+  EXPECT_EQ(net.GetValue("B"), 1.0L);
+  EXPECT_EQ(net.GetValue("C"), 0.0L);
+}
+
+TEST(StepperTest, FlatFormFollowsTopologyChanges) {
+  Net net;
+  net.AddNeuron("A", 1);
+  net.AddNeuron("B", 0);
+  net.NetStep();
+  net.AddSynapse("A", "B", 0.5L);
+  net.NetStep();
+  EXPECT_EQ(net.GetValue("B"), 0.5L);
+  net.SetBias("B", 0.25L);
+  net.NetStep();
+  EXPECT_EQ(net.GetValue("B"), 0.75L);
+  net.SetFunction("B", ActivationFunction::kStep);
+  net.NetStep();
+  EXPECT_EQ(net.GetValue("B"), 1.0L);
+  net.RemoveNeuron("A");
+  net.NetStep();
+  EXPECT_EQ(net.GetValue("B"), 1.0L);  // step(0.25)
+}
+
+// Random nets with every function, product synapses, hubs, weights of the
+// kinds compiled nets use and some arbitrary ones; the fast step must match
+// the reference bit for bit over many steps.
+void BuildRandom(std::mt19937_64& rng, Net* a, Net* b) {
+  const int n = 50 + static_cast<int>(rng() % 400);
+  std::uniform_real_distribution<double> any(-2, 2);
+  const extended common[] = {1, -1, 2, -2, 0.5L, 1e13L, -1e13L, 2e13L, 1e-13L, -0.5L};
+  for (int i = 0; i < n; ++i) {
+    const extended bias = rng() % 2 ? 0.0L : static_cast<extended>(any(rng));
+    const auto f = static_cast<ActivationFunction>(rng() % 5);
+    for (Net* net : {a, b}) {
+      net->AddNeuron("N" + std::to_string(i), bias);
+      net->SetFunction("N" + std::to_string(i), f);
+    }
+  }
+  const int synapses = n * 3;
+  for (int k = 0; k < synapses; ++k) {
+    const int hub = static_cast<int>(rng() % 3);
+    const std::string from = "N" + std::to_string(rng() % n);
+    const std::string to = "N" + std::to_string(hub == 0 ? rng() % 4 : rng() % n);
+    const extended w = rng() % 3 ? common[rng() % 10] : static_cast<extended>(any(rng));
+    const bool product = rng() % 12 == 0;
+    const std::string second = "N" + std::to_string(rng() % n);
+    for (Net* net : {a, b}) {
+      if (product) {
+        net->AddProductSynapse(from, second, to, 1);
+      } else {
+        net->AddSynapse(from, to, w);
+      }
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    const extended v = static_cast<extended>(any(rng)) / 2;
+    a->SetValue("N" + std::to_string(i), v);
+    b->SetValue("N" + std::to_string(i), v);
+  }
+}
+
+TEST(StepperTest, FastStepMatchesReferenceBitForBit) {
+  std::mt19937_64 rng(42);
+  for (int round = 0; round < 60; ++round) {
+    Net fast, plain;
+    BuildRandom(rng, &fast, &plain);
+    for (int step = 0; step < 8; ++step) {
+      fast.NetStep();
+      ReferenceStep(plain);
+      for (int i = 1; i <= fast.neuron_count(); ++i) {
+        const extended x = fast.NeuronAt(i).value, y = plain.NeuronAt(i).value;
+        ASSERT_TRUE(x == y || (x != x && y != y))
+            << "round " << round << " step " << step << " neuron " << i;
+        ASSERT_EQ(std::signbit(x), std::signbit(y));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veldor
