@@ -45,9 +45,10 @@ class Scanner {
   // Number of lines taken so far since the last Reset.
   int LinesRead() const { return lines_read_; }
 
-  // Set when a scanner limit was hit ("yytext overflow", "input buffer
-  // overflow"); the scanner then delivers only end of input. The parser turns
-  // this into a compiler message that aborts the compile.
+  // Set when a scanner limit was hit ("token too long (limit is 255
+  // characters)", "input buffer overflow (limit is 2048 characters)"); the
+  // scanner then delivers only end of input. The parser turns this into a
+  // compiler message that aborts the compile. Cleared by Reset.
   bool HasFatalError() const { return !fatal_error_.empty(); }
   const std::string& FatalError() const { return fatal_error_; }
 
@@ -57,7 +58,9 @@ class Scanner {
   }
 
  private:
-  // Implementation state; see scanner.cc.
+  // During a match token_text_ holds every character read since the match
+  // began (the lookahead included); Finish() cuts it back to the longest match
+  // and returns the rest to the pushback buffer.
   const std::vector<std::string>* lines_;
   DiagnosticSink* sink_;
   std::function<void()> on_line_read_;
@@ -65,12 +68,33 @@ class Scanner {
   std::size_t next_line_ = 0;
   int lines_read_ = 0;
   std::string token_text_;
+  std::size_t match_length_ = 0;  // longest match so far in token_text_
+  int match_code_ = 0;            // its token code
   std::string fatal_error_;
-  bool at_end_ = false;
+  bool at_end_ = false;  // only end of input is left to deliver
 
-  int NextChar();            // 0 at end of input
-  void PutBack(int c);       // c != 0
-  bool FillFromNextLine();
+  int MatchToken();  // a token code, kNoToken after a blank or comment
+  int MatchWord();
+  int MatchNumber();
+  int MatchString();
+  int MatchPair(int second, int pair_code, int single_code);
+  int MatchCommentOr(int second, int single_code);
+  int MatchLess();
+  int MatchMinus();
+  int MatchCarets();
+
+  int Read();  // next character into the match, kEnd at end or on overflow
+  int ReadDigits();
+  std::size_t LengthBefore(int c) const;
+  void Accept(int code, std::size_t length);
+  int Finish();
+
+  void SkipBlockComment();
+  void SkipLineComment();
+
+  int NextChar();  // kEnd at end of input
+  void PutBack(char c);
+  bool TakeNextLine();
   void Fail(const std::string& message);
 };
 

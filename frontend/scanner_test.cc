@@ -1,0 +1,334 @@
+#include "frontend/scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "frontend/tokens.h"
+
+namespace veldor {
+namespace {
+
+using namespace token;  // NOLINT: the tables read better with bare codes
+
+struct Token {
+  int code;
+  std::string text;
+  bool operator==(const Token&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Token& t) {
+  return os << t.code << " `" << t.text << "'";
+}
+
+using Lines = std::vector<std::string>;
+using Tokens = std::vector<Token>;
+
+// Every token up to end of input; bounded so that a scanner that never ends
+// fails the test instead of hanging it.
+Tokens ScanAll(Scanner& scanner) {
+  Tokens tokens;
+  for (int i = 0; i < 10000; ++i) {
+    const int code = scanner.NextToken();
+    if (code == kEndOfInput) break;
+    tokens.push_back({code, scanner.TokenText()});
+  }
+  return tokens;
+}
+
+Tokens Scan(const Lines& lines) {
+  Scanner scanner(&lines, nullptr);
+  return ScanAll(scanner);
+}
+
+struct Case {
+  const char* name;
+  Lines lines;
+  Tokens tokens;
+};
+
+void ExpectStreams(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Scan(c.lines), c.tokens);
+  }
+}
+
+TEST(ScannerTest, Literals) {
+  ExpectStreams({
+      {"minus before a digit joins the literal", {"x-1"},
+       {{kIdentifier, "x"}, {kIntegerLiteral, "-1"}}},
+      {"minus before a blank is an operator", {"x - 1"},
+       {{kIdentifier, "x"}, {kMinus, "-"}, {kIntegerLiteral, "1"}}},
+      {"negative argument", {"alfaI(-12)"},
+       {{kIdentifier, "alfaI"}, {kLparen, "("}, {kIntegerLiteral, "-12"},
+        {kRparen, ")"}}},
+      {"number forms", {"1.5e-3 2E10 -0.25 7 -7 1e 2e+5 007"},
+       {{kRealLiteral, "1.5e-3"}, {kRealLiteral, "2E10"},
+        {kRealLiteral, "-0.25"}, {kIntegerLiteral, "7"},
+        {kIntegerLiteral, "-7"}, {kIntegerLiteral, "1"}, {kIdentifier, "e"},
+        {kRealLiteral, "2e+5"}, {kIntegerLiteral, "007"}}},
+      {"point needs a digit on both sides", {".5 5. -.5"},
+       {{kDot, "."}, {kIntegerLiteral, "5"}, {kIntegerLiteral, "5"},
+        {kDot, "."}, {kMinus, "-"}, {kDot, "."}, {kIntegerLiteral, "5"}}},
+      {"falling back to the last complete number", {"1..5 1.5.3 1e+x 1.e5"},
+       {{kIntegerLiteral, "1"}, {kDotdot, ".."}, {kIntegerLiteral, "5"},
+        {kRealLiteral, "1.5"}, {kDot, "."}, {kIntegerLiteral, "3"},
+        {kIntegerLiteral, "1"}, {kIdentifier, "e"}, {kPlus, "+"},
+        {kIdentifier, "x"}, {kIntegerLiteral, "1"}, {kDot, "."},
+        {kIdentifier, "e5"}}},
+      {"digits then letters", {"12ab"},
+       {{kIntegerLiteral, "12"}, {kIdentifier, "ab"}}},
+  });
+}
+
+TEST(ScannerTest, KeywordsIgnoreLetterCase) {
+  ExpectStreams({
+      {"one keyword in four cases", {"seq Seq SEQ sEq"},
+       {{kSeq, "seq"}, {kSeq, "Seq"}, {kSeq, "SEQ"}, {kSeq, "sEq"}}},
+      {"near misses and predefined names are identifiers",
+       {"seq1 _seq SEQ_ sequence In OUT SIGMA alfaR M"},
+       {{kIdentifier, "seq1"}, {kIdentifier, "_seq"}, {kIdentifier, "SEQ_"},
+        {kIdentifier, "sequence"}, {kIdentifier, "In"}, {kIdentifier, "OUT"},
+        {kIdentifier, "SIGMA"}, {kIdentifier, "alfaR"}, {kIdentifier, "M"}}},
+  });
+}
+
+TEST(ScannerTest, EveryKeywordHasItsCode) {
+  const std::vector<std::pair<std::string, int>> keywords = {
+      {"abort", 257},   {"abs", 258},       {"and", 260},
+      {"array", 261},   {"asm", 262},       {"boolean", 264},
+      {"break", 265},   {"busy", 266},      {"case", 267},
+      {"channel", 268}, {"choose", 270},    {"const", 273},
+      {"continue", 274}, {"cycle", 275},    {"delay", 276},
+      {"do", 278},      {"else", 281},      {"endasm", 282},
+      {"endchoose", 283}, {"enddef", 284},  {"endlock", 285},
+      {"endpar", 286},  {"endrecord", 287}, {"endseq", 288},
+      {"exception", 290}, {"false", 291},   {"from", 292},
+      {"function", 293}, {"guard", 296},    {"if", 299},
+      {"integer", 300}, {"is", 301},        {"isempty", 302},
+      {"lock", 305},    {"macro", 309},     {"max", 310},
+      {"min", 311},     {"nil", 313},       {"noreset", 314},
+      {"not", 315},     {"of", 317},        {"or", 318},
+      {"par", 319},     {"pred", 321},      {"propagate", 322},
+      {"raise", 324},   {"randb", 325},     {"randr", 326},
+      {"real", 328},    {"receive", 329},   {"record", 330},
+      {"repeat", 331},  {"reset", 332},     {"retry", 333},
+      {"return", 334},  {"send", 337},      {"seq", 338},
+      {"skip", 340},    {"start", 343},     {"stop", 344},
+      {"succ", 345},    {"then", 346},      {"to", 347},
+      {"true", 348},    {"try", 349},       {"type", 350},
+      {"until", 351},   {"var", 352},       {"veldor", 312},
+      {"wait", 353},    {"when", 354},      {"while", 355},
+      {"with", 356},
+  };
+  ASSERT_EQ(keywords.size(), 73u);
+  Lines lines;
+  Tokens expected;
+  for (const auto& [word, code] : keywords) {
+    lines.push_back(word);
+    expected.push_back({code, word});
+  }
+  EXPECT_EQ(Scan(lines), expected);
+}
+
+TEST(ScannerTest, OperatorsAndPunctuation) {
+  ExpectStreams({
+      {"each with blanks around",
+       {":= : , . .. = >= > [ <= ( < - + ] ) ; / * <> != !"},
+       {{kAssign, ":="}, {kColon, ":"}, {kComma, ","}, {kDot, "."},
+        {kDotdot, ".."}, {kEqual, "="}, {kGe, ">="}, {kGt, ">"},
+        {kLbracket, "["}, {kLe, "<="}, {kLparen, "("}, {kLt, "<"},
+        {kMinus, "-"}, {kPlus, "+"}, {kRbracket, "]"}, {kRparen, ")"},
+        {kSemicolon, ";"}, {kSlash, "/"}, {kStar, "*"}, {kNotequal, "<>"},
+        {kNotequal, "!="}, {kIllegal, "!"}}},
+      {"both spellings of not equal", {"a <> b", "a != b"},
+       {{kIdentifier, "a"}, {kNotequal, "<>"}, {kIdentifier, "b"},
+        {kIdentifier, "a"}, {kNotequal, "!="}, {kIdentifier, "b"}}},
+      {"longest match without blanks", {"a:=b;<>=>==...x:y[*3]"},
+       {{kIdentifier, "a"}, {kAssign, ":="}, {kIdentifier, "b"},
+        {kSemicolon, ";"}, {kNotequal, "<>"}, {kEqual, "="}, {kGe, ">="},
+        {kEqual, "="}, {kDotdot, ".."}, {kDot, "."}, {kIdentifier, "x"},
+        {kColon, ":"}, {kIdentifier, "y"}, {kLbracket, "["}, {kStar, "*"},
+        {kIntegerLiteral, "3"}, {kRbracket, "]"}}},
+      {"carets", {"RETRY ^^^; ^ ^^ABORT^"},
+       {{kRetry, "RETRY"}, {kCarets, "^^^"}, {kSemicolon, ";"},
+        {kCarets, "^"}, {kCarets, "^^"}, {kAbort, "ABORT"}, {kCarets, "^"}}},
+      {"tab and form feed are blanks", {"\ta\fb"},
+       {{kIdentifier, "a"}, {kIdentifier, "b"}}},
+      {"characters no rule knows", {"\"#$%&?@\\`|}~", "\r\x01\x7f\xc3\xa9",
+                                    std::string(1, '\0')},
+       {{kIllegal, "\""}, {kIllegal, "#"}, {kIllegal, "$"}, {kIllegal, "%"},
+        {kIllegal, "&"}, {kIllegal, "?"}, {kIllegal, "@"}, {kIllegal, "\\"},
+        {kIllegal, "`"}, {kIllegal, "|"}, {kIllegal, "}"}, {kIllegal, "~"},
+        {kIllegal, "\r"}, {kIllegal, "\x01"}, {kIllegal, "\x7f"},
+        {kIllegal, "\xc3"}, {kIllegal, "\xa9"},
+        {kIllegal, std::string(1, '\0')}}},
+  });
+}
+
+TEST(ScannerTest, Strings) {
+  ExpectStreams({
+      {"doubled quote inside", {"'it''s'"}, {{kStringLiteral, "'it''s'"}}},
+      {"two strings", {"'a' 'b'"},
+       {{kStringLiteral, "'a'"}, {kStringLiteral, "'b'"}}},
+      {"empty quotes are two illegal characters", {"'' x"},
+       {{kIllegal, "'"}, {kIllegal, "'"}, {kIdentifier, "x"}}},
+      {"a doubled quote alone is a string", {"'''' x"},
+       {{kStringLiteral, "''''"}, {kIdentifier, "x"}}},
+      {"the second of empty quotes may open a string", {"'' 'y'"},
+       {{kIllegal, "'"}, {kStringLiteral, "' '"}, {kIdentifier, "y"},
+        {kIllegal, "'"}}},
+      {"unclosed quote after a string", {"'a''"},
+       {{kStringLiteral, "'a'"}, {kIllegal, "'"}}},
+      {"across lines", {"'ab", "cd'"}, {{kStringLiteral, "'ab\ncd'"}}},
+      {"unclosed across lines", {"'ab", "cd"},
+       {{kIllegal, "'"}, {kIdentifier, "ab"}, {kIdentifier, "cd"}}},
+      {"comment openers inside", {"'(* { //'"},
+       {{kStringLiteral, "'(* { //'"}}},
+  });
+}
+
+TEST(ScannerTest, Comments) {
+  ExpectStreams({
+      {"paren star closed by brace", {"a (* x } b"},
+       {{kIdentifier, "a"}, {kIdentifier, "b"}}},
+      {"brace closed by star paren", {"a { x *) b"},
+       {{kIdentifier, "a"}, {kIdentifier, "b"}}},
+      {"stars before the closer", {"a (* x ** *) b"},
+       {{kIdentifier, "a"}, {kIdentifier, "b"}}},
+      {"no nesting", {"a { (* } b *) c"},
+       {{kIdentifier, "a"}, {kIdentifier, "b"}, {kStar, "*"},
+        {kRparen, ")"}, {kIdentifier, "c"}}},
+      {"the opener's star does not close", {"(*) x *) y"},
+       {{kIdentifier, "y"}}},
+      {"across lines", {"a {", "b", "} c"},
+       {{kIdentifier, "a"}, {kIdentifier, "c"}}},
+      {"line comments", {"a // b", "c -- d", "x--1", "e/f"},
+       {{kIdentifier, "a"}, {kIdentifier, "c"}, {kIdentifier, "x"},
+        {kIdentifier, "e"}, {kSlash, "/"}, {kIdentifier, "f"}}},
+  });
+}
+
+TEST(ScannerTest, LongLinesAreCut) {
+  const std::string digits(254, '9');
+  ExpectStreams({
+      {"characters after the 255th are dropped",
+       {std::string(254, ' ') + "abc", "b"},
+       {{kIdentifier, "a"}, {kIdentifier, "b"}}},
+      {"a 254-character token fits", {digits},
+       {{kIntegerLiteral, digits}}},
+  });
+}
+
+TEST(ScannerTest, EveryLineIsRead) {
+  ExpectStreams({
+      {"last line without a trailing empty line", {"ENDDEF."},
+       {{kEnddef, "ENDDEF"}, {kDot, "."}}},
+      {"no lines", {}, {}},
+  });
+}
+
+TEST(ScannerTest, CountsLines) {
+  const Lines lines = {"a", "", "  b c", "(* x", "*) d", "", "e"};
+  Scanner scanner(&lines, nullptr);
+  int callbacks = 0;
+  scanner.SetLineReadCallback([&callbacks] { ++callbacks; });
+  std::vector<std::pair<std::string, int>> seen;
+  while (scanner.NextToken() != kEndOfInput) {
+    seen.push_back({scanner.TokenText(), scanner.LinesRead()});
+  }
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"a", 1}, {"b", 3}, {"c", 3}, {"d", 5}, {"e", 7}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(scanner.LinesRead(), 7);
+  EXPECT_EQ(callbacks, 7);
+}
+
+TEST(ScannerTest, EndOfInputRepeats) {
+  const Lines lines = {"a"};
+  Scanner scanner(&lines, nullptr);
+  EXPECT_EQ(scanner.NextToken(), kIdentifier);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(scanner.NextToken(), kEndOfInput);
+    EXPECT_EQ(scanner.TokenText(), "");
+  }
+  EXPECT_FALSE(scanner.HasFatalError());
+}
+
+TEST(ScannerTest, ResetStartsOver) {
+  const Lines first = {"a b c", "d"};
+  Scanner scanner(&first, nullptr);
+  ASSERT_EQ(scanner.NextToken(), kIdentifier);  // stops in the middle of line 1
+  scanner.Reset(&first);
+  EXPECT_EQ(scanner.LinesRead(), 0);
+  EXPECT_EQ(scanner.TokenText(), "");
+  EXPECT_EQ(ScanAll(scanner),
+            (Tokens{{kIdentifier, "a"}, {kIdentifier, "b"},
+                    {kIdentifier, "c"}, {kIdentifier, "d"}}));
+  EXPECT_EQ(scanner.LinesRead(), 2);
+
+  const Lines overflowing = {std::string(255, 'x')};
+  scanner.Reset(&overflowing);
+  EXPECT_EQ(scanner.NextToken(), kEndOfInput);
+  ASSERT_TRUE(scanner.HasFatalError());
+  const Lines second = {"SKIP;"};
+  scanner.Reset(&second);
+  EXPECT_FALSE(scanner.HasFatalError());
+  EXPECT_EQ(ScanAll(scanner),
+            (Tokens{{kSkip, "SKIP"}, {kSemicolon, ";"}}));
+}
+
+// A match may read at most 255 characters, the lookahead included.
+TEST(ScannerTest, TokenLimitEndsInput) {
+  const std::vector<Case> cases = {
+      {"a word filling a whole line", {std::string(255, 'x'), "y"}, {}},
+      {"a cut line of one word", {std::string(300, 'x')}, {}},
+      {"lookahead past a point", {std::string(254, '9') + "."}, {}},
+      {"a string across lines", {"x := 'abc", std::string(300, 'z')},
+       {{kIdentifier, "x"}, {kAssign, ":="}}},
+      {"an unclosed quote", {"x := '';", std::string(300, 'a')},
+       {{kIdentifier, "x"}, {kAssign, ":="}, {kIllegal, "'"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scanner scanner(&c.lines, nullptr);
+    EXPECT_EQ(ScanAll(scanner), c.tokens);
+    EXPECT_EQ(scanner.FatalError(), "token too long (limit is 255 characters)");
+    EXPECT_EQ(scanner.NextToken(), kEndOfInput);
+    EXPECT_EQ(scanner.TokenText(), "");
+  }
+}
+
+TEST(ScannerTest, UnterminatedCommentIsNotedAndEndsInput) {
+  struct CommentCase {
+    const char* name;
+    Lines lines;
+    Tokens tokens;
+    std::string note;
+  };
+  const std::vector<CommentCase> cases = {
+      {"paren star", {"a (* b", "c"}, {{kIdentifier, "a"}},
+       "unexpected EOF inside comment at line 2"},
+      {"brace", {"a {"}, {{kIdentifier, "a"}},
+       "unexpected EOF inside comment at line 1"},
+      {"star at the very end", {"(* *"}, {},
+       "unexpected EOF inside comment at line 1"},
+  };
+  for (const CommentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CollectingSink sink;
+    Scanner scanner(&c.lines, &sink);
+    EXPECT_EQ(ScanAll(scanner), c.tokens);
+    EXPECT_EQ(sink.notes, std::vector<std::string>{c.note});
+    EXPECT_TRUE(sink.reports.empty());
+    EXPECT_FALSE(scanner.HasFatalError());
+  }
+  const Lines lines = {"{"};
+  EXPECT_EQ(Scan(lines), Tokens{});  // without a sink
+}
+
+}  // namespace
+}  // namespace veldor

@@ -1,0 +1,49 @@
+// The compiler's entry point: program text in, Net out. Compiling empties
+// the Net, scans and parses the lines, runs every translation action (which
+// build the Net through the generators), then removes unused neurons when
+// the Net's remove-unused option is on. Every message goes to the sink.
+#ifndef VELDOR_FRONTEND_COMPILER_H_
+#define VELDOR_FRONTEND_COMPILER_H_
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/net.h"
+#include "frontend/diagnostics.h"
+
+namespace veldor {
+
+struct CompileOptions {
+  // Start value of every block numbering; the root block is "Mn" + suffix.
+  std::int32_t initial_suffix = 0;
+  // Called once per program line read (compile progress). May be empty.
+  std::function<void()> on_line_read;
+};
+
+struct CompileOutcome {
+  // True when the parse accepted the program (no translation message, and
+  // syntax errors, if any, recovered inside expressions).
+  bool accepted = false;
+  // Facts the run needs. The header sets them, so they are known also after a
+  // compile that failed later; before the header main_block_name is empty
+  // and input_channels is -1.
+  std::string main_block_name;  // "Mn0": start neuron Mn0In, end Mn0Out
+  int input_channels = -1;      // announced by the header
+  int output_channels = -1;
+  bool uses_random = false;     // the net has GuessR, GuessBd and GuessB
+};
+
+// Splits a file's text into lines: "\n", "\r\n" and "\r" end a line; a final
+// line break does not start a further, empty line.
+std::vector<std::string> SplitLines(const std::string& text);
+
+// Compiles |lines| into |net| (cleared first).
+CompileOutcome CompileProgram(const std::vector<std::string>& lines,
+                              const CompileOptions& options, Net& net,
+                              DiagnosticSink& sink);
+
+}  // namespace veldor
+
+#endif  // VELDOR_FRONTEND_COMPILER_H_

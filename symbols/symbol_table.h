@@ -1,0 +1,102 @@
+// SymbolTable: the variables, parameters, exceptions and constants that one
+// compile has declared, and the lookups that resolve a source name to one of
+// them. A symbol is known by its key, which is also the name of the neuron
+// that holds its value:
+//
+//   variable, parameter, exception:  "VAR" + kind + scope + ":" + name
+//   constant:                        "CON" + kind + ":" + name
+//
+// cut to 24 characters (CutName). Keys equal in their first 24 characters
+// are the same symbol. Variable kinds: B, I, R (variables and arrays of
+// BOOLEAN, INTEGER, REAL), C (channels), G (guards), E (exceptions), BL, IL,
+// RL (value parameters), BV, IV, RV (VAR parameters). Constant kinds: B, I,
+// R. The scope of a variable is the prefix of the Block that declares it; a
+// parameter's scope is its function key ("FI:f" and so on).
+//
+// Keys are hashed, so every lookup costs O(1) on average per scope on the
+// walk. The table owns no scope tree: the translation state owns it and
+// hands it to the lookups that walk it.
+#ifndef VELDOR_SYMBOLS_SYMBOL_TABLE_H_
+#define VELDOR_SYMBOLS_SYMBOL_TABLE_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "symbols/name_tree.h"
+
+namespace veldor {
+
+// Returns "VAR" + |kind| + |scope| + ":" + |name|, cut to 24 characters.
+std::string VariableKey(std::string_view kind, std::string_view scope,
+                        std::string_view name);
+
+// Returns "CON" + |kind| + ":" + |name|, cut to 24 characters.
+std::string ConstantKey(std::string_view kind, std::string_view name);
+
+// Returns the type word a key stands for, read from its fourth character:
+// "bool" for B, "int" for I, "real" for R, "cha" for C; "" for any other
+// character (exceptions, guards) and for a key shorter than four characters.
+std::string TypeOfKey(std::string_view key);
+
+class SymbolTable {
+ public:
+  SymbolTable() = default;
+  SymbolTable(const SymbolTable&) = delete;
+  SymbolTable& operator=(const SymbolTable&) = delete;
+
+  // Adds |key|, cut to 24 characters, to the variables. Returns false, and
+  // changes nothing, when an equal key is already there: a second
+  // declaration of a name with the same kind in the same scope is the same
+  // symbol.
+  bool AddVariable(std::string_view key);
+
+  // Adds |key|, cut to 24 characters, to the constants. Returns false when
+  // it is already there.
+  bool AddConstant(std::string_view key);
+
+  // True when |key| (cut to 24 characters) is a known variable or constant.
+  bool HasVariable(std::string_view key) const;
+  bool HasConstant(std::string_view key) const;
+
+  // Returns the key of the variable, parameter or exception called |name|
+  // that is visible from the scope |scope|, or "" when there is none.
+  // Scopes are searched from |scope| outwards through the parents in
+  // |scopes|; within one scope the kinds are tried in the order R, I, B, C,
+  // E, G, RL, IL, BL, RV, IV, BV. So the innermost declaration wins, and in
+  // one scope the first kind in that order wins. The walk stops before
+  // "ROOT", which is never searched. A |scope| that is not in |scopes| is
+  // searched alone, since it has no known parents.
+  std::string FindVariable(const NameTree& scopes, std::string_view scope,
+                           std::string_view name) const;
+
+  // Returns where PROPAGATE sends the exception |name| raised in |scope|:
+  // walking outwards from |scope| as FindVariable does, the first scope S
+  // that knows "VARE" + S + ":" + name gives "VARE" + parent(S) + ":" +
+  // name, cut to 24 characters. For the root block the parent is "ROOT".
+  // Returns "" when no scope on the walk knows the exception, or when the
+  // scope that knows it is not in |scopes| (it has no known parent).
+  std::string FindRaiseTarget(const NameTree& scopes, std::string_view scope,
+                              std::string_view name) const;
+
+  // Returns the constant key for |name|, trying "CONR:", "CONI:", "CONB:"
+  // in that order, or "" when |name| is no constant.
+  std::string FindConstant(std::string_view name) const;
+
+  void ClearVariables() { variables_.clear(); }
+  void ClearConstants() { constants_.clear(); }
+  // Empties both sets, as at the start of every compile.
+  void Clear();
+
+  std::size_t VariableCount() const { return variables_.size(); }
+  std::size_t ConstantCount() const { return constants_.size(); }
+
+ private:
+  std::unordered_set<std::string> variables_;
+  std::unordered_set<std::string> constants_;
+};
+
+}  // namespace veldor
+
+#endif  // VELDOR_SYMBOLS_SYMBOL_TABLE_H_
