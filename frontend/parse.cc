@@ -1,0 +1,18 @@
+#include "frontend/parse.h"
+
+#include "frontend/messages.h"
+#include "frontend/parser_context.h"
+
+namespace veldor {
+
+int Parse(Scanner& scanner, Translator& translator, DiagnosticSink& sink) {
+  MessageRoutine messages(scanner, sink);
+  ParserContext context{scanner, translator, messages};
+  translator.AttachMessages(&messages);
+  const int result = RunGeneratedParser(context);
+  translator.AttachMessages(nullptr);
+  return result == 0 && !context.scanner_failed ? kParseAccepted
+                                                : kParseAborted;
+}
+
+}  // namespace veldor

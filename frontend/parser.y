@@ -1,0 +1,898 @@
+// The grammar of the Veldor language and the parser driver's hooks.
+//
+// Every translation happens in a Translator method; an action here only
+// fetches the values a method needs and stores its result. The values that
+// one-symbol rules take from the scanner's token text (names, literals,
+// caret counts) and the fixed ones (type words, operator and timer codes,
+// signs) are made here.
+//
+// The parser is Bison's yacc-style C skeleton compiled as C++, so error
+// recovery is the classic one: "error" stands only in expression -> error,
+// and a syntax error anywhere else aborts the parse. Default reductions are
+// made only in states whose one action is that reduction, so a syntax error
+// is found before any reduction that the offending token would have caused,
+// and the one-symbol rules run before the next token is read.
+
+%define api.pure full
+%define api.prefix {veldor_yy}
+%define api.token.prefix {TOK_}
+%define lr.default-reduction consistent
+%parse-param {veldor::ParserContext& ctx}
+%lex-param {veldor::ParserContext& ctx}
+
+// The four shift/reduce conflicts are part of the language and are resolved
+// by shifting: after a CONST, TYPE or VAR section's ";" an IDENTIFIER starts
+// another definition, and in a call a ")" right after "(" ends a call
+// without arguments.
+%expect 4
+
+%code requires {
+#include "frontend/parse_value.h"
+#include "frontend/parser_context.h"
+
+// Declared here rather than with api.value.type, which would tell the
+// skeleton that a ParseValue may be copied with memcpy.
+#define VELDOR_YYSTYPE veldor::ParseValue
+#define VELDOR_YYSTYPE_IS_DECLARED 1
+}
+
+%code {
+#include <string_view>
+
+#include "engine/codes.h"
+#include "frontend/tokens.h"
+
+// The parser's stack holds at most 1024 entries. The skeleton cannot move a
+// stack of class values, so the stack never grows, and it reports
+// exhaustion ("memory exhausted") as soon as its last slot is filled: hence
+// one slot more.
+#define YYINITDEPTH 1025
+#define YYMAXDEPTH YYINITDEPTH
+
+namespace {
+
+int veldor_yylex(veldor::ParseValue* value, veldor::ParserContext& ctx);
+void veldor_yyerror(veldor::ParserContext& ctx, const char* message);
+
+// Values of the one-symbol rules.
+veldor::ParseValue TokenName(const veldor::ParserContext& ctx) {
+  return veldor::ParseValue::Name(ctx.scanner.TokenText());
+}
+veldor::ParseValue TokenInt(const veldor::ParserContext& ctx) {
+  return veldor::ParseValue::Int(veldor::TextToInt64(ctx.scanner.TokenText()));
+}
+veldor::ParseValue TokenReal(const veldor::ParserContext& ctx) {
+  return veldor::ParseValue::Real(veldor::TextToReal(ctx.scanner.TokenText()));
+}
+veldor::ParseValue CaretCount(const veldor::ParserContext& ctx) {
+  return veldor::ParseValue::Int(
+      static_cast<int64_t>(ctx.scanner.TokenText().size()));
+}
+veldor::ParseValue Word(std::string_view word) {
+  return veldor::ParseValue::Name(word);
+}
+veldor::ParseValue Code(int token) { return veldor::ParseValue::Int(token); }
+veldor::ParseValue Sign(int sign) { return veldor::ParseValue::Real(sign); }
+
+}  // namespace
+
+// Runs one translation action as the driver requires: the stop request is
+// cleared first, and when the action reported, the parse aborts right after
+// it. Nothing runs once the scanner has failed.
+#define TRANSLATE(action)                            \
+  do {                                               \
+    if (ctx.scanner_failed) YYABORT;                 \
+    ctx.messages.ClearStopRequest();                 \
+    action;                                          \
+    if (ctx.messages.StopRequested()) YYABORT;       \
+  } while (0)
+
+#define TR ctx.translator
+}
+
+// Token codes are those of frontend/tokens.h (checked below).
+%token ABORT            257
+%token ABS              258
+%token AND              260
+%token ARRAY            261
+%token ASM              262
+%token ASSIGN           263
+%token BOOLEAN          264
+%token BREAK            265
+%token BUSY             266
+%token CASE             267
+%token CHANNEL          268
+%token STRING_LITERAL   269
+%token CHOOSE           270
+%token COLON            271
+%token COMMA            272
+%token CONST            273
+%token CONTINUE         274
+%token CYCLE            275
+%token DELAY            276
+%token INTEGER_LITERAL  277
+%token DO               278
+%token DOT              279
+%token DOTDOT           280
+%token ELSE             281
+%token ENDASM           282
+%token ENDCHOOSE        283
+%token ENDDEF           284
+%token ENDLOCK          285
+%token ENDPAR           286
+%token ENDRECORD        287
+%token ENDSEQ           288
+%token EQUAL            289
+%token EXCEPTION        290
+%token FALSE            291
+%token FROM             292
+%token FUNCTION         293
+%token GE               294
+%token GT               295
+%token GUARD            296
+%token CARETS           297
+%token IDENTIFIER       298
+%token IF               299
+%token INTEGER          300
+%token IS               301
+%token ISEMPTY          302
+%token LBRACKET         303
+%token LE               304
+%token LOCK             305
+%token LPAREN           306
+%token LT               307
+%token MINUS            308
+%token MACRO            309
+%token MAX              310
+%token MIN              311
+%token VELDOR           312
+%token NIL              313
+%token NORESET          314
+%token NOT              315
+%token NOTEQUAL         316
+%token OF               317
+%token OR               318
+%token PAR              319
+%token PLUS             320
+%token PRED             321
+%token PROPAGATE        322
+%token RBRACKET         323
+%token RAISE            324
+%token RANDB            325
+%token RANDR            326
+%token REAL_LITERAL     327
+%token REAL             328
+%token RECEIVE          329
+%token RECORD           330
+%token REPEAT           331
+%token RESET            332
+%token RETRY            333
+%token RETURN           334
+%token RPAREN           335
+%token SEMICOLON        336
+%token SEND             337
+%token SEQ              338
+%token SKIP             340
+%token SLASH            341
+%token STAR             342
+%token START            343
+%token STOP             344
+%token SUCC             345
+%token THEN             346
+%token TO               347
+%token TRUE             348
+%token TRY              349
+%token TYPE             350
+%token UNTIL            351
+%token VAR              352
+%token WAIT             353
+%token WHEN             354
+%token WHILE            355
+%token WITH             356
+%token ILLEGAL          357
+
+%%
+
+program
+  : header declarations statement ENDDEF DOT
+      { TRANSLATE($$ = TR.Program($3)); }
+  ;
+
+header
+  : VELDOR name LPAREN int_value COMMA int_value RPAREN IS open_program
+    reset_option
+  ;
+
+open_program
+  : %empty  /* $-6 name, $-4 inputs, $-2 outputs */
+      { TRANSLATE(TR.OpenProgram($-6, $-4, $-2)); }
+  ;
+
+reset_option
+  : NORESET  { TRANSLATE(TR.ResetOption(true)); }
+  | %empty   { TRANSLATE(TR.ResetOption(false)); }
+  ;
+
+declarations
+  : const_section type_section var_section macro_section function_section
+  ;
+
+const_section
+  : CONST const_list SEMICOLON
+  | %empty  { $$ = {}; }
+  ;
+
+const_list
+  : const_list SEMICOLON const_def
+  | const_def
+  ;
+
+const_def
+  : name EQUAL INTEGER_LITERAL  { TRANSLATE(TR.ConstInteger($1)); }
+  | name EQUAL REAL_LITERAL     { TRANSLATE(TR.ConstReal($1)); }
+  | name EQUAL bool_literal     { TRANSLATE(TR.ConstBoolean($1)); }
+  ;
+
+type_section
+  : TYPE type_list SEMICOLON
+  | %empty  { $$ = {}; }
+  ;
+
+type_list
+  : type_list SEMICOLON type_def
+  | type_def
+  ;
+
+type_def
+  : name EQUAL type
+  ;
+
+type
+  : name
+  | BOOLEAN      { $$ = Word("bool"); }
+  | INTEGER      { $$ = Word("int"); }
+  | REAL         { $$ = Word("real"); }
+  | CHANNEL      { $$ = Word("cha"); }
+  | GUARD        { $$ = Word("guard"); }
+  | array_type   { $$ = Word("array"); }
+  | record_type  { $$ = Word(""); }
+  | NIL          { $$ = Word("none"); }
+  ;
+
+array_type
+  : ARRAY LBRACKET name RBRACKET OF element_type
+      { TRANSLATE(TR.ArrayOfNamedSize($3, $6)); }
+  | ARRAY LBRACKET int_value RBRACKET OF element_type
+      { TRANSLATE(TR.ArrayOfSize($3, $6)); }
+  ;
+
+element_type
+  : BOOLEAN  { $$ = Word("bool"); }
+  | INTEGER  { $$ = Word("int"); }
+  | REAL     { $$ = Word("real"); }
+  ;
+
+record_type
+  : RECORD field_list ENDRECORD
+  ;
+
+field_list
+  : field_list SEMICOLON field_group
+  | field_group
+  ;
+
+field_group
+  : name_list COLON type
+  ;
+
+var_section
+  : VAR var_list SEMICOLON
+  | %empty  { $$ = {}; }
+  ;
+
+var_list
+  : var_list SEMICOLON var_decl
+  | var_decl
+  ;
+
+var_decl
+  : name_list COLON type  { TRANSLATE(TR.VarDecl($3)); }
+  ;
+
+name_list
+  : name_list COMMA name  { TRANSLATE(TR.NameListItem($3)); }
+  | name                  { TRANSLATE(TR.NameListItem($1)); }
+  ;
+
+function_section
+  : function_list
+  | %empty  { $$ = {}; }
+  ;
+
+function_list
+  : function_list function_decl
+  | function_decl
+  ;
+
+function_decl
+  : FUNCTION name LPAREN param_list RPAREN IS type open_function statement
+      { TRANSLATE(TR.FunctionDecl($9)); }
+  | FUNCTION name IS type open_function_plain statement
+      { TRANSLATE(TR.FunctionDecl($6)); }
+  ;
+
+open_function
+  : %empty  /* $-6 name, $0 type */
+      { TRANSLATE(TR.OpenFunction($-6, $0)); }
+  ;
+
+open_function_plain
+  : %empty  /* $-2 name, $0 type */
+      { TRANSLATE(TR.OpenFunctionPlain($-2, $0)); }
+  ;
+
+macro_section
+  : macro_list SEMICOLON
+  | %empty  { $$ = {}; }
+  ;
+
+macro_list
+  : macro_list SEMICOLON macro_decl
+  | macro_decl
+  ;
+
+macro_decl
+  : MACRO name LPAREN param_list RPAREN IS statement
+  | MACRO name IS statement
+  ;
+
+param_list
+  : param_list SEMICOLON param
+  | param
+  ;
+
+param
+  : VAR name COLON type  { TRANSLATE(TR.VarParam($2, $4)); }
+  | name COLON type      { TRANSLATE(TR.ValueParam($1, $3)); }
+  ;
+
+statement_list
+  : statement_list statement
+  | statement
+  ;
+
+statement
+  : process SEMICOLON
+  ;
+
+process
+  : assignment
+  | skip_process
+  | stop_process
+  | retry_process
+  | abort_process
+  | reset_process
+  | seq_process
+  | par_process
+  | choose_process
+  | lock_process
+  | propagate_process
+  | raise_process
+  | return_process
+  | break_process
+  | continue_process
+  | send_process
+  | receive_process
+  | timed_process
+  | start_process
+  | wait_process
+  | guard_process
+  | call
+  | repeat_process
+  | if_process
+  | while_process
+  | asm_process
+  | %empty  { $$ = {}; }
+  ;
+
+assignment
+  : target ASSIGN open_assign expression
+      { TRANSLATE($$ = TR.Assignment($1, $4)); }
+  | target LBRACKET expression RBRACKET open_element_assign ASSIGN expression
+      { TRANSLATE($$ = TR.ElementAssignment($1, $3, $7)); }
+  ;
+
+open_assign
+  : %empty  /* $-1 target */
+      { TRANSLATE(TR.OpenAssign($-1)); }
+  ;
+
+open_element_assign
+  : %empty  /* $-3 target, $-1 index */
+      { TRANSLATE(TR.OpenElementAssign($-3, $-1)); }
+  ;
+
+target
+  : name  { TRANSLATE($$ = TR.Target($1)); }
+  | field_target
+  ;
+
+field_target
+  : target DOT name
+  ;
+
+skip_process
+  : SKIP  { TRANSLATE($$ = TR.SkipProcess()); }
+  ;
+
+stop_process
+  : STOP  { TRANSLATE($$ = TR.StopProcess()); }
+  ;
+
+retry_process
+  : RETRY depth  { TRANSLATE($$ = TR.RetryProcess($2)); }
+  ;
+
+abort_process
+  : ABORT depth  { TRANSLATE($$ = TR.AbortProcess($2)); }
+  ;
+
+reset_process
+  : RESET depth  { TRANSLATE($$ = TR.ResetProcess($2)); }
+  ;
+
+seq_process
+  : SEQ open_seq var_section statement_list exception_part pass_exceptions
+    ENDSEQ
+      { TRANSLATE($$ = TR.SeqProcess()); }
+  ;
+
+open_seq
+  : %empty  { TRANSLATE(TR.OpenSeq()); }
+  ;
+
+par_process
+  : PAR open_par var_section statement_list exception_part pass_exceptions
+    ENDPAR
+      { TRANSLATE($$ = TR.ParProcess()); }
+  ;
+
+open_par
+  : %empty  { TRANSLATE(TR.OpenPar()); }
+  ;
+
+choose_process
+  : CHOOSE open_choose statement_list exception_part pass_exceptions
+    ENDCHOOSE
+      { TRANSLATE($$ = TR.ChooseProcess()); }
+  ;
+
+open_choose
+  : %empty  { TRANSLATE(TR.OpenChoose()); }
+  ;
+
+lock_process
+  : LOCK name SEMICOLON open_lock statement_list exception_part
+    pass_exceptions ENDLOCK
+      { TRANSLATE($$ = TR.LockProcess($2)); }
+  ;
+
+open_lock
+  : %empty  /* $-1 lock name */
+      { TRANSLATE(TR.OpenLock($-1)); }
+  ;
+
+pass_exceptions
+  : %empty  { TRANSLATE(TR.PassExceptions()); }
+  ;
+
+return_process
+  : RETURN name  { TRANSLATE($$ = TR.ReturnProcess($2)); }
+  ;
+
+break_process
+  : BREAK  { TRANSLATE($$ = TR.BreakProcess()); }
+  ;
+
+continue_process
+  : CONTINUE  { TRANSLATE($$ = TR.ContinueProcess()); }
+  ;
+
+send_process
+  : SEND target TO name  { TRANSLATE($$ = TR.SendProcess($2, $4)); }
+  ;
+
+receive_process
+  : RECEIVE target FROM name  { TRANSLATE($$ = TR.ReceiveProcess($2, $4)); }
+  ;
+
+timed_process
+  : timer_kind open_timed LPAREN name RPAREN process
+      { TRANSLATE($$ = TR.TimedProcess($1, $4, $6)); }
+  ;
+
+open_timed
+  : %empty  /* $0 timer kind */
+      { TRANSLATE(TR.OpenTimed($0)); }
+  ;
+
+timer_kind
+  : TRY    { $$ = Code(TOK_TRY); }
+  | DELAY  { $$ = Code(TOK_DELAY); }
+  | CYCLE  { $$ = Code(TOK_CYCLE); }
+  ;
+
+call
+  : name LPAREN arg_list RPAREN  { TRANSLATE($$ = TR.Call($1)); }
+  | name LPAREN RPAREN           { TRANSLATE($$ = TR.Call($1)); }
+  ;
+
+arg_list
+  : arg_list COMMA name  { TRANSLATE(TR.CallArgument($3)); }
+  | name                 { TRANSLATE(TR.CallArgument($1)); }
+  | %empty               { $$ = {}; }
+  ;
+
+repeat_process
+  : REPEAT open_repeat statement UNTIL condition
+      { TRANSLATE($$ = TR.RepeatProcess($3, $5)); }
+  ;
+
+open_repeat
+  : %empty  { TRANSLATE(TR.OpenRepeat()); }
+  ;
+
+while_process
+  : WHILE open_while condition DO process
+      { TRANSLATE($$ = TR.WhileProcess($3, $5)); }
+  ;
+
+open_while
+  : %empty  { TRANSLATE(TR.OpenWhile()); }
+  ;
+
+if_process
+  : IF open_if condition THEN process ELSE process
+      { TRANSLATE($$ = TR.IfProcess($3, $5, $7)); }
+  ;
+
+open_if
+  : %empty  { TRANSLATE(TR.OpenIf()); }
+  ;
+
+start_process
+  : START name  { TRANSLATE($$ = TR.StartProcess($2)); }
+  ;
+
+wait_process
+  : WAIT name  { TRANSLATE($$ = TR.WaitProcess($2)); }
+  ;
+
+guard_process
+  : GUARD open_guard statement WITH name
+      { TRANSLATE($$ = TR.GuardProcess($3, $5)); }
+  ;
+
+open_guard
+  : %empty  { TRANSLATE(TR.OpenGuard()); }
+  ;
+
+asm_process
+  : ASM open_asm asm_lines ENDASM  { TRANSLATE($$ = TR.AsmProcess()); }
+  ;
+
+open_asm
+  : %empty  { TRANSLATE(TR.OpenAsm()); }
+  ;
+
+asm_lines
+  : asm_lines asm_line
+  | asm_line
+  ;
+
+asm_line
+  : name LPAREN name PLUS INTEGER_LITERAL RPAREN EQUAL equation_target
+    name LPAREN asm_terms asm_weight equation_function RPAREN SEMICOLON
+  ;
+
+equation_target
+  : %empty  /* $-6 neuron name */
+      { TRANSLATE(TR.EquationTarget($-6)); }
+  ;
+
+equation_function
+  : %empty  /* $-3 function name, $0 bias */
+      { TRANSLATE(TR.EquationFunction($-3, $0)); }
+  ;
+
+asm_terms
+  : asm_terms asm_term
+  | %empty  { $$ = {}; }
+  ;
+
+asm_term
+  : asm_weight STAR name LPAREN name RPAREN
+      { TRANSLATE(TR.AsmNeuronTerm($1, $3)); }
+  | asm_weight STAR name
+      { TRANSLATE(TR.AsmVariableTerm($1, $3)); }
+  ;
+
+asm_weight
+  : sign real_value  { TRANSLATE($$ = TR.AsmRealWeight($1, $2)); }
+  | sign int_value   { TRANSLATE($$ = TR.AsmIntWeight($1, $2)); }
+  | sign name LPAREN asm_weight RPAREN
+      { TRANSLATE($$ = TR.AsmCodedWeight($1, $2, $4)); }
+  | sign name        { TRANSLATE($$ = TR.AsmNamedWeight($1, $2)); }
+  | %empty           { $$ = veldor::ParseValue::Real(0); }
+  ;
+
+propagate_process
+  : PROPAGATE  { TRANSLATE($$ = TR.PropagateProcess()); }
+  ;
+
+raise_process
+  : RAISE check_reset name  { TRANSLATE($$ = TR.RaiseProcess($3)); }
+  ;
+
+check_reset
+  : %empty  { TRANSLATE(TR.CheckReset()); }
+  ;
+
+exception_part
+  : EXCEPTION check_reset handler_list
+  | %empty  { $$ = {}; }
+  ;
+
+handler_list
+  : handler_list handler
+  | handler
+  ;
+
+handler
+  : WHEN name open_handler DO statement
+      { TRANSLATE(TR.Handler($2, $5)); }
+  ;
+
+open_handler
+  : %empty  /* $0 exception name */
+      { TRANSLATE(TR.OpenHandler($0)); }
+  ;
+
+condition
+  : expression
+  ;
+
+expression
+  : simple_expression
+  | simple_expression rel_op simple_expression
+      { TRANSLATE($$ = TR.Relation($1, $2, $3)); }
+  | error  { $$ = {}; }
+  ;
+
+simple_expression
+  : term
+  | simple_expression add_op term
+      { TRANSLATE($$ = TR.AddOperation($1, $2, $3)); }
+  ;
+
+term
+  : factor
+  | term mul_op factor  { TRANSLATE($$ = TR.MulOperation($1, $2, $3)); }
+  ;
+
+factor
+  : INTEGER_LITERAL             { TRANSLATE($$ = TR.IntegerFactor()); }
+  | REAL_LITERAL                { TRANSLATE($$ = TR.RealFactor()); }
+  | bool_literal                { TRANSLATE($$ = TR.BooleanFactor($1)); }
+  | STRING_LITERAL
+  | LPAREN expression RPAREN    { $$ = $2; }
+  | NOT factor                  { TRANSLATE($$ = TR.NotFactor($2)); }
+  | MINUS factor                { TRANSLATE($$ = TR.NegateFactor($2)); }
+  | RANDB LPAREN RPAREN         { TRANSLATE($$ = TR.RandomBoolean()); }
+  | RANDR LPAREN RPAREN         { TRANSLATE($$ = TR.RandomReal()); }
+  | builtin
+  | call
+  | name LBRACKET STAR int_value RBRACKET
+      { TRANSLATE($$ = TR.ConstIndexElement($1, $4)); }
+  | name LBRACKET expression RBRACKET
+      { TRANSLATE($$ = TR.ExprIndexElement($1, $3)); }
+  | name                        { TRANSLATE($$ = TR.VariableFactor($1)); }
+  ;
+
+builtin
+  : MAX LPAREN simple_expression COMMA simple_expression RPAREN
+      { TRANSLATE($$ = TR.MaxOf($3, $5)); }
+  | MIN LPAREN simple_expression COMMA simple_expression RPAREN
+      { TRANSLATE($$ = TR.MinOf($3, $5)); }
+  | PRED LPAREN simple_expression RPAREN     { TRANSLATE($$ = TR.PredOf($3)); }
+  | SUCC LPAREN simple_expression RPAREN     { TRANSLATE($$ = TR.SuccOf($3)); }
+  | ABS LPAREN simple_expression RPAREN      { TRANSLATE($$ = TR.AbsOf($3)); }
+  | INTEGER LPAREN simple_expression RPAREN
+      { TRANSLATE($$ = TR.IntegerOf($3)); }
+  | REAL LPAREN simple_expression RPAREN     { TRANSLATE($$ = TR.RealOf($3)); }
+  | BUSY LPAREN name RPAREN                  { TRANSLATE($$ = TR.BusyOf($3)); }
+  | ISEMPTY LPAREN name RPAREN
+      { TRANSLATE($$ = TR.IsEmptyOf($3)); }
+  ;
+
+add_op
+  : PLUS   { $$ = Code(TOK_PLUS); }
+  | MINUS  { $$ = Code(TOK_MINUS); }
+  | OR     { $$ = Code(TOK_OR); }
+  ;
+
+mul_op
+  : STAR   { $$ = Code(TOK_STAR); }
+  | SLASH  { $$ = Code(TOK_SLASH); }
+  | AND    { $$ = Code(TOK_AND); }
+  ;
+
+rel_op
+  : EQUAL     { $$ = Code(TOK_EQUAL); }
+  | NOTEQUAL  { $$ = Code(TOK_NOTEQUAL); }
+  | LT        { $$ = Code(TOK_LT); }
+  | GT        { $$ = Code(TOK_GT); }
+  | LE        { $$ = Code(TOK_LE); }
+  | GE        { $$ = Code(TOK_GE); }
+  ;
+
+bool_literal
+  : TRUE   { $$ = Code(TOK_TRUE); }
+  | FALSE  { $$ = Code(TOK_FALSE); }
+  ;
+
+int_value
+  : INTEGER_LITERAL  { $$ = TokenInt(ctx); }
+  ;
+
+real_value
+  : REAL_LITERAL  { $$ = TokenReal(ctx); }
+  ;
+
+sign
+  : PLUS    { $$ = Sign(1); }
+  | MINUS   { $$ = Sign(-1); }
+  | %empty  { $$ = Sign(1); }
+  ;
+
+depth
+  : CARETS  { $$ = CaretCount(ctx); }
+  | %empty  { $$ = veldor::ParseValue::Int(0); }
+  ;
+
+name
+  : IDENTIFIER  { $$ = TokenName(ctx); }
+  ;
+
+%%
+
+// The grammar's token codes are the scanner's.
+static_assert(TOK_ABORT == veldor::token::kAbort);
+static_assert(TOK_ABS == veldor::token::kAbs);
+static_assert(TOK_AND == veldor::token::kAnd);
+static_assert(TOK_ARRAY == veldor::token::kArray);
+static_assert(TOK_ASM == veldor::token::kAsm);
+static_assert(TOK_ASSIGN == veldor::token::kAssign);
+static_assert(TOK_BOOLEAN == veldor::token::kBoolean);
+static_assert(TOK_BREAK == veldor::token::kBreak);
+static_assert(TOK_BUSY == veldor::token::kBusy);
+static_assert(TOK_CASE == veldor::token::kCase);
+static_assert(TOK_CHANNEL == veldor::token::kChannel);
+static_assert(TOK_STRING_LITERAL == veldor::token::kStringLiteral);
+static_assert(TOK_CHOOSE == veldor::token::kChoose);
+static_assert(TOK_COLON == veldor::token::kColon);
+static_assert(TOK_COMMA == veldor::token::kComma);
+static_assert(TOK_CONST == veldor::token::kConst);
+static_assert(TOK_CONTINUE == veldor::token::kContinue);
+static_assert(TOK_CYCLE == veldor::token::kCycle);
+static_assert(TOK_DELAY == veldor::token::kDelay);
+static_assert(TOK_INTEGER_LITERAL == veldor::token::kIntegerLiteral);
+static_assert(TOK_DO == veldor::token::kDo);
+static_assert(TOK_DOT == veldor::token::kDot);
+static_assert(TOK_DOTDOT == veldor::token::kDotdot);
+static_assert(TOK_ELSE == veldor::token::kElse);
+static_assert(TOK_ENDASM == veldor::token::kEndasm);
+static_assert(TOK_ENDCHOOSE == veldor::token::kEndchoose);
+static_assert(TOK_ENDDEF == veldor::token::kEnddef);
+static_assert(TOK_ENDLOCK == veldor::token::kEndlock);
+static_assert(TOK_ENDPAR == veldor::token::kEndpar);
+static_assert(TOK_ENDRECORD == veldor::token::kEndrecord);
+static_assert(TOK_ENDSEQ == veldor::token::kEndseq);
+static_assert(TOK_EQUAL == veldor::token::kEqual);
+static_assert(TOK_EXCEPTION == veldor::token::kException);
+static_assert(TOK_FALSE == veldor::token::kFalse);
+static_assert(TOK_FROM == veldor::token::kFrom);
+static_assert(TOK_FUNCTION == veldor::token::kFunction);
+static_assert(TOK_GE == veldor::token::kGe);
+static_assert(TOK_GT == veldor::token::kGt);
+static_assert(TOK_GUARD == veldor::token::kGuard);
+static_assert(TOK_CARETS == veldor::token::kCarets);
+static_assert(TOK_IDENTIFIER == veldor::token::kIdentifier);
+static_assert(TOK_IF == veldor::token::kIf);
+static_assert(TOK_INTEGER == veldor::token::kInteger);
+static_assert(TOK_IS == veldor::token::kIs);
+static_assert(TOK_ISEMPTY == veldor::token::kIsempty);
+static_assert(TOK_LBRACKET == veldor::token::kLbracket);
+static_assert(TOK_LE == veldor::token::kLe);
+static_assert(TOK_LOCK == veldor::token::kLock);
+static_assert(TOK_LPAREN == veldor::token::kLparen);
+static_assert(TOK_LT == veldor::token::kLt);
+static_assert(TOK_MINUS == veldor::token::kMinus);
+static_assert(TOK_MACRO == veldor::token::kMacro);
+static_assert(TOK_MAX == veldor::token::kMax);
+static_assert(TOK_MIN == veldor::token::kMin);
+static_assert(TOK_VELDOR == veldor::token::kVeldor);
+static_assert(TOK_NIL == veldor::token::kNil);
+static_assert(TOK_NORESET == veldor::token::kNoreset);
+static_assert(TOK_NOT == veldor::token::kNot);
+static_assert(TOK_NOTEQUAL == veldor::token::kNotequal);
+static_assert(TOK_OF == veldor::token::kOf);
+static_assert(TOK_OR == veldor::token::kOr);
+static_assert(TOK_PAR == veldor::token::kPar);
+static_assert(TOK_PLUS == veldor::token::kPlus);
+static_assert(TOK_PRED == veldor::token::kPred);
+static_assert(TOK_PROPAGATE == veldor::token::kPropagate);
+static_assert(TOK_RBRACKET == veldor::token::kRbracket);
+static_assert(TOK_RAISE == veldor::token::kRaise);
+static_assert(TOK_RANDB == veldor::token::kRandb);
+static_assert(TOK_RANDR == veldor::token::kRandr);
+static_assert(TOK_REAL_LITERAL == veldor::token::kRealLiteral);
+static_assert(TOK_REAL == veldor::token::kReal);
+static_assert(TOK_RECEIVE == veldor::token::kReceive);
+static_assert(TOK_RECORD == veldor::token::kRecord);
+static_assert(TOK_REPEAT == veldor::token::kRepeat);
+static_assert(TOK_RESET == veldor::token::kReset);
+static_assert(TOK_RETRY == veldor::token::kRetry);
+static_assert(TOK_RETURN == veldor::token::kReturn);
+static_assert(TOK_RPAREN == veldor::token::kRparen);
+static_assert(TOK_SEMICOLON == veldor::token::kSemicolon);
+static_assert(TOK_SEND == veldor::token::kSend);
+static_assert(TOK_SEQ == veldor::token::kSeq);
+static_assert(TOK_SKIP == veldor::token::kSkip);
+static_assert(TOK_SLASH == veldor::token::kSlash);
+static_assert(TOK_STAR == veldor::token::kStar);
+static_assert(TOK_START == veldor::token::kStart);
+static_assert(TOK_STOP == veldor::token::kStop);
+static_assert(TOK_SUCC == veldor::token::kSucc);
+static_assert(TOK_THEN == veldor::token::kThen);
+static_assert(TOK_TO == veldor::token::kTo);
+static_assert(TOK_TRUE == veldor::token::kTrue);
+static_assert(TOK_TRY == veldor::token::kTry);
+static_assert(TOK_TYPE == veldor::token::kType);
+static_assert(TOK_UNTIL == veldor::token::kUntil);
+static_assert(TOK_VAR == veldor::token::kVar);
+static_assert(TOK_WAIT == veldor::token::kWait);
+static_assert(TOK_WHEN == veldor::token::kWhen);
+static_assert(TOK_WHILE == veldor::token::kWhile);
+static_assert(TOK_WITH == veldor::token::kWith);
+static_assert(TOK_ILLEGAL == veldor::token::kIllegal);
+
+namespace {
+
+int veldor_yylex(veldor::ParseValue* value, veldor::ParserContext& ctx) {
+  *value = veldor::ParseValue();
+  const int token = ctx.scanner.NextToken();
+  if (ctx.scanner.HasFatalError() && !ctx.scanner_failed) {
+    ctx.scanner_failed = true;
+    ctx.messages.Report(ctx.scanner.FatalError());
+  }
+  return token;
+}
+
+// Bison's own texts: "syntax error" is reported as it is; running out of
+// stack is the parser's stack overflow. After a scanner failure the parse is
+// over, so the syntax errors it leads to are not reported.
+void veldor_yyerror(veldor::ParserContext& ctx, const char* message) {
+  if (ctx.scanner_failed) return;
+  const std::string_view text(message);
+  ctx.messages.Report(text == veldor::kSyntaxError ? veldor::kSyntaxError
+                                                   : veldor::kStackOverflow);
+}
+
+}  // namespace
+
+namespace veldor {
+
+int RunGeneratedParser(ParserContext& context) { return yyparse(context); }
+
+}  // namespace veldor

@@ -1,0 +1,28 @@
+// What the generated parser works with during one parse: the scanner it reads
+// tokens from, the translator whose actions it runs and the message routine
+// that reports. Only parse.cc and the grammar use this header; translation
+// code sees the translator and the message routine alone.
+#ifndef VELDOR_FRONTEND_PARSER_CONTEXT_H_
+#define VELDOR_FRONTEND_PARSER_CONTEXT_H_
+
+#include "frontend/messages.h"
+#include "frontend/scanner.h"
+#include "frontend/translator.h"
+
+namespace veldor {
+
+struct ParserContext {
+  Scanner& scanner;
+  Translator& translator;
+  MessageRoutine& messages;
+  // Set once a scanner limit has been reported: no further action runs.
+  bool scanner_failed = false;
+};
+
+// Runs the generated parser over |context|. Returns 0 when the program was
+// accepted, otherwise nonzero (aborted, or the parser stack overflowed).
+int RunGeneratedParser(ParserContext& context);
+
+}  // namespace veldor
+
+#endif  // VELDOR_FRONTEND_PARSER_CONTEXT_H_
