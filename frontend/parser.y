@@ -8,10 +8,12 @@
 //
 // The parser is Bison's yacc-style C skeleton compiled as C++, so error
 // recovery is the classic one: "error" stands only in expression -> error,
-// and a syntax error anywhere else aborts the parse. Default reductions are
-// made only in states whose one action is that reduction, so a syntax error
-// is found before any reduction that the offending token would have caused,
-// and the one-symbol rules run before the next token is read.
+// and a syntax error outside an expression aborts the parse. A token
+// discarded during recovery is replaced by the next one in the same state
+// (patch_parser.cmake adds that to the generated parser). Default reductions
+// are made only in states whose one action is that reduction, so a syntax
+// error is found before any reduction that the offending token would have
+// caused, and the one-symbol rules run before the next token is read.
 
 %define api.pure full
 %define api.prefix {veldor_yy}
@@ -322,8 +324,8 @@ function_decl
   ;
 
 open_function
-  : %empty  /* $-6 name, $0 type */
-      { TRANSLATE(TR.OpenFunction($-6, $0)); }
+  : %empty  /* $-5 name, $0 type */
+      { TRANSLATE(TR.OpenFunction($-5, $0)); }
   ;
 
 open_function_plain

@@ -24,29 +24,22 @@ const std::string& Translator::TokenText() const {
   return messages_ != nullptr ? messages_->TokenText() : kNone;
 }
 
-void Translator::OpenProgram(const ParseValue&, const ParseValue&, const ParseValue&) {
+void Translator::OpenProgram(const ParseValue&, const ParseValue&,
+                             const ParseValue&) {
   NotSupported("the program header is");
 }
 
-void Translator::ResetOption(bool) {
-  NotSupported("the program header is");
-}
+void Translator::ResetOption(bool) { NotSupported("the program header is"); }
 
 ParseValue Translator::Program(const ParseValue&) {
   return NotSupported("ENDDEF is");
 }
 
-void Translator::ConstInteger(const ParseValue&) {
-  NotSupported("CONST is");
-}
+void Translator::ConstInteger(const ParseValue&) { NotSupported("CONST is"); }
 
-void Translator::ConstReal(const ParseValue&) {
-  NotSupported("CONST is");
-}
+void Translator::ConstReal(const ParseValue&) { NotSupported("CONST is"); }
 
-void Translator::ConstBoolean(const ParseValue&) {
-  NotSupported("CONST is");
-}
+void Translator::ConstBoolean(const ParseValue&) { NotSupported("CONST is"); }
 
 void Translator::ArrayOfNamedSize(const ParseValue&, const ParseValue&) {
   NotSupported("ARRAY is");
@@ -56,13 +49,9 @@ void Translator::ArrayOfSize(const ParseValue&, const ParseValue&) {
   NotSupported("ARRAY is");
 }
 
-void Translator::NameListItem(const ParseValue&) {
-  NotSupported("VAR is");
-}
+void Translator::NameListItem(const ParseValue&) { NotSupported("VAR is"); }
 
-void Translator::VarDecl(const ParseValue&) {
-  NotSupported("VAR is");
-}
+void Translator::VarDecl(const ParseValue&) { NotSupported("VAR is"); }
 
 void Translator::VarParam(const ParseValue&, const ParseValue&) {
   NotSupported("FUNCTION is");
@@ -100,17 +89,14 @@ void Translator::OpenElementAssign(const ParseValue&, const ParseValue&) {
   NotSupported("assignment is");
 }
 
-ParseValue Translator::ElementAssignment(const ParseValue&, const ParseValue&, const ParseValue&) {
+ParseValue Translator::ElementAssignment(const ParseValue&, const ParseValue&,
+                                         const ParseValue&) {
   return NotSupported("assignment is");
 }
 
-ParseValue Translator::SkipProcess() {
-  return NotSupported("SKIP is");
-}
+ParseValue Translator::SkipProcess() { return NotSupported("SKIP is"); }
 
-ParseValue Translator::StopProcess() {
-  return NotSupported("STOP is");
-}
+ParseValue Translator::StopProcess() { return NotSupported("STOP is"); }
 
 ParseValue Translator::RetryProcess(const ParseValue&) {
   return NotSupported("RETRY is");
@@ -124,53 +110,33 @@ ParseValue Translator::ResetProcess(const ParseValue&) {
   return NotSupported("RESET is");
 }
 
-void Translator::OpenSeq() {
-  NotSupported("SEQ is");
-}
+void Translator::OpenSeq() { NotSupported("SEQ is"); }
 
-ParseValue Translator::SeqProcess() {
-  return NotSupported("SEQ is");
-}
+ParseValue Translator::SeqProcess() { return NotSupported("SEQ is"); }
 
-void Translator::OpenPar() {
-  NotSupported("PAR is");
-}
+void Translator::OpenPar() { NotSupported("PAR is"); }
 
-ParseValue Translator::ParProcess() {
-  return NotSupported("PAR is");
-}
+ParseValue Translator::ParProcess() { return NotSupported("PAR is"); }
 
-void Translator::OpenChoose() {
-  NotSupported("CHOOSE is");
-}
+void Translator::OpenChoose() { NotSupported("CHOOSE is"); }
 
-ParseValue Translator::ChooseProcess() {
-  return NotSupported("CHOOSE is");
-}
+ParseValue Translator::ChooseProcess() { return NotSupported("CHOOSE is"); }
 
-void Translator::OpenLock(const ParseValue&) {
-  NotSupported("LOCK is");
-}
+void Translator::OpenLock(const ParseValue&) { NotSupported("LOCK is"); }
 
 ParseValue Translator::LockProcess(const ParseValue&) {
   return NotSupported("LOCK is");
 }
 
-void Translator::PassExceptions() {
-  NotSupported("exceptions are");
-}
+void Translator::PassExceptions() { NotSupported("exceptions are"); }
 
 ParseValue Translator::ReturnProcess(const ParseValue&) {
   return NotSupported("RETURN is");
 }
 
-ParseValue Translator::BreakProcess() {
-  return NotSupported("BREAK is");
-}
+ParseValue Translator::BreakProcess() { return NotSupported("BREAK is"); }
 
-ParseValue Translator::ContinueProcess() {
-  return NotSupported("CONTINUE is");
-}
+ParseValue Translator::ContinueProcess() { return NotSupported("CONTINUE is"); }
 
 ParseValue Translator::SendProcess(const ParseValue&, const ParseValue&) {
   return NotSupported("SEND is");
@@ -184,39 +150,33 @@ void Translator::OpenTimed(const ParseValue&) {
   NotSupported("TRY, DELAY and CYCLE are");
 }
 
-ParseValue Translator::TimedProcess(const ParseValue&, const ParseValue&, const ParseValue&) {
+ParseValue Translator::TimedProcess(const ParseValue&, const ParseValue&,
+                                    const ParseValue&) {
   return NotSupported("TRY, DELAY and CYCLE are");
 }
 
-void Translator::CallArgument(const ParseValue&) {
-  NotSupported("calls are");
-}
+void Translator::CallArgument(const ParseValue&) { NotSupported("calls are"); }
 
 ParseValue Translator::Call(const ParseValue&) {
   return NotSupported("calls are");
 }
 
-void Translator::OpenRepeat() {
-  NotSupported("REPEAT is");
-}
+void Translator::OpenRepeat() { NotSupported("REPEAT is"); }
 
 ParseValue Translator::RepeatProcess(const ParseValue&, const ParseValue&) {
   return NotSupported("REPEAT is");
 }
 
-void Translator::OpenWhile() {
-  NotSupported("WHILE is");
-}
+void Translator::OpenWhile() { NotSupported("WHILE is"); }
 
 ParseValue Translator::WhileProcess(const ParseValue&, const ParseValue&) {
   return NotSupported("WHILE is");
 }
 
-void Translator::OpenIf() {
-  NotSupported("IF is");
-}
+void Translator::OpenIf() { NotSupported("IF is"); }
 
-ParseValue Translator::IfProcess(const ParseValue&, const ParseValue&, const ParseValue&) {
+ParseValue Translator::IfProcess(const ParseValue&, const ParseValue&,
+                                 const ParseValue&) {
   return NotSupported("IF is");
 }
 
@@ -228,9 +188,7 @@ ParseValue Translator::WaitProcess(const ParseValue&) {
   return NotSupported("WAIT is");
 }
 
-void Translator::OpenGuard() {
-  NotSupported("GUARD is");
-}
+void Translator::OpenGuard() { NotSupported("GUARD is"); }
 
 ParseValue Translator::GuardProcess(const ParseValue&, const ParseValue&) {
   return NotSupported("GUARD is");
@@ -240,9 +198,7 @@ ParseValue Translator::PropagateProcess() {
   return NotSupported("PROPAGATE is");
 }
 
-void Translator::CheckReset() {
-  NotSupported("exceptions are");
-}
+void Translator::CheckReset() { NotSupported("exceptions are"); }
 
 ParseValue Translator::RaiseProcess(const ParseValue&) {
   return NotSupported("RAISE is");
@@ -256,17 +212,11 @@ void Translator::Handler(const ParseValue&, const ParseValue&) {
   NotSupported("exceptions are");
 }
 
-void Translator::OpenAsm() {
-  NotSupported("ASM is");
-}
+void Translator::OpenAsm() { NotSupported("ASM is"); }
 
-ParseValue Translator::AsmProcess() {
-  return NotSupported("ASM is");
-}
+ParseValue Translator::AsmProcess() { return NotSupported("ASM is"); }
 
-void Translator::EquationTarget(const ParseValue&) {
-  NotSupported("ASM is");
-}
+void Translator::EquationTarget(const ParseValue&) { NotSupported("ASM is"); }
 
 void Translator::EquationFunction(const ParseValue&, const ParseValue&) {
   NotSupported("ASM is");
@@ -288,7 +238,8 @@ ParseValue Translator::AsmIntWeight(const ParseValue&, const ParseValue&) {
   return NotSupported("ASM is");
 }
 
-ParseValue Translator::AsmCodedWeight(const ParseValue&, const ParseValue&, const ParseValue&) {
+ParseValue Translator::AsmCodedWeight(const ParseValue&, const ParseValue&,
+                                      const ParseValue&) {
   return NotSupported("ASM is");
 }
 
@@ -296,15 +247,18 @@ ParseValue Translator::AsmNamedWeight(const ParseValue&, const ParseValue&) {
   return NotSupported("ASM is");
 }
 
-ParseValue Translator::Relation(const ParseValue&, const ParseValue&, const ParseValue&) {
+ParseValue Translator::Relation(const ParseValue&, const ParseValue&,
+                                const ParseValue&) {
   return NotSupported("expressions are");
 }
 
-ParseValue Translator::AddOperation(const ParseValue&, const ParseValue&, const ParseValue&) {
+ParseValue Translator::AddOperation(const ParseValue&, const ParseValue&,
+                                    const ParseValue&) {
   return NotSupported("expressions are");
 }
 
-ParseValue Translator::MulOperation(const ParseValue&, const ParseValue&, const ParseValue&) {
+ParseValue Translator::MulOperation(const ParseValue&, const ParseValue&,
+                                    const ParseValue&) {
   return NotSupported("expressions are");
 }
 
@@ -312,9 +266,7 @@ ParseValue Translator::IntegerFactor() {
   return NotSupported("expressions are");
 }
 
-ParseValue Translator::RealFactor() {
-  return NotSupported("expressions are");
-}
+ParseValue Translator::RealFactor() { return NotSupported("expressions are"); }
 
 ParseValue Translator::BooleanFactor(const ParseValue&) {
   return NotSupported("expressions are");
@@ -332,9 +284,7 @@ ParseValue Translator::RandomBoolean() {
   return NotSupported("expressions are");
 }
 
-ParseValue Translator::RandomReal() {
-  return NotSupported("expressions are");
-}
+ParseValue Translator::RandomReal() { return NotSupported("expressions are"); }
 
 ParseValue Translator::ConstIndexElement(const ParseValue&, const ParseValue&) {
   return NotSupported("expressions are");

@@ -185,16 +185,14 @@ class Translator {
   virtual ParseValue AsmNamedWeight(const ParseValue& sign,
                                     const ParseValue& name);
 
-  // --- expressions ------------------------------------------------------------
+  // --- expressions ----------------------------------------------------------
   // Operators come as token codes (Int); operands as Blocks.
 
   virtual ParseValue Relation(const ParseValue& left, const ParseValue& op,
                               const ParseValue& right);
-  virtual ParseValue AddOperation(const ParseValue& left,
-                                  const ParseValue& op,
+  virtual ParseValue AddOperation(const ParseValue& left, const ParseValue& op,
                                   const ParseValue& right);
-  virtual ParseValue MulOperation(const ParseValue& left,
-                                  const ParseValue& op,
+  virtual ParseValue MulOperation(const ParseValue& left, const ParseValue& op,
                                   const ParseValue& right);
 
   // Literals; the text is TokenText(). |literal| is the token code of TRUE
