@@ -122,6 +122,8 @@ void NetTranslator::NameListItem(const ParseValue& name) {
   name_list_stack_.Push(name.name);
 }
 
+void NetTranslator::FieldGroup() { name_list_stack_.Clear(); }
+
 void NetTranslator::VarDecl(const ParseValue& type) {
   MarkLine();
   const std::string& t = type.name;

@@ -44,6 +44,7 @@ class NetTranslator : public Translator {
                         const ParseValue& element_type) override;
   void ArrayOfSize(const ParseValue& size, const ParseValue& element_type) override;
   void NameListItem(const ParseValue& name) override;
+  void FieldGroup() override;
   void VarDecl(const ParseValue& type) override;
 
   ParseValue Target(const ParseValue& name) override;

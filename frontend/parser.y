@@ -284,7 +284,7 @@ field_list
   ;
 
 field_group
-  : name_list COLON type
+  : name_list COLON type  { TRANSLATE(TR.FieldGroup()); }
   ;
 
 var_section

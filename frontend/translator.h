@@ -61,6 +61,9 @@ class Translator {
 
   // name_list: each name as it is reduced, left to right.
   virtual void NameListItem(const ParseValue& name);
+  // field_group of a RECORD: its names are fields, not variables, so they
+  // must not stay listed for the next VAR declaration.
+  virtual void FieldGroup() {}
   // var_decl: the type word of the names listed before it.
   virtual void VarDecl(const ParseValue& type);
 

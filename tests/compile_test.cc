@@ -157,6 +157,19 @@ TEST(CompileTest, DeclarationsMakeTheirNeurons) {
             "VARCMn0:IN2Flg(i+1) = sigma( + 1.0 * Mn0In(i) + 1.0 * VARCMn0:IN2Flg(i) )");
 }
 
+TEST(CompileTest, RecordFieldsAreNotVariables) {
+  Net net;
+  ASSERT_TRUE(CompileText(Program("SKIP;", "p(0,0)",
+                                  "TYPE t = RECORD a, b : INTEGER ENDRECORD;\n"
+                                  "VAR x : INTEGER; p : RECORD c : REAL ENDRECORD;\n"),
+                          net)
+                  .outcome.accepted);
+  EXPECT_TRUE(net.NeuronExists("VARIMn0:x"));
+  for (const char* field : {"VARIMn0:a", "VARIMn0:b", "VARRMn0:c", "VARIMn0:p"}) {
+    EXPECT_FALSE(net.NeuronExists(field)) << field;
+  }
+}
+
 TEST(CompileTest, MessagesEndTheCompile) {
   struct Case {
     std::string text;
