@@ -17,8 +17,13 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+EXAMPLE ?= examples/fork_join.net
+
 run: build
-	@$(BUILD)/engine_demo
+	@echo "== veldorc equations $(EXAMPLE)"
+	@$(BUILD)/veldorc equations $(EXAMPLE)
+	@echo "== veldorc run $(EXAMPLE)"
+	@$(BUILD)/veldorc run $(EXAMPLE) --watch PAR1Out --watch Mn0Out
 
 bench: build
 	@$(BUILD)/bench/veldor_bench --benchmark_min_time=0.2

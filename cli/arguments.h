@@ -1,0 +1,93 @@
+// The veldorc command line: what the user asked for, parsed and checked.
+//
+//   veldorc equations FILE [compile options] [--lines]
+//   veldorc run FILE [compile options] [run options]
+//
+// Parsing never prints and never exits: a usage error is a value, one line
+// that names the problem, for the caller to print.
+#ifndef VELDOR_CLI_ARGUMENTS_H_
+#define VELDOR_CLI_ARGUMENTS_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/extended.h"
+#include "session/input_channels.h"
+
+namespace veldor {
+
+// The compile options both subcommands share; the defaults are the
+// workbench's.
+struct CompileFlags {
+  std::int32_t suffix = 0;    // --suffix N
+  bool keep_unused = false;   // --keep-unused: no removal of unused neurons
+  bool decimal_comma = false; // --decimal-comma: ',' is the separator
+  bool force_points = true;   // --no-force-points clears it
+  char decimal_separator() const { return decimal_comma ? ',' : '.'; }
+  bool operator==(const CompileFlags&) const = default;
+};
+
+struct EquationsOptions {
+  std::string file;
+  CompileFlags compile;
+  bool lines = false;  // --lines: each neuron's source line as a comment
+  bool operator==(const EquationsOptions&) const = default;
+};
+
+// --stop-if NAME=VALUE.
+struct StopCondition {
+  std::string neuron;
+  extended value = 0;
+  bool operator==(const StopCondition&) const = default;
+};
+
+struct RunOptions {
+  std::string file;
+  CompileFlags compile;
+  std::int32_t max_iter = 10000;  // --max-iter N, N >= 0
+  std::int32_t batch = 1;         // --batch N, N >= 1
+  double seed = 0.987;            // --seed X
+  std::vector<ScheduleEntry> inputs;  // --input Uk:START:CYCLE:VALUE, in order
+  std::vector<std::string> watch;     // --watch NAME, in order
+  std::optional<StopCondition> stop_if;
+  std::optional<std::string> trace;   // --trace FILE, "-" for stdout
+  bool operator==(const RunOptions&) const = default;
+};
+
+enum class Command {
+  kHelp,       // print Invocation::help_text to stdout and succeed
+  kEquations,
+  kRun,
+};
+
+struct Invocation {
+  Command command = Command::kHelp;
+  std::string help_text;
+  EquationsOptions equations;
+  RunOptions run;
+  bool operator==(const Invocation&) const = default;
+};
+
+// The texts of --help.
+extern const char kToolHelp[];
+extern const char kEquationsHelp[];
+extern const char kRunHelp[];
+
+// Parses |args| (the arguments after the program name). Options may come
+// before or after FILE and take their value as the next argument or after
+// "=" (--max-iter=50); "--" ends the options. --help or -h anywhere asks
+// for the help of the subcommand (or of the tool). Numbers of VALUE texts
+// (--seed, --stop-if, --input) are read with the separator that
+// --decimal-comma selects, wherever it stands. Returns false and sets
+// |error| to one line starting "veldorc: " on a usage error.
+bool ParseArguments(const std::vector<std::string>& args, Invocation* invocation,
+                    std::string* error);
+
+// The line that follows a usage error: where to find the help.
+std::string HelpHint(const std::vector<std::string>& args);
+
+}  // namespace veldor
+
+#endif  // VELDOR_CLI_ARGUMENTS_H_

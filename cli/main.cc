@@ -1,0 +1,15 @@
+// veldorc: the Veldor compiler and runner for the command line.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/veldorc.h"
+#include "frontend/compiler.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const veldor::CliEnvironment env{&veldor::CompileProgram, &veldor::SplitLines};
+  const int status = veldor::RunVeldorc(args, env, std::cout, std::cerr);
+  std::cout.flush();
+  return status;
+}

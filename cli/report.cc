@@ -1,0 +1,53 @@
+#include "cli/report.h"
+
+#include "engine/number_text.h"
+
+namespace veldor {
+
+std::string ValueText(extended v) { return GeneralForm(v, '.'); }
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    return std::string(text);
+  }
+  std::string field = "\"";
+  for (char c : text) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  return field + "\"";
+}
+
+std::string TraceHeader(const std::vector<std::string>& names) {
+  std::string header = "iter";
+  for (const std::string& name : names) header += "," + CsvField(name);
+  return header;
+}
+
+std::string TraceRow(int counter, const std::vector<extended>& values) {
+  std::string row = std::to_string(counter);
+  for (extended v : values) row += "," + ValueText(v);
+  return row;
+}
+
+std::string ValueLine(std::string_view name, extended value) {
+  return std::string(name) + " = " + ValueText(value);
+}
+
+std::string EndLine(RunResult result, int counter, std::string_view break_neuron,
+                    extended stop_value) {
+  std::string line = "end: iteration " + std::to_string(counter) + ", ";
+  switch (result) {
+    case RunResult::kEndNeuronFired: return line + "end neuron fired";
+    case RunResult::kBreak:
+      return line + "stopped by " + ValueLine(break_neuron, stop_value);
+    default: return line + "limit reached";
+  }
+}
+
+std::string WithOriginLine(const std::string& line, int origin_line) {
+  if (origin_line <= 0) return line;
+  return line + "  // line " + std::to_string(origin_line);
+}
+
+}  // namespace veldor

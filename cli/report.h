@@ -1,0 +1,44 @@
+// The texts veldorc writes about a run: the CSV trace, the final values and
+// the end line. Numbers are written in the general form with up to 15
+// significant digits and '.', whatever the decimal separator of the
+// program's settings, so traces read the same everywhere.
+#ifndef VELDOR_CLI_REPORT_H_
+#define VELDOR_CLI_REPORT_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/extended.h"
+#include "session/session.h"
+
+namespace veldor {
+
+// |v| as the trace and the value lines write it: 0.5, 1, 2E-6, -255.
+std::string ValueText(extended v);
+
+// |text| as one CSV field: as it is, or between double quotes (inner
+// quotes doubled) when it holds a comma, a quote or a line break.
+std::string CsvField(std::string_view text);
+
+// "iter,NAME1,NAME2,..." without a line break.
+std::string TraceHeader(const std::vector<std::string>& names);
+
+// "C,V1,V2,..." without a line break.
+std::string TraceRow(int counter, const std::vector<extended>& values);
+
+// "NAME = VALUE".
+std::string ValueLine(std::string_view name, extended value);
+
+// The last line of a run: "end: iteration C, end neuron fired", "end:
+// iteration C, limit reached" or "end: iteration C, stopped by NAME =
+// VALUE" (|break_neuron| and |stop_value| are read for kBreak only).
+std::string EndLine(RunResult result, int counter, std::string_view break_neuron,
+                    extended stop_value);
+
+// |line| followed by "  // line N" when |origin_line| is above 0.
+std::string WithOriginLine(const std::string& line, int origin_line);
+
+}  // namespace veldor
+
+#endif  // VELDOR_CLI_REPORT_H_

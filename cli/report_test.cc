@@ -1,0 +1,43 @@
+#include "cli/report.h"
+
+#include <gtest/gtest.h>
+
+namespace veldor {
+namespace {
+
+TEST(ReportTest, ValuesUseTheGeneralFormWithPoints) {
+  EXPECT_EQ(ValueText(0.5L), "0.5");
+  EXPECT_EQ(ValueText(1.0L), "1");
+  EXPECT_EQ(ValueText(-255.0L), "-255");
+  EXPECT_EQ(ValueText(0.000002L), "2E-6");
+  EXPECT_EQ(ValueText(0.5000000000001L), "0.5000000000001");
+  EXPECT_EQ(ValueText(1.0L / 3), "0.333333333333333");
+}
+
+TEST(ReportTest, TraceLines) {
+  EXPECT_EQ(TraceHeader({}), "iter");
+  EXPECT_EQ(TraceHeader({"Mn0In", "VARIMn0:x", "odd,name", "say \"hi\""}),
+            "iter,Mn0In,VARIMn0:x,\"odd,name\",\"say \"\"hi\"\"\"");
+  EXPECT_EQ(TraceRow(12, {}), "12");
+  EXPECT_EQ(TraceRow(3, {1.0L, 0.0L, 0.5000000000007L, -255.0L}),
+            "3,1,0,0.5000000000007,-255");
+}
+
+TEST(ReportTest, EndLines) {
+  EXPECT_EQ(EndLine(RunResult::kEndNeuronFired, 12, "", 0),
+            "end: iteration 12, end neuron fired");
+  EXPECT_EQ(EndLine(RunResult::kLimitReached, 10000, "", 0),
+            "end: iteration 10000, limit reached");
+  EXPECT_EQ(EndLine(RunResult::kBreak, 7, "SEQ1Out", 1.0L),
+            "end: iteration 7, stopped by SEQ1Out = 1");
+  EXPECT_EQ(EndLine(RunResult::kBreak, 7, "VARIMn0:x", 0.5000000000003L),
+            "end: iteration 7, stopped by VARIMn0:x = 0.5000000000003");
+}
+
+TEST(ReportTest, OriginLineComment) {
+  EXPECT_EQ(WithOriginLine("A(i+1) = sigma( )", 12), "A(i+1) = sigma( )  // line 12");
+  EXPECT_EQ(WithOriginLine("A(i+1) = sigma( )", 0), "A(i+1) = sigma( )");
+}
+
+}  // namespace
+}  // namespace veldor

@@ -1,0 +1,133 @@
+#include "session/input_channels.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "engine/neuron_name.h"
+#include "session/number_reading.h"
+
+namespace veldor {
+namespace {
+
+// The channel number of a label "Uk"; nullopt for any other text.
+std::optional<int> ChannelOfLabel(std::string_view label) {
+  if (label.empty() || label.front() != 'U') return std::nullopt;
+  return ReadInteger(label.substr(1));
+}
+
+bool IsDue(const ScheduleEntry& entry, int iteration) {
+  const std::optional<std::int32_t> start = ReadInteger(entry.start);
+  const std::optional<std::int32_t> cycle = ReadInteger(entry.cycle);
+  if (!start || !cycle) return false;
+  // 64 bits: the difference of two 32-bit values must not overflow.
+  const std::int64_t since = std::int64_t{iteration} - *start;
+  if (*cycle == 0) return since == 0;
+  return since >= 0 && since % *cycle == 0;
+}
+
+const std::string& Column(const ScheduleEntry& entry, int column) {
+  switch (column) {
+    case 0: return entry.label;
+    case 1: return entry.start;
+    case 2: return entry.cycle;
+    default: return entry.value;
+  }
+}
+
+bool ComesBefore(const ScheduleEntry& a, const ScheduleEntry& b, int column,
+                 char separator) {
+  const std::string& x = Column(a, column);
+  const std::string& y = Column(b, column);
+  if (column == 0) return x < y;
+  const std::optional<double> u = ReadDouble(x, separator);
+  const std::optional<double> v = ReadDouble(y, separator);
+  if (u && v) return *u < *v;
+  return x < y;
+}
+
+}  // namespace
+
+std::string ChannelLabel(int channel) { return "U" + std::to_string(channel); }
+
+std::string ChannelValueNeuron(std::string_view main_block, int channel) {
+  return CutName("VARC" + std::string(main_block) + ":IN" +
+                 std::to_string(channel));
+}
+
+std::string ChannelFlagNeuron(std::string_view main_block, int channel) {
+  return CutName(ChannelValueNeuron(main_block, channel) + "Flg");
+}
+
+InputChannels::InputChannels() : queues_(kMinQueueSlots) {}
+
+void InputChannels::InsertNChannels(int channels) {
+  channel_count_ = std::max(0, channels);
+  queues_.assign(std::max(kMinQueueSlots, channel_count_), TextQueue());
+}
+
+const TextQueue* InputChannels::queue(int channel) const {
+  if (channel < 1 || channel > queue_slots()) return nullptr;
+  return &queues_[channel - 1];
+}
+
+std::string InputChannels::ShowQueue(int channel) const {
+  const TextQueue* q = queue(channel);
+  return q ? q->Show() : std::string(TextQueue::kEmptyText);
+}
+
+void InputChannels::CheckIOChannels(int iteration) {
+  for (const ScheduleEntry& entry : schedule_) {
+    const std::optional<int> channel = ChannelOfLabel(entry.label);
+    if (!channel || !queue(*channel) || !IsDue(entry, iteration)) continue;
+    queues_[*channel - 1].Enqueue(entry.value);
+  }
+}
+
+bool InputChannels::FeedInputChannels(Net& net, std::string_view main_block,
+                                      char decimal_separator) {
+  bool moved = false;
+  for (int k = 1; k <= channel_count_; ++k) {
+    const std::string flag = ChannelFlagNeuron(main_block, k);
+    TextQueue& waiting = queues_[k - 1];
+    if (net.GetValue(flag) != 1.0L || waiting.IsEmpty()) continue;
+    const std::string text = *waiting.Dequeue();
+    net.SetValue(ChannelValueNeuron(main_block, k),
+                 ReadReal(text, decimal_separator).value_or(0.0L));
+    net.SetValue(flag, 0.0L);
+    moved = true;
+  }
+  return moved;
+}
+
+bool InputChannels::AddEntry(const ScheduleEntry& entry, char decimal_separator) {
+  if (entry.label.empty() || !ReadInteger(entry.start) ||
+      !ReadInteger(entry.cycle) || !ReadReal(entry.value, decimal_separator)) {
+    return false;
+  }
+  schedule_.push_back(entry);
+  return true;
+}
+
+std::optional<ScheduleEntry> InputChannels::TakeEntry(std::size_t index) {
+  if (index >= schedule_.size()) return std::nullopt;
+  ScheduleEntry entry = std::move(schedule_[index]);
+  schedule_.erase(schedule_.begin() + static_cast<std::ptrdiff_t>(index));
+  return entry;
+}
+
+void InputChannels::SortSchedule(int column, char decimal_separator) {
+  // Mixed numeric and text comparison is not a strict weak order, which the
+  // library sorts require; a plain insertion sort stays well-defined (and
+  // stable) with any comparison, and schedules are short.
+  for (std::size_t i = 1; i < schedule_.size(); ++i) {
+    std::size_t j = i;
+    while (j > 0 && ComesBefore(schedule_[j], schedule_[j - 1], column,
+                                decimal_separator)) {
+      std::swap(schedule_[j], schedule_[j - 1]);
+      --j;
+    }
+  }
+}
+
+}  // namespace veldor

@@ -1,0 +1,123 @@
+// The input channels of a compiled program: the input schedule that the
+// user fills (which value enters which channel at which iterations), one
+// queue of waiting value texts per channel, and the two operations a run
+// calls every iteration, CheckIOChannels (queue what is due) and
+// FeedInputChannels (move queued values into ready channels).
+//
+// Channel k of a program whose main block is Mn0 is the value neuron
+// "VARCMn0:INk" with its flag neuron "VARCMn0:INkFlg"; the program keeps the
+// flag at 1 while the channel holds no value, and a fed value clears it.
+//
+// The schedule survives compiles and runs; the queues are re-made by every
+// compile that gets as far as the program header, and runs leave them alone,
+// so values not consumed by one run wait for the next.
+#ifndef VELDOR_SESSION_INPUT_CHANNELS_H_
+#define VELDOR_SESSION_INPUT_CHANNELS_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/net.h"
+#include "symbols/text_queue.h"
+
+namespace veldor {
+
+// One entry of the input schedule: four texts, stored as typed.
+struct ScheduleEntry {
+  std::string label;  // "U" + channel number: "U1", "U12"
+  std::string start;  // the first iteration at which the value is due
+  std::string cycle;  // the period in iterations; "0": due once
+  std::string value;  // the value text, in the regional number format
+
+  bool operator==(const ScheduleEntry&) const = default;
+};
+
+// The first line of a queue's display in the Selected Equation memo; the
+// second is ShowQueue.
+inline constexpr std::string_view kQueueHeading =
+    "Input Queue has the following inputs to process:";
+
+// "U" followed by |channel| in decimal.
+std::string ChannelLabel(int channel);
+
+// The names of channel |channel|'s neurons for the main block |main_block|.
+std::string ChannelValueNeuron(std::string_view main_block, int channel);
+std::string ChannelFlagNeuron(std::string_view main_block, int channel);
+
+class InputChannels {
+ public:
+  // The queue array has room for this many channels; a program announcing
+  // more makes it grow, so every channel it has gets a queue.
+  static constexpr int kMinQueueSlots = 64;
+
+  InputChannels();
+
+  // --- queues ---------------------------------------------------------------
+
+  // Called when a program header announcing |channels| input channels has
+  // been translated: empties every queue and sets the channel count
+  // (negative counts as 0). The array grows to |channels| slots when it has
+  // fewer.
+  void InsertNChannels(int channels);
+
+  int channel_count() const { return channel_count_; }
+  int queue_slots() const { return static_cast<int>(queues_.size()); }
+
+  // Queue |channel| (from 1); nullptr outside the array.
+  const TextQueue* queue(int channel) const;
+
+  // The printed form of queue |channel| ("<5;7;0.5>", "<empty queue>");
+  // "<empty queue>" also outside the array.
+  std::string ShowQueue(int channel) const;
+
+  // Enqueues the value text of every schedule entry due at iteration
+  // |iteration|, in schedule order. An entry is due when its cycle is 0 and
+  // the iteration equals its start, or when its cycle c is not 0, the
+  // iteration is at least its start and iteration - start is a multiple of
+  // c (so a negative cycle acts as its absolute value). An entry whose start
+  // or cycle is not a whole number, or whose label is not "U" and a channel
+  // number within the queue array, is never due. Entries for channels the
+  // program lacks (within the array) are queued but never fed.
+  void CheckIOChannels(int iteration);
+
+  // For each channel 1..channel_count whose flag neuron reads exactly 1 and
+  // whose queue is not empty: takes the oldest text, sets the value neuron
+  // to it read as a number with |decimal_separator| (0 when it is not one)
+  // and the flag neuron to 0. So at most one value per channel enters per
+  // call, and none while the flag neuron is missing (it reads -255).
+  // Returns whether any value was moved.
+  bool FeedInputChannels(Net& net, std::string_view main_block,
+                         char decimal_separator);
+
+  // --- schedule -------------------------------------------------------------
+
+  const std::vector<ScheduleEntry>& schedule() const { return schedule_; }
+
+  // Appends |entry| when its label is not empty, its start and cycle are
+  // whole numbers and its value is a number (with |decimal_separator|), as
+  // the window's Add button does; otherwise changes nothing and returns
+  // false. The texts are kept as typed.
+  bool AddEntry(const ScheduleEntry& entry, char decimal_separator);
+
+  // Removes and returns entry |index| (from 0); nullopt when out of range.
+  // Delete drops the result; Edit puts it back into the input fields.
+  std::optional<ScheduleEntry> TakeEntry(std::size_t index);
+
+  // Sorts the whole schedule by |column| (0 label, 1 start, 2 cycle,
+  // 3 value), ascending and stable. Labels compare as byte strings; the
+  // other columns as numbers rounded to double, or as texts when either of
+  // the two is not a number.
+  void SortSchedule(int column, char decimal_separator);
+
+ private:
+  std::vector<TextQueue> queues_;  // slot k - 1 holds channel k
+  int channel_count_ = 0;
+  std::vector<ScheduleEntry> schedule_;
+};
+
+}  // namespace veldor
+
+#endif  // VELDOR_SESSION_INPUT_CHANNELS_H_

@@ -1,0 +1,222 @@
+#include "session/session.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/neuron_name.h"
+
+namespace veldor {
+namespace {
+
+constexpr std::string_view kRandomNeuron = "GuessR";
+
+std::string ResultText(bool accepted, const Net& net) {
+  if (!accepted) return std::string(kParsingErrorText);
+  return "OK : " + std::to_string(net.neuron_count()) + " Neurons and " +
+         std::to_string(net.synapse_count()) + " Synapses";
+}
+
+}  // namespace
+
+Session::Session(CompileFunction compile) : compile_(std::move(compile)) {}
+
+NumberFormat Session::number_format() const {
+  NumberFormat format;
+  format.decimal_separator = settings_.decimal_separator;
+  format.force_points = settings_.force_points;
+  return format;
+}
+
+void Session::set_break_neuron(std::string_view name) {
+  break_neuron_ = CutName(name);
+}
+
+// --- observers -------------------------------------------------------------
+
+void Session::Notify(const std::function<void()>& observer) {
+  if (observer) observer();
+}
+
+void Session::ShowHelp(const std::string& text) {
+  if (observers_.help_text) observers_.help_text(text);
+}
+
+void Session::ResetProgress(int maximum) {
+  if (observers_.progress_reset) observers_.progress_reset(maximum);
+}
+
+void Session::ClearRunState() {
+  iteration_ = 0;
+  break_neuron_.clear();
+  Notify(observers_.run_cleared);
+}
+
+void Session::ListEquationsIfWanted() {
+  if (!observers_.equation_line) return;
+  ListEquations(net_, number_format(), observers_.equation_line,
+                observers_.progress_step);
+}
+
+// --- compile and reset -----------------------------------------------------
+
+CompileReport Session::Compile(const std::vector<std::string>& lines,
+                               DiagnosticSink& sink) {
+  ClearRunState();
+  if (observers_.network_text) observers_.network_text("");
+  net_.ClearNet();
+  compiled_ = false;
+  stopped_ = false;
+  ShowHelp("Compiling...");
+  ResetProgress(static_cast<int>(lines.size()));
+
+  CompileOptions options;
+  options.initial_suffix = settings_.initial_suffix;
+  options.on_line_read = observers_.progress_step;
+  const CompileOutcome outcome = compile_(lines, options, net_, sink);
+  main_block_name_ = outcome.main_block_name;
+  uses_random_ = outcome.uses_random;
+  // The header re-makes the queues; a compile that never reached it leaves
+  // them as they were.
+  if (outcome.input_channels >= 0) {
+    channels_.InsertNChannels(outcome.input_channels);
+  }
+
+  CompileReport report{outcome.accepted, ResultText(outcome.accepted, net_)};
+  compiled_ = outcome.accepted;
+  ClearRunState();
+  const int neurons = net_.neuron_count();
+  ShowHelp("Making List...");
+  ResetProgress(neurons);
+  Notify(observers_.refresh_list);
+  ShowHelp("Showing Equations...");
+  ResetProgress(neurons);
+  ListEquationsIfWanted();
+  if (observers_.network_text) observers_.network_text(report.result_text);
+  ResetProgress(10 * neurons);
+  return report;
+}
+
+void Session::Reset() {
+  ClearRunState();
+  if (observers_.network_text) observers_.network_text("");
+  net_.ClearNet();
+  Notify(observers_.refresh_list);
+  compiled_ = false;
+  stopped_ = false;
+}
+
+// --- runs ----------------------------------------------------------------------
+
+void Session::BeginRun() {
+  net_.SetValue(start_neuron(), 1.0L);
+  if (uses_random_) net_.SetValue(kRandomNeuron, settings_.seed);
+  channels_.CheckIOChannels(1);
+}
+
+void Session::StartRun() {
+  BeginRun();
+  Notify(observers_.refresh_list);
+  iteration_ = 1;
+  if (observers_.iteration_shown) observers_.iteration_shown(iteration_);
+  if (observers_.iteration_reached) observers_.iteration_reached(iteration_);
+}
+
+bool Session::StopReached() {
+  end_fired_ = net_.GetValue(end_neuron()) == 1.0L;
+  stopped_ = end_fired_ || iteration_ >= max_iteration_;
+  return stopped_;
+}
+
+RunResult Session::StopResult() const {
+  return end_fired_ ? RunResult::kEndNeuronFired : RunResult::kLimitReached;
+}
+
+void Session::RunOneIteration() {
+  channels_.CheckIOChannels(iteration_ + 1);
+  if (channels_.FeedInputChannels(net_, main_block_name_,
+                                  settings_.decimal_separator)) {
+    Notify(observers_.refresh_list);
+  }
+  net_.NetStep();
+  ++iteration_;
+  Notify(observers_.progress_step);
+  if (observers_.iteration_shown) observers_.iteration_shown(iteration_);
+  // Also without random neurons: setting a missing neuron does nothing.
+  net_.SetValue(kRandomNeuron, random_.Next());
+  if (observers_.iteration_reached) observers_.iteration_reached(iteration_);
+}
+
+bool Session::RunIterations(bool refresh) {
+  // An empty batch would never move the counter, and a run would wait for
+  // ever for its stop test.
+  const int batch = std::max(1, iteration_step_);
+  for (int i = 0; i < batch; ++i) {
+    if (StopReached()) return true;
+    RunOneIteration();
+  }
+  if (refresh) Notify(observers_.refresh_list);
+  return false;
+}
+
+bool Session::BreakHolds() const {
+  return !break_neuron_.empty() && stop_value_.has_value() &&
+         net_.GetValue(break_neuron_) == *stop_value_;
+}
+
+RunResult Session::RunLoop() {
+  for (;;) {
+    if (StopReached()) {
+      Notify(observers_.refresh_list);
+      ShowHelp("");
+      if (observers_.progress_smooth) observers_.progress_smooth(true);
+      return StopResult();
+    }
+    RunIterations(false);
+    if (BreakHolds()) {
+      // The help panel and the progress style stay as the run left them.
+      Notify(observers_.refresh_list);
+      return RunResult::kBreak;
+    }
+  }
+}
+
+RunResult Session::Step() {
+  if (stopped_) {
+    net_.ResetValues();
+    stopped_ = false;
+    iteration_ = 0;
+  }
+  if (iteration_ != 0) {
+    return RunIterations(true) ? StopResult() : RunResult::kPaused;
+  }
+  if (!compiled_) return RunResult::kNotCompiled;
+  StartRun();
+  return RunResult::kPaused;
+}
+
+RunResult Session::Execute() {
+  if (!compiled_) return RunResult::kNotCompiled;
+  net_.ResetValues();
+  stopped_ = false;
+  ShowHelp("Executing...");
+  if (observers_.progress_smooth) observers_.progress_smooth(false);
+  iteration_ = 1;
+  BeginRun();
+  if (observers_.iteration_reached) observers_.iteration_reached(iteration_);
+  return RunLoop();
+}
+
+RunResult Session::Continue() {
+  if (!compiled_) return RunResult::kNotCompiled;
+  if (stopped_) {
+    net_.ResetValues();
+    stopped_ = false;
+    iteration_ = 0;
+  }
+  if (iteration_ == 0) StartRun();
+  ShowHelp("Executing...");
+  if (observers_.progress_smooth) observers_.progress_smooth(false);
+  return RunLoop();
+}
+
+}  // namespace veldor
