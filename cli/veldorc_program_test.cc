@@ -125,3 +125,35 @@ TEST(DefaultSessionTest, CompilesAndRunsWithCompileProgram) {
 
 }  // namespace
 }  // namespace veldor
+
+namespace veldor {
+namespace {
+
+// The example programs as a new user would run them.
+TEST(VeldorcExamplesTest, ExamplesRunToTheirEnd) {
+  struct Case {
+    Args args;
+    std::string last_line;
+  } cases[] = {
+      {{"run", "sequence.net"}, "end: iteration 8, end neuron fired"},
+      {{"run", "fork_join.net"}, "end: iteration 18, end neuron fired"},
+      {{"run", "fork_join.net", "--stop-if", "PAR1Out=1"},
+       "end: iteration 14, stopped by PAR1Out = 1"},
+      {{"run", "declarations.net"}, "end: iteration 6, end neuron fired"},
+      {{"run", "never_ends.net", "--max-iter", "100"}, "end: iteration 100, limit reached"},
+  };
+  for (Case& c : cases) {
+    c.args[1] = std::string(VELDOR_EXAMPLES_DIR) + "/" + c.args[1];
+    std::ostringstream out, err;
+    const CliEnvironment env{&CompileProgram, &SplitLines};
+    EXPECT_EQ(RunVeldorc(c.args, env, out, err), 0) << c.args[1];
+    std::string text = out.str();
+    ASSERT_FALSE(text.empty());
+    text.pop_back();  // the final line break
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.last_line) << c.args[1];
+    EXPECT_NE(err.str().find("OK : "), std::string::npos) << err.str();
+  }
+}
+
+}  // namespace
+}  // namespace veldor
