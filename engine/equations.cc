@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/number_text.h"
 
@@ -14,8 +15,16 @@ class EquationWriter {
       : net_(net), format_(format) {}
 
   std::string LineOf(Net::Id id) const {
+    std::string text;
+    WriteLine(id, &text);
+    return text;
+  }
+
+  // The line into |text|, whose buffer is reused from line to line.
+  void WriteLine(Net::Id id, std::string* out) const {
     const Net::Slot& n = net_.slots_[id];
-    std::string text = n.name;
+    std::string& text = *out;
+    text.assign(net_.NameOf(id));
     text += "(i+1) = ";
     text += FunctionWord(n.function);
     text += "( ";
@@ -26,15 +35,16 @@ class EquationWriter {
     }
     text += ')';
     if (format_.force_points) ForcePoints(&text);
-    return text;
   }
 
   // Every neuron's line, grouping the synapses by target name in one pass.
   void ListAll(const std::function<void(const std::string&)>& line,
                const std::function<void()>& progress) {
     BuildGroups();
+    std::string text;
     for (Net::Id id : net_.Order()) {
-      line(LineOf(id));
+      WriteLine(id, &text);
+      line(text);
       if (progress) progress();
     }
   }
@@ -106,28 +116,43 @@ class EquationWriter {
 
   void AppendTerm(const Term& t, std::string* text) const {
     const Net::Synapse& s = *t.synapse;
-    const std::string& source = net_.slots_[t.source].name;
+    const std::string_view source = net_.NameOf(t.source);
     if (s.kind == SynapseKind::kProduct) {
-      *text += "+ beta( " + source + "(i), " + net_.slots_[s.second].name + "(i) ) ";
+      text->append("+ beta( ").append(source).append("(i), ");
+      text->append(net_.NameOf(s.second)).append("(i) ) ");
       return;
     }
     AppendMagnitude(s.weight, text);
-    *text += " * " + source + "(i) ";
+    text->append(" * ").append(source).append("(i) ");
   }
 
   // Sign, then the magnitude in the form the listing uses.
   void AppendMagnitude(extended w, std::string* text) const {
     *text += w > 0 ? "+ " : "- ";
-    const extended m = std::fabs(w);
-    if (m == 1e13L) {
-      *text += "1E13";
-    } else if (m == 2e13L) {
-      *text += "2E13";
-    } else if (OneDecimal(m)) {
-      *text += OneDecimalForm(m, format_.decimal_separator);
-    } else {
-      *text += GeneralForm(m, format_.decimal_separator);
+    *text += MagnitudeText(std::fabs(w));
+  }
+
+  // The text of a magnitude; compiled nets use few distinct weights, so the
+  // texts are remembered rather than formatted again for every term.
+  const std::string& MagnitudeText(extended m) const {
+    unsigned char bits[10];
+    std::memcpy(bits, &m, sizeof bits);  // the 80 value bits; the rest is padding
+    std::uint64_t key = 0;
+    std::memcpy(&key, bits, 8);
+    const std::uint16_t top = static_cast<std::uint16_t>(bits[8] | bits[9] << 8);
+    const std::size_t at = ((key ^ top) * 0x9E3779B97F4A7C15ull) >> 54;  // 1024 entries
+    Magnitude& slot = magnitudes_[at];
+    if (!slot.used || slot.key != key || slot.top != top) {
+      slot = {true, key, top, FormatMagnitude(m)};
     }
+    return slot.text;
+  }
+
+  std::string FormatMagnitude(extended m) const {
+    if (m == 1e13L) return "1E13";
+    if (m == 2e13L) return "2E13";
+    if (OneDecimal(m)) return OneDecimalForm(m, format_.decimal_separator);
+    return GeneralForm(m, format_.decimal_separator);
   }
 
   // ")," survives; every other comma is a decimal separator and becomes '.'.
@@ -138,8 +163,16 @@ class EquationWriter {
     }
   }
 
+  struct Magnitude {
+    bool used = false;
+    std::uint64_t key = 0;  // the significand
+    std::uint16_t top = 0;  // sign and exponent
+    std::string text;
+  };
+
   const Net& net_;
   NumberFormat format_;
+  mutable std::vector<Magnitude> magnitudes_ = std::vector<Magnitude>(1024);
   std::vector<std::size_t> group_start_;
   std::vector<Term> terms_;
   bool single_mode_ = false;

@@ -1,6 +1,9 @@
 #include "engine/net.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <cstring>
 #include <queue>
 
 #include "engine/stepper.h"
@@ -66,7 +69,7 @@ class UnusedSweep {
       position_ = id;
       // Removal is by name, so it takes the first neuron of that name,
       // which need not be the one visited.
-      const std::string name = net_.slots_[id].name;
+      const std::string name(net_.NameOf(id));
       net_.RemoveNeuron(name);
       removed = true;
       if (net_.slots_[id].alive) next_pass_.push_back(id);
@@ -80,13 +83,14 @@ class UnusedSweep {
   std::vector<Net::Id> next_pass_;
 };
 
+
 Net::Net() = default;
 Net::~Net() = default;
 
 void Net::ClearNet() {
   slots_.clear();
   values_.clear();
-  name_ids_.clear();
+  name_index_.Clear();
   names_.clear();
   order_.clear();
   order_valid_ = true;
@@ -97,24 +101,27 @@ void Net::ClearNet() {
 
 void Net::InitNet() { ClearNet(); }
 
-std::uint32_t Net::InternName(const std::string& cut_name) {
-  auto [it, inserted] =
-      name_ids_.try_emplace(cut_name, static_cast<std::uint32_t>(names_.size()));
-  if (inserted) names_.emplace_back();
-  return it->second;
+std::uint32_t Net::InternName(std::string_view cut_name) {
+  const std::uint32_t id = name_index_.Intern(cut_name);
+  if (id == names_.size()) names_.emplace_back();
+  return id;
+}
+
+std::uint32_t Net::NameIdOf(std::string_view name) const {
+  return name_index_.Find(name.substr(0, kMaxNameLength));
 }
 
 Net::Id Net::Find(std::string_view name) const {
-  auto it = name_ids_.find(CutName(name));
-  if (it == name_ids_.end()) return kNone;
-  const std::vector<Id>& ids = names_[it->second].ids;
+  const std::uint32_t name_id = NameIdOf(name);
+  if (name_id == kNone) return kNone;
+  const std::vector<Id>& ids = names_[name_id].ids;
   return ids.empty() ? kNone : ids.front();
 }
 
 Net::Id Net::FindTargetFor(Id from, std::string_view to) const {
-  auto it = name_ids_.find(CutName(to));
-  if (it == name_ids_.end()) return kNone;
-  const std::vector<Id>& ids = names_[it->second].ids;
+  const std::uint32_t name_id = NameIdOf(to);
+  if (name_id == kNone) return kNone;
+  const std::vector<Id>& ids = names_[name_id].ids;
   if (ids.empty()) return kNone;
   // The last one before |from|, else the first one from |from| on.
   auto at = std::lower_bound(ids.begin(), ids.end(), from);
@@ -125,8 +132,7 @@ Net::Id Net::FindTargetFor(Id from, std::string_view to) const {
 void Net::AddNeuron(std::string_view name, extended bias) {
   const Id id = static_cast<Id>(slots_.size());
   Slot slot;
-  slot.name = CutName(name);
-  slot.name_id = InternName(slot.name);
+  slot.name_id = InternName(name.substr(0, kMaxNameLength));
   slot.bias = bias;
   slot.function = ActivationFunction::kSigma;
   slot.alive = true;
@@ -141,8 +147,14 @@ void Net::AddNeuron(std::string_view name, extended bias) {
 }
 
 void Net::PushSynapse(Id from, const Synapse& s) {
-  slots_[from].out.push_back(s);
-  slots_[s.target].feeders.push_back(from);
+  // Most neurons have one to three synapses each way: start with room for
+  // four rather than growing through one and two.
+  std::vector<Synapse>& out = slots_[from].out;
+  if (out.capacity() == 0) out.reserve(4);
+  out.push_back(s);
+  std::vector<Id>& feeders = slots_[s.target].feeders;
+  if (feeders.capacity() == 0) feeders.reserve(4);
+  feeders.push_back(from);
   if (s.kind == SynapseKind::kProduct) slots_[s.second].second_users.push_back(from);
   ++names_[slots_[s.target].name_id].incoming;
   ++synapse_count_;
@@ -183,7 +195,7 @@ void Net::RemoveSynapse(std::string_view from, std::string_view to, extended wei
   const std::string cut_to = CutName(to);
   std::vector<Synapse>& out = slots_[source].out;
   for (auto it = out.rbegin(); it != out.rend(); ++it) {  // newest first
-    if (slots_[it->target].name == cut_to && it->weight == weight) {
+    if (NameOf(it->target) == cut_to && it->weight == weight) {
       const Synapse removed = *it;
       out.erase(std::next(it).base());
       ForgetSynapse(removed);
@@ -283,7 +295,7 @@ bool Net::RemoveUnusedPass() {
     const Id id = order[i];
     const Slot& s = slots_[id];
     if (!s.alive || s.bias != 0 || names_[s.name_id].incoming != 0) continue;
-    const std::string name = s.name;
+    const std::string name(NameOf(id));
     RemoveNeuron(name);
     removed = true;
   }
@@ -313,8 +325,8 @@ ActivationFunction Net::GetFunction(std::string_view name) const {
 }
 
 bool Net::IsUntargeted(std::string_view name) const {
-  auto it = name_ids_.find(CutName(name));
-  return it == name_ids_.end() || names_[it->second].incoming == 0;
+  const std::uint32_t name_id = NameIdOf(name);
+  return name_id == kNone || names_[name_id].incoming == 0;
 }
 
 const std::vector<Net::Id>& Net::Order() const {
@@ -332,7 +344,7 @@ const std::vector<Net::Id>& Net::Order() const {
 NeuronEntry Net::NeuronAt(int i, int max_length) const {
   if (i < 1 || i > neuron_count_) return {"N/A", 0.0L};
   const Id id = Order()[i - 1];
-  return {slots_[id].name.substr(0, std::max(0, max_length)), values_[id]};
+  return {std::string(NameOf(id).substr(0, std::max(0, max_length))), values_[id]};
 }
 
 std::vector<SynapseView> Net::OutgoingSynapses(std::string_view name) const {
@@ -342,8 +354,8 @@ std::vector<SynapseView> Net::OutgoingSynapses(std::string_view name) const {
   const std::vector<Synapse>& out = slots_[id].out;
   views.reserve(out.size());
   for (auto it = out.rbegin(); it != out.rend(); ++it) {
-    views.push_back({it->weight, slots_[it->target].name, it->kind,
-                     it->kind == SynapseKind::kProduct ? slots_[it->second].name
+    views.push_back({it->weight, std::string(NameOf(it->target)), it->kind,
+                     it->kind == SynapseKind::kProduct ? std::string(NameOf(it->second))
                                                        : std::string()});
   }
   return views;

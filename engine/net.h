@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "engine/activation.h"
+#include "engine/big_array.h"
 #include "engine/extended.h"
+#include "engine/name_index.h"
 #include "engine/neuron_name.h"
 
 namespace veldor {
@@ -159,8 +161,7 @@ class Net {
   };
 
   struct Slot {
-    std::string name;
-    std::uint32_t name_id;
+    std::uint32_t name_id;          // the name is name_index_.Text(name_id)
     extended bias;
     ActivationFunction function;
     bool alive;
@@ -181,7 +182,7 @@ class Net {
 
   Id Find(std::string_view name) const;  // first alive neuron, or kNone
   Id FindTargetFor(Id from, std::string_view to) const;
-  std::uint32_t InternName(const std::string& cut_name);
+  std::uint32_t InternName(std::string_view cut_name);
   void PushSynapse(Id from, const Synapse& s);
   void ForgetSynapse(const Synapse& s);  // counts and sweep hook
   void RemoveSlot(Id id);
@@ -190,10 +191,13 @@ class Net {
   const std::vector<Id>& Order() const;  // alive ids in list order
   void TopologyChanged() { ++topology_version_; order_valid_ = false; }
 
-  std::vector<Slot> slots_;
+  BigArray<Slot> slots_;
   std::vector<extended> values_;  // by slot; double-buffered by the step
-  std::unordered_map<std::string, std::uint32_t> name_ids_;
-  std::vector<NameEntry> names_;
+  std::uint32_t NameIdOf(std::string_view name) const;  // or kNone
+  std::string_view NameOf(Id id) const { return name_index_.Text(slots_[id].name_id); }
+
+  NameIndex name_index_;
+  BigArray<NameEntry> names_;
   int neuron_count_ = 0;
   int synapse_count_ = 0;
   bool remove_unused_ = true;

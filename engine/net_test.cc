@@ -237,5 +237,25 @@ TEST(NetTest, RemoveUnusedHandlesLongBackwardChains) {
   EXPECT_EQ(net.synapse_count(), 0);
 }
 
+// Enough names to grow the index several times and to merge its latest
+// names into the big table; names near the cut and repeated names too.
+TEST(NetTest, ManyNamesAreAllFound) {
+  Net net;
+  const int n = 70000;
+  auto name = [](int i) { return "BLOCK" + std::to_string(i) + (i % 3 ? "Out" : "ResetLongRoleName"); };
+  for (int i = 0; i < n; ++i) net.AddNeuron(name(i), i);
+  net.AddNeuron(name(123), -1);
+  ASSERT_EQ(net.neuron_count(), n + 1);
+  for (int i = 0; i < n; ++i) ASSERT_EQ(net.GetBias(name(i)), i) << name(i);
+  EXPECT_FALSE(net.NeuronExists(name(n)));
+  EXPECT_FALSE(net.NeuronExists("BLOCK1"));
+  net.RemoveNeuron(name(123));
+  EXPECT_EQ(net.GetBias(name(123)), -1);
+  net.ClearNet();
+  EXPECT_FALSE(net.NeuronExists(name(5)));
+  net.AddNeuron(name(5), 2);
+  EXPECT_EQ(net.GetBias(name(5)), 2);
+}
+
 }  // namespace
 }  // namespace veldor

@@ -1,114 +1,340 @@
 #include "engine/stepper.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace veldor {
 namespace {
 
 constexpr std::uint32_t kPlainTerm = 0xFFFFFFFFu;
 constexpr extended kScale13 = 1e13L;
-constexpr long long kOneScaled = 10000000000000LL;
+// Adding and then subtracting 2^63 rounds a number in [0, 2^63) to an
+// integer, ties to even, as llrintl does, without leaving the x87 unit.
+constexpr extended kTwoTo63 = 0x1p63L;
 // Targets are visited grouped by their number of terms inside blocks of this
 // size: a varying count per neuron otherwise costs a mispredicted branch per
 // neuron, while blocks keep the visit close to list order.
 constexpr std::size_t kGroupBlock = 1024;
+// The source value of the term this far ahead is prefetched: sources that lie
+// far from their target miss the caches.
+constexpr std::size_t kPrefetchAhead = 32;
+// Term counts that get a loop of their own; most compiled neurons have 1-3.
+constexpr std::uint32_t kMaxUnrolled = 4;
 
-// function then RoundTo13, with sigma done on the rounded integer: clamping
-// after rounding gives the same value as rounding after clamping.
-inline extended Activation(ActivationFunction f, extended x) {
-  if (f == ActivationFunction::kSigma && std::fabs(x) < 9.0e5L) {
-    long long r = std::llrintl(x * kScale13);
-    r = r < 0 ? 0 : (r > kOneScaled ? kOneScaled : r);
-    return static_cast<extended>(r) / kScale13;
-  }
-  return RoundTo13(Activate(f, x));
+struct ThreadingSetting {
+  std::atomic<int> threads;
+  std::atomic<std::size_t> min_work;
+};
+
+ThreadingSetting& Setting() {
+  static ThreadingSetting setting{DefaultStepThreading().threads,
+                                  DefaultStepThreading().min_work};
+  return setting;
 }
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// sigma then RoundTo13. Most neurons sit at 0 or 1, so those two leave
+// early; the rest lie in (0, 1), where the rounding needs no range check.
+inline extended SigmaRounded(extended x) {
+  if (x <= 0) return 0.0L;  // also -0, which RoundTo13 makes +0
+  if (x >= 1) return 1.0L;
+  if (__builtin_expect(x != x, 0)) return x;  // NaN passes, as through RoundTo13
+  const extended whole = (x * kScale13 + kTwoTo63) - kTwoTo63;
+  return whole / kScale13;
+}
+
+inline void Prefetch(const extended* p) { __builtin_prefetch(p, 0, 3); }
+
+// A fixed set of workers that wait for steps. Each step is cut into parts;
+// the caller runs part 0 and waits until the workers have run the others.
+class StepPool {
+ public:
+  static StepPool& Instance() {
+    static StepPool pool;
+    return pool;
+  }
+
+  ~StepPool() {
+    stop_.store(true);
+    generation_.fetch_add(1);
+    generation_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+
+  // Runs job(p) for every p in [0, parts), part 0 on the calling thread.
+  // Every worker answers every step, also those without a part, so that
+  // none can still be reading one step's job when the next is posted.
+  void Run(int parts, const std::function<void(int)>& job) {
+    std::lock_guard<std::mutex> lock(run_mutex_);
+    while (static_cast<int>(workers_.size()) < parts - 1) {
+      const int index = static_cast<int>(workers_.size()) + 1;
+      const std::uint32_t now = generation_.load();
+      workers_.emplace_back([this, index, now] { Work(index, now); });
+    }
+    job_ = &job;
+    parts_ = parts;
+    remaining_.store(static_cast<int>(workers_.size()));
+    generation_.fetch_add(1);
+    generation_.notify_all();
+    job(0);
+    for (int spins = 0; remaining_.load() != 0; ++spins) {
+      if (spins < kSpins) {
+        CpuRelax();
+        continue;
+      }
+      const int left = remaining_.load();
+      if (left != 0) remaining_.wait(left);
+    }
+  }
+
+ private:
+  // Steps come in quick succession while a program runs: spin a little
+  // before sleeping.
+  static constexpr int kSpins = 20000;
+
+  StepPool() = default;
+
+  // Answers the steps posted after generation |seen|.
+  void Work(int index, std::uint32_t seen) {
+    for (;;) {
+      std::uint32_t now = generation_.load();
+      for (int spins = 0; now == seen && spins < kSpins; ++spins) {
+        CpuRelax();
+        now = generation_.load();
+      }
+      if (now == seen) {
+        generation_.wait(seen);
+        continue;
+      }
+      seen = now;
+      if (stop_.load()) return;
+      if (index < parts_) (*job_)(index);
+      if (remaining_.fetch_sub(1) == 1) remaining_.notify_one();
+    }
+  }
+
+  std::mutex run_mutex_;  // one parallel step at a time
+  std::vector<std::thread> workers_;
+  const std::function<void(int)>* job_ = nullptr;
+  int parts_ = 0;
+  std::atomic<std::uint32_t> generation_{0};
+  std::atomic<int> remaining_{0};
+  std::atomic<bool> stop_{false};
+};
 
 }  // namespace
 
+StepThreading DefaultStepThreading() {
+  const unsigned hardware = std::thread::hardware_concurrency();
+  return {static_cast<int>(std::clamp(hardware, 1u, 8u)), std::size_t{1} << 16};
+}
+
+StepThreading CurrentStepThreading() {
+  return {Setting().threads.load(), Setting().min_work.load()};
+}
+
+void SetStepThreading(const StepThreading& threading) {
+  Setting().min_work.store(threading.min_work);
+  Setting().threads.store(std::max(1, threading.threads));
+}
+
 FlatNet::FlatNet(const Net& net)
     : version_(net.topology_version_), slot_count_(net.slots_.size()) {
-  const std::vector<Net::Id>& order = net.Order();
-
-  // Count terms per target slot, then lay them out in list order of targets.
-  std::vector<std::uint32_t> count(slot_count_, 0);
-  std::vector<bool> product(slot_count_, false);
-  for (Net::Id source : order) {
-    for (const Net::Synapse& s : net.slots_[source].out) {
-      ++count[s.target];
-      if (s.kind == SynapseKind::kProduct) product[s.target] = true;
-    }
-  }
-  std::vector<std::uint32_t> next_term(slot_count_, 0);
-  std::uint32_t total = 0;
-  targets_.reserve(order.size());
-  for (Net::Id id : order) {
-    const Net::Slot& slot = net.slots_[id];
-    next_term[id] = total;
-    targets_.push_back(Target{id, total, count[id], slot.bias, slot.function,
-                              product[id]});
-    total += count[id];
-  }
-  sources_.resize(total);
-  weights_.resize(total);
-  seconds_.resize(total);
-  // Within a target, terms follow source list order, then newest first.
-  for (Net::Id source : order) {
-    const std::vector<Net::Synapse>& out = net.slots_[source].out;
-    for (auto it = out.rbegin(); it != out.rend(); ++it) {
-      const std::uint32_t at = next_term[it->target]++;
-      sources_[at] = source;
-      weights_[at] = it->weight;
-      seconds_[at] = it->kind == SynapseKind::kProduct ? it->second : kPlainTerm;
-    }
-  }
-
-  for (std::size_t b = 0; b < targets_.size(); b += kGroupBlock) {
-    auto first = targets_.begin() + b;
-    auto last = targets_.begin() + std::min(b + kGroupBlock, targets_.size());
-    std::stable_sort(first, last, [](const Target& x, const Target& y) {
-      return x.term_count < y.term_count;
-    });
-  }
+  Lay(net);
   next_.assign(slot_count_, 0.0L);
 }
 
-extended FlatNet::SumPlain(const Target& t, const extended* in) const {
-  const std::uint32_t* src = sources_.data() + t.first_term;
-  const extended* w = weights_.data() + t.first_term;
-  extended sum = 0.0L;
-  for (std::uint32_t k = 0; k < t.term_count; ++k) {
-    sum = w[k] * in[src[k]] + sum;
-  }
-  return sum;
-}
+// Lays out the terms of every target in accumulation order, block by block,
+// each block's fast targets grouped by term count and its general targets
+// after them.
+void FlatNet::Lay(const Net& net) {
+  const std::vector<Net::Id>& order = net.Order();
 
-extended FlatNet::SumGeneral(const Target& t, const extended* in) const {
-  extended sum = 0.0L;
-  for (std::uint32_t k = t.first_term; k < t.first_term + t.term_count; ++k) {
-    if (seconds_[k] == kPlainTerm) {
-      sum = weights_[k] * in[sources_[k]] + sum;
-    } else {
-      sum = ProductCode(in[seconds_[k]], in[sources_[k]]) + sum;
+  // Terms per target slot, and whether a target needs the general path.
+  std::vector<std::uint32_t> count(slot_count_, 0);
+  std::vector<bool> general(slot_count_, false);
+  for (Net::Id source : order) {
+    for (const Net::Synapse& s : net.slots_[source].out) {
+      ++count[s.target];
+      if (s.kind == SynapseKind::kProduct) general[s.target] = true;
     }
   }
-  return sum;
+  for (Net::Id id : order) {
+    if (net.slots_[id].function != ActivationFunction::kSigma) general[id] = true;
+  }
+
+  // Visit order and the first term of every target.
+  std::vector<std::uint32_t> first_term(slot_count_, 0);
+  std::vector<Net::Id> visit;
+  visit.reserve(order.size());
+  std::uint32_t fast_terms = 0, general_terms = 0;
+  block_runs_.push_back(0);
+  block_work_.push_back(0);
+  for (std::size_t b = 0; b < order.size(); b += kGroupBlock) {
+    const std::size_t block_end = std::min(b + kGroupBlock, order.size());
+    const std::size_t block_start = visit.size();
+    visit.insert(visit.end(), order.begin() + b, order.begin() + block_end);
+    std::stable_sort(visit.begin() + block_start, visit.end(), [&](Net::Id x, Net::Id y) -> bool {
+      if (general[x] != general[y]) return general[y];
+      return !general[x] && count[x] < count[y];
+    });
+    std::size_t work = 0;
+    for (std::size_t i = block_start; i < visit.size(); ++i) {
+      const Net::Id id = visit[i];
+      const Net::Slot& slot = net.slots_[id];
+      work += count[id] + 1;
+      if (general[id]) {
+        const auto at = static_cast<std::uint32_t>(general_.size());
+        if (runs_.empty() || !runs_.back().general || runs_.size() == block_runs_.back()) {
+          runs_.push_back(Run{at, at, general_terms, 0, true});
+        }
+        ++runs_.back().end;
+        general_.push_back(General{id, general_terms, count[id], slot.function, slot.bias});
+        first_term[id] = general_terms;
+        general_terms += count[id];
+      } else {
+        const auto at = static_cast<std::uint32_t>(slots_.size());
+        if (runs_.size() == block_runs_.back() || runs_.back().general ||
+            runs_.back().term_count != count[id]) {
+          runs_.push_back(Run{at, at, fast_terms, count[id], false});
+        }
+        ++runs_.back().end;
+        slots_.push_back(id);
+        biases_.push_back(slot.bias);
+        first_term[id] = fast_terms;
+        fast_terms += count[id];
+      }
+    }
+    block_runs_.push_back(static_cast<std::uint32_t>(runs_.size()));
+    block_work_.push_back(block_work_.back() + work);
+  }
+
+  // Within a target, terms follow source list order, then newest first.
+  sources_.assign(fast_terms + kPrefetchAhead, 0);
+  weights_.resize(fast_terms);
+  general_sources_.resize(general_terms);
+  general_seconds_.resize(general_terms);
+  general_weights_.resize(general_terms);
+  for (Net::Id source : order) {
+    const std::vector<Net::Synapse>& out = net.slots_[source].out;
+    for (auto it = out.rbegin(); it != out.rend(); ++it) {
+      const std::uint32_t at = first_term[it->target]++;
+      if (general[it->target]) {
+        general_sources_[at] = source;
+        general_weights_[at] = it->weight;
+        general_seconds_[at] = it->kind == SynapseKind::kProduct ? it->second : kPlainTerm;
+      } else {
+        sources_[at] = source;
+        weights_[at] = it->weight;
+      }
+    }
+  }
 }
 
-void FlatNet::StepRange(const std::vector<extended>& in, std::vector<extended>& out,
-                        std::size_t begin, std::size_t end) const {
-  const extended* values = in.data();
-  for (std::size_t i = begin; i < end; ++i) {
-    const Target& t = targets_[i];
-    const extended sum = t.has_product ? SumGeneral(t, values) : SumPlain(t, values);
-    out[t.slot] = Activation(t.function, sum + t.bias);
+// The sum starts with the first term rather than with 0 + first term: the
+// two differ only in the sign of a zero sum, which SigmaRounded maps to +0
+// either way.
+template <int kCount>
+void FlatNet::StepFast(const Run& run, const extended* in, extended* out) const {
+  const std::uint32_t* src = sources_.data() + run.first_term;
+  const extended* w = weights_.data() + run.first_term;
+  for (std::uint32_t t = run.begin; t < run.end; ++t) {
+    if constexpr (kCount == 0) {
+      out[slots_[t]] = SigmaRounded(biases_[t]);
+    } else {
+      for (int k = 0; k < kCount; ++k) Prefetch(in + src[k + kPrefetchAhead]);
+      extended sum = w[0] * in[src[0]];
+      for (int k = 1; k < kCount; ++k) sum = w[k] * in[src[k]] + sum;
+      out[slots_[t]] = SigmaRounded(sum + biases_[t]);
+      src += kCount;
+      w += kCount;
+    }
+  }
+}
+
+void FlatNet::StepFastAny(const Run& run, const extended* in, extended* out) const {
+  const std::uint32_t n = run.term_count;
+  const std::uint32_t* src = sources_.data() + run.first_term;
+  const extended* w = weights_.data() + run.first_term;
+  for (std::uint32_t t = run.begin; t < run.end; ++t) {
+    extended sum = 0.0L;
+    for (std::uint32_t k = 0; k < n; ++k) {
+      Prefetch(in + src[k + kPrefetchAhead]);
+      sum = w[k] * in[src[k]] + sum;
+    }
+    out[slots_[t]] = SigmaRounded(sum + biases_[t]);
+    src += n;
+    w += n;
+  }
+}
+
+void FlatNet::StepGeneral(const Run& run, const extended* in, extended* out) const {
+  for (std::uint32_t g = run.begin; g < run.end; ++g) {
+    const General& t = general_[g];
+    extended sum = 0.0L;
+    for (std::uint32_t k = t.first_term; k < t.first_term + t.term_count; ++k) {
+      if (general_seconds_[k] == kPlainTerm) {
+        sum = general_weights_[k] * in[general_sources_[k]] + sum;
+      } else {
+        sum = ProductCode(in[general_seconds_[k]], in[general_sources_[k]]) + sum;
+      }
+    }
+    out[t.slot] = RoundTo13(Activate(t.function, sum + t.bias));
+  }
+}
+
+void FlatNet::StepRun(const Run& run, const extended* in, extended* out) const {
+  if (run.general) return StepGeneral(run, in, out);
+  switch (run.term_count) {
+    case 0: return StepFast<0>(run, in, out);
+    case 1: return StepFast<1>(run, in, out);
+    case 2: return StepFast<2>(run, in, out);
+    case 3: return StepFast<3>(run, in, out);
+    case 4: return StepFast<4>(run, in, out);
+    default: return StepFastAny(run, in, out);
+  }
+}
+static_assert(kMaxUnrolled == 4, "StepRun's cases must cover the unrolled counts");
+
+void FlatNet::StepBlocks(const extended* in, extended* out, std::size_t first,
+                         std::size_t last) const {
+  for (std::uint32_t r = block_runs_[first]; r < block_runs_[last]; ++r) {
+    StepRun(runs_[r], in, out);
   }
 }
 
 void FlatNet::Step(std::vector<extended>& values) {
   if (next_.size() != values.size()) next_.assign(values.size(), 0.0L);
-  StepRange(values, next_, 0, targets_.size());
+  const extended* in = values.data();
+  extended* out = next_.data();
+  const std::size_t blocks = block_runs_.size() - 1;
+  const StepThreading threading = CurrentStepThreading();
+  const std::size_t work = block_work_.back();
+  const int parts =
+      static_cast<int>(std::min<std::size_t>(threading.threads, blocks));
+  if (parts <= 1 || work < threading.min_work) {
+    StepBlocks(in, out, 0, blocks);
+  } else {
+    // Part p takes the blocks whose work starts in its share of the total.
+    auto cut = [&](int p) {
+      const std::size_t share = work * static_cast<std::size_t>(p) / parts;
+      return static_cast<std::size_t>(
+          std::lower_bound(block_work_.begin(), block_work_.end() - 1, share) -
+          block_work_.begin());
+    };
+    StepPool::Instance().Run(parts, [&](int p) {
+      StepBlocks(in, out, p == 0 ? 0 : cut(p), p + 1 == parts ? blocks : cut(p + 1));
+    });
+  }
   values.swap(next_);
 }
 

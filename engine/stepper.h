@@ -12,15 +12,35 @@
 // step reads no names and follows no lists; it is rebuilt whenever the
 // topology, a bias or a function changes. Its results are bit-identical to
 // ReferenceStep, the plain two-phase walk, which tests compare it with.
+//
+// Large nets are stepped by several threads of one persistent pool, each
+// owning a range of targets; since every target is summed by one thread in
+// the order above, the results do not depend on the number of threads.
 #ifndef VELDOR_ENGINE_STEPPER_H_
 #define VELDOR_ENGINE_STEPPER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/net.h"
 
 namespace veldor {
+
+// When a step uses more than one thread. Process-wide; read at every step.
+struct StepThreading {
+  // Threads per step, the calling one included; 1 steps on the caller only.
+  // The default is the machine's hardware threads, at most 8.
+  int threads;
+  // Nets with fewer terms plus neurons than this step on the caller only:
+  // below it waking the pool costs more than it saves. 0 always uses the
+  // pool (for tests).
+  std::size_t min_work;
+};
+
+StepThreading DefaultStepThreading();
+StepThreading CurrentStepThreading();
+void SetStepThreading(const StepThreading& threading);
 
 class FlatNet {
  public:
@@ -32,28 +52,57 @@ class FlatNet {
   // Replaces |values| (indexed by slot) with the values after one step.
   void Step(std::vector<extended>& values);
 
+  // Steps the targets of blocks [first, last): the share of one thread.
+  void StepBlocks(const extended* in, extended* out, std::size_t first,
+                  std::size_t last) const;
+
  private:
-  struct Target {
-    std::uint32_t slot;
-    std::uint32_t first_term;  // into sources_/weights_
+  // Targets of one block visited together. Fast runs are sigma neurons with
+  // plain synapses only, all with term_count terms, laid out one after the
+  // other from first_term; general runs index general_ instead.
+  struct Run {
+    std::uint32_t begin;  // into slots_/biases_ (fast) or general_ (general)
+    std::uint32_t end;
+    std::uint32_t first_term;
     std::uint32_t term_count;
-    extended bias;
-    ActivationFunction function;
-    bool has_product;  // needs the general path
+    bool general;
   };
 
-  void StepRange(const std::vector<extended>& in, std::vector<extended>& out,
-                 std::size_t begin, std::size_t end) const;
-  extended SumPlain(const Target& t, const extended* in) const;
-  extended SumGeneral(const Target& t, const extended* in) const;
+  // A target that needs the exact general path: a product synapse or a
+  // function other than sigma.
+  struct General {
+    std::uint32_t slot;
+    std::uint32_t first_term;  // into the general_* term arrays
+    std::uint32_t term_count;
+    ActivationFunction function;
+    extended bias;
+  };
+
+  void Lay(const Net& net);
+  void SplitWork();
+  void StepRun(const Run& run, const extended* in, extended* out) const;
+  template <int kCount>
+  void StepFast(const Run& run, const extended* in, extended* out) const;
+  void StepFastAny(const Run& run, const extended* in, extended* out) const;
+  void StepGeneral(const Run& run, const extended* in, extended* out) const;
 
   std::uint64_t version_;
-  std::vector<Target> targets_;          // alive neurons, grouped for speed
-  std::vector<std::uint32_t> sources_;   // per term: source slot
-  std::vector<extended> weights_;        // per term: weight
-  std::vector<std::uint32_t> seconds_;   // per term: second slot or kPlainTerm
-  std::vector<extended> next_;
   std::size_t slot_count_;
+  std::vector<Run> runs_;
+  std::vector<std::uint32_t> block_runs_;  // runs of block b: [block_runs_[b], block_runs_[b+1])
+  std::vector<std::size_t> block_work_;    // prefix sums of terms plus targets per block
+  // Fast targets and their terms.
+  std::vector<std::uint32_t> slots_;
+  std::vector<extended> biases_;
+  std::vector<std::uint32_t> sources_;  // padded for prefetching past the end
+  std::vector<extended> weights_;
+  // General targets and their terms.
+  std::vector<General> general_;
+  std::vector<std::uint32_t> general_sources_;
+  std::vector<std::uint32_t> general_seconds_;  // second slot, or kPlainTerm
+  std::vector<extended> general_weights_;
+
+  std::vector<extended> next_;
 };
 
 // The step written as the plain two-phase walk over the Net's lists. Slow;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "engine/codes.h"
@@ -88,8 +89,8 @@ TEST(StepperTest, FlatFormFollowsTopologyChanges) {
 // Random nets with every function, product synapses, hubs, weights of the
 // kinds compiled nets use and some arbitrary ones; the fast step must match
 // the reference bit for bit over many steps.
-void BuildRandom(std::mt19937_64& rng, Net* a, Net* b) {
-  const int n = 50 + static_cast<int>(rng() % 400);
+void BuildRandom(std::mt19937_64& rng, Net* a, Net* b, int min_neurons = 50) {
+  const int n = min_neurons + static_cast<int>(rng() % 400);
   std::uniform_real_distribution<double> any(-2, 2);
   const extended common[] = {1, -1, 2, -2, 0.5L, 1e13L, -1e13L, 2e13L, 1e-13L, -0.5L};
   for (int i = 0; i < n; ++i) {
@@ -116,10 +117,28 @@ void BuildRandom(std::mt19937_64& rng, Net* a, Net* b) {
       }
     }
   }
+  // Mostly ordinary values, a few that only the exact paths handle.
+  const extended odd[] = {std::numeric_limits<extended>::quiet_NaN(),
+                          std::numeric_limits<extended>::infinity(),
+                          -std::numeric_limits<extended>::infinity(), 1e30L, -0.0L};
   for (int i = 0; i < n; ++i) {
-    const extended v = static_cast<extended>(any(rng)) / 2;
+    const extended v = rng() % 200 == 0 ? odd[rng() % 5] : static_cast<extended>(any(rng)) / 2;
     a->SetValue("N" + std::to_string(i), v);
     b->SetValue("N" + std::to_string(i), v);
+  }
+}
+
+// Steps both nets and compares every value, bit for bit.
+void ExpectSameSteps(Net& fast, Net& plain, int steps, int round) {
+  for (int step = 0; step < steps; ++step) {
+    fast.NetStep();
+    ReferenceStep(plain);
+    for (int i = 1; i <= fast.neuron_count(); ++i) {
+      const extended x = fast.NeuronAt(i).value, y = plain.NeuronAt(i).value;
+      ASSERT_TRUE(x == y || (x != x && y != y))
+          << "round " << round << " step " << step << " neuron " << i;
+      ASSERT_EQ(std::signbit(x), std::signbit(y));
+    }
   }
 }
 
@@ -128,17 +147,22 @@ TEST(StepperTest, FastStepMatchesReferenceBitForBit) {
   for (int round = 0; round < 60; ++round) {
     Net fast, plain;
     BuildRandom(rng, &fast, &plain);
-    for (int step = 0; step < 8; ++step) {
-      fast.NetStep();
-      ReferenceStep(plain);
-      for (int i = 1; i <= fast.neuron_count(); ++i) {
-        const extended x = fast.NeuronAt(i).value, y = plain.NeuronAt(i).value;
-        ASSERT_TRUE(x == y || (x != x && y != y))
-            << "round " << round << " step " << step << " neuron " << i;
-        ASSERT_EQ(std::signbit(x), std::signbit(y));
-      }
-    }
+    ExpectSameSteps(fast, plain, 8, round);
   }
+}
+
+// Nets of several blocks, stepped by the pool with 2 and 3 threads even
+// though they are small.
+TEST(StepperTest, ThreadedStepMatchesReferenceBitForBit) {
+  const StepThreading saved = CurrentStepThreading();
+  std::mt19937_64 rng(7);
+  for (int round = 0; round < 6; ++round) {
+    SetStepThreading({2 + round % 2, 0});
+    Net fast, plain;
+    BuildRandom(rng, &fast, &plain, 3000);
+    ExpectSameSteps(fast, plain, 6, round);
+  }
+  SetStepThreading(saved);
 }
 
 }  // namespace

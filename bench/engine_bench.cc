@@ -1,0 +1,211 @@
+// Benchmarks of the engine on nets shaped like compiled programs, at 10^4,
+// 10^5 and 10^6 neurons. Names are Operation/neurons, so that
+// --benchmark_filter=Step or --benchmark_filter=/1000000 pick a group.
+//
+//   NetStep            one step over the flat form (ns_per_synapse)
+//   YardstickStep      the same step as a plain hand-written CSR loop
+//   NetStepAfterChange the first step after a change: flat form plus step
+//   ListEquations      the whole equation listing
+//   RemoveUnused       RemoveUnusedNeurons on a net of which a third is unused
+//   BuildByName        AddNeuron and AddSynapse for the whole net
+//
+// Each net is built once and shared by the benchmarks of its size.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bench/program_net.h"
+#include "engine/equations.h"
+#include "engine/net.h"
+#include "engine/stepper.h"
+
+namespace veldor {
+namespace {
+
+struct Prepared {
+  NetShape shape;
+  Net net;
+  CsrNet csr;
+  bool yardstick_agrees = false;
+};
+
+// Steps the net and the yardstick side by side; they must agree bit for bit.
+bool YardstickAgrees(Prepared& p) {
+  std::vector<extended> in = p.shape.values, out(in.size());
+  for (int step = 0; step < 3; ++step) {
+    p.net.NetStep();
+    CsrStep(p.csr, in, out);
+    in.swap(out);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      const extended v = p.net.NeuronAt(static_cast<int>(i + 1)).value;
+      if (!(v == in[i] && std::signbit(v) == std::signbit(in[i]))) return false;
+    }
+  }
+  SetStartValues(p.shape, &p.net);
+  return true;
+}
+
+Prepared& PreparedNet(int neurons) {
+  static std::map<int, std::unique_ptr<Prepared>> cache;
+  std::unique_ptr<Prepared>& p = cache[neurons];
+  if (!p) {
+    p = std::make_unique<Prepared>();
+    p->shape = MakeProgramShape({.neurons = neurons});
+    BuildNet(p->shape, &p->net);
+    SetStartValues(p->shape, &p->net);
+    p->csr = MakeCsr(p->shape);
+    p->yardstick_agrees = YardstickAgrees(*p);
+  }
+  return *p;
+}
+
+const NetShape& UnusedShape(int neurons) {
+  static std::map<int, NetShape> cache;
+  auto it = cache.find(neurons);
+  if (it == cache.end()) {
+    it = cache.emplace(neurons, MakeProgramShape({.neurons = neurons, .unused_share = 1.0 / 3}))
+             .first;
+  }
+  return it->second;
+}
+
+// A net's values settle within some steps (most neurons end at 0 or 1);
+// every step benchmark starts from the same settled values, so that none
+// depends on what ran before it.
+constexpr int kSettlingSteps = 30;
+
+void Settle(Prepared& p) {
+  SetStartValues(p.shape, &p.net);
+  for (int step = 0; step < kSettlingSteps; ++step) p.net.NetStep();
+}
+
+// Runs |step| in the benchmark loop and reports the time per synapse. The
+// loop is timed here as well, since counters cannot read the library's clock.
+template <typename Step>
+void TimePerSynapse(benchmark::State& state, std::size_t synapses, Step step) {
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) step();
+  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+  state.counters["ns_per_synapse"] =
+      spent.count() / (static_cast<double>(state.iterations()) * static_cast<double>(synapses));
+  state.counters["synapses"] = static_cast<double>(synapses);
+}
+
+// Steps with the pool's setting for the time of one benchmark.
+class ThreadsFor {
+ public:
+  explicit ThreadsFor(int threads) : saved_(CurrentStepThreading()) {
+    SetStepThreading({threads, saved_.min_work});
+  }
+  ~ThreadsFor() { SetStepThreading(saved_); }
+
+ private:
+  StepThreading saved_;
+};
+
+void NetStep(benchmark::State& state) {
+  Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
+  ThreadsFor threads(1);
+  Settle(p);
+  TimePerSynapse(state, p.net.synapse_count(), [&] { p.net.NetStep(); });
+}
+
+// The default setting (threads for the larger nets), or a given count.
+void NetStepThreaded(benchmark::State& state) {
+  Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
+  const int count = static_cast<int>(state.range(1));
+  ThreadsFor threads(count > 0 ? count : DefaultStepThreading().threads);
+  Settle(p);
+  TimePerSynapse(state, p.net.synapse_count(), [&] { p.net.NetStep(); });
+}
+
+void YardstickStep(benchmark::State& state) {
+  Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
+  if (!p.yardstick_agrees) {
+    state.SkipWithError("the yardstick's values differ from NetStep's");
+    return;
+  }
+  std::vector<extended> in = p.shape.values, out(in.size());
+  for (int step = 0; step < kSettlingSteps; ++step) {
+    CsrStep(p.csr, in, out);
+    in.swap(out);
+  }
+  TimePerSynapse(state, p.csr.source.size(), [&] {
+    CsrStep(p.csr, in, out);
+    in.swap(out);
+    benchmark::DoNotOptimize(in.data());
+  });
+}
+
+void NetStepAfterChange(benchmark::State& state) {
+  Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
+  const std::string& first = p.shape.names[0];
+  const extended bias = p.net.GetBias(first);
+  for (auto _ : state) {
+    p.net.SetBias(first, bias);  // any change rebuilds the flat form
+    p.net.NetStep();
+  }
+}
+
+void ListEquations(benchmark::State& state) {
+  Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    ListEquations(p.net, NumberFormat{}, [&](const std::string& line) { bytes += line.size(); });
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+void RemoveUnused(benchmark::State& state) {
+  const NetShape& shape = UnusedShape(static_cast<int>(state.range(0)));
+  int removed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto net = std::make_unique<Net>();
+    BuildNet(shape, net.get());
+    const int before = net->neuron_count();
+    state.ResumeTiming();
+    net->RemoveUnusedNeurons();
+    state.PauseTiming();
+    removed = before - net->neuron_count();
+    net.reset();
+    state.ResumeTiming();
+  }
+  state.counters["removed"] = removed;
+  state.counters["neurons"] = static_cast<double>(shape.names.size());
+}
+
+void BuildByName(benchmark::State& state) {
+  const NetShape& shape = PreparedNet(static_cast<int>(state.range(0))).shape;
+  for (auto _ : state) {
+    auto net = std::make_unique<Net>();
+    BuildNet(shape, net.get());
+    state.PauseTiming();
+    net.reset();
+    state.ResumeTiming();
+  }
+  state.counters["synapses"] = static_cast<double>(shape.synapses.size());
+}
+
+void Sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000)->Arg(1000000); }
+
+BENCHMARK(NetStep)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NetStepThreaded)
+    ->ArgsProduct({{10000, 100000, 1000000}, {2, 4, 8}})
+    ->ArgNames({"", "threads"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(YardstickStep)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NetStepAfterChange)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListEquations)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(RemoveUnused)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildByName)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace veldor
+
+BENCHMARK_MAIN();

@@ -1,0 +1,246 @@
+#include "bench/program_net.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "engine/activation.h"
+
+namespace veldor {
+namespace {
+
+constexpr const char* kPrefixes[] = {"SEQ",  "PAR",  "IF",     "WHILE", "ASSIGN", "ADD",
+                                     "MUL",  "SEND", "RECEIVE", "CHOOSE", "EXPR", "VARIMn0:"};
+constexpr const char* kRoles[] = {"In", "Out", "Reset", "Resl", "Wait", "Flg", "Abr", "Pr1"};
+constexpr int kRoleCount = 8;
+
+// Compiled weights: mostly 1, then inhibitions, the integer-coding scales and
+// halves.
+constexpr extended kWeights[] = {1, 1, 1, 1, 1, 1, -1, -1, -1, 2,
+                                 1e13L, 2e13L, -1e13L, 1e-13L, 0.5L, -2, -0.5L, 3};
+constexpr extended kBiases[] = {-0.5L, -1, -1.5L, -2, 0.5L, 1, -5e12L};
+
+// The later of a synapse's neurons: a compile makes the synapse right after it.
+std::uint32_t LastEnd(const ShapeSynapse& s) {
+  return std::max({s.from, s.to, s.second == kNoSecond ? 0 : s.second});
+}
+
+class ShapeMaker {
+ public:
+  explicit ShapeMaker(const ShapeOptions& o) : o_(o), n_(o.neurons), rng_(o.seed) {}
+
+  NetShape Make() {
+    MakeNames();
+    MarkUnused();
+    shape_.biases.assign(n_, 0.0L);
+    for (std::uint32_t i = 0; i < n_; ++i) {
+      if (unused_[i]) {
+        if (chain_next_[i] != kNoSecond) Add(i, chain_next_[i], Weight());
+      } else {
+        FeedUsed(i);
+      }
+    }
+    AddHubs();
+    AddProducts();
+    std::stable_sort(shape_.synapses.begin(), shape_.synapses.end(),
+                     [](const ShapeSynapse& a, const ShapeSynapse& b) {
+                       return LastEnd(a) < LastEnd(b);
+                     });
+    MakeValues();
+    return std::move(shape_);
+  }
+
+ private:
+  std::uint32_t Below(std::uint32_t k) { return static_cast<std::uint32_t>(rng_() % k); }
+  bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+
+  void MakeNames() {
+    shape_.names.resize(n_);
+    for (std::uint32_t i = 0; i < n_; ++i) {
+      const std::uint32_t block = i / kRoleCount;
+      const char* prefix = kPrefixes[(block * 2654435761u >> 7) % std::size(kPrefixes)];
+      shape_.names[i] = std::string(prefix) + std::to_string(block + 1) + kRoles[i % kRoleCount];
+    }
+  }
+
+  // Chains of 1 to 6 unused neurons at consecutive places; chain_next_ says
+  // whom each member feeds.
+  void MarkUnused() {
+    unused_.assign(n_, false);
+    chain_next_.assign(n_, kNoSecond);
+    const double s = o_.unused_share;
+    if (s <= 0) return;
+    const double start = s / (3.5 - 2.5 * s);  // chains average 3.5 long
+    for (std::uint32_t i = 1; i < n_;) {
+      if (!Chance(start)) {
+        ++i;
+        continue;
+      }
+      const std::uint32_t length = std::min<std::uint32_t>(1 + Below(6), n_ - i);
+      const bool forward = Chance(0.5);
+      for (std::uint32_t k = 0; k < length; ++k) {
+        unused_[i + k] = true;
+        if (k + 1 < length) {
+          if (forward) {
+            chain_next_[i + k] = i + k + 1;
+          } else {
+            chain_next_[i + k + 1] = i + k;
+          }
+        }
+      }
+      i += length;
+    }
+  }
+
+  extended Weight() {
+    if (Chance(0.06)) return static_cast<extended>(std::uniform_real_distribution<double>(-3, 3)(rng_));
+    return kWeights[Below(std::size(kWeights))];
+  }
+
+  // Mostly its own block's neighbours; one in seven from anywhere.
+  std::uint32_t SourceNear(std::uint32_t target) {
+    if (Chance(0.15)) return Below(n_);
+    const std::int64_t at = static_cast<std::int64_t>(target) + static_cast<std::int64_t>(Below(97)) - 48;
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(at, 0, n_ - 1));
+  }
+
+  void FeedUsed(std::uint32_t i) {
+    const std::uint32_t r = Below(100);
+    const int inputs = r < 6 ? 0 : r < 51 ? 1 : r < 84 ? 2 : 3;
+    for (int k = 0; k < inputs; ++k) {
+      std::uint32_t source = SourceNear(i);
+      // One input from a used neuron keeps the removal to the chains.
+      while (k == 0 && unused_[source]) source = SourceNear(i);
+      Add(source, i, Weight());
+    }
+    if (inputs == 0 || Chance(0.4)) shape_.biases[i] = kBiases[Below(std::size(kBiases))];
+  }
+
+  std::uint32_t UsedNeuron() {
+    for (;;) {
+      const std::uint32_t i = Below(n_);
+      if (!unused_[i]) return i;
+    }
+  }
+
+  void AddHubs() {
+    const std::uint32_t hubs = std::max<std::uint32_t>(4, n_ / 2500);
+    for (std::uint32_t h = 0; h < hubs; ++h) {
+      const std::uint32_t hub = UsedNeuron();
+      const std::uint32_t inputs = 100 + Below(501);
+      for (std::uint32_t k = 0; k < inputs; ++k) Add(Below(n_), hub, Chance(0.5) ? 1 : -1);
+    }
+  }
+
+  void AddProducts() {
+    const std::uint32_t products = std::max<std::uint32_t>(4, n_ / 1000);
+    for (std::uint32_t k = 0; k < products; ++k) {
+      const std::uint32_t target = UsedNeuron();
+      std::uint32_t second = SourceNear(target);
+      if (unused_[second]) second = target;
+      shape_.synapses.push_back({SourceNear(target), target, second, 1});
+    }
+  }
+
+  // Mostly idle neurons, some pulses, some coded integers.
+  void MakeValues() {
+    shape_.values.resize(n_);
+    for (extended& v : shape_.values) {
+      const std::uint32_t r = Below(10);
+      if (r < 7) {
+        v = 0;
+      } else if (r < 8) {
+        v = 1;
+      } else {
+        v = RoundTo13(0.5L + (static_cast<extended>(Below(2001)) - 1000) / 1e13L);
+      }
+    }
+  }
+
+  void Add(std::uint32_t from, std::uint32_t to, extended w) {
+    shape_.synapses.push_back({from, to, kNoSecond, w});
+  }
+
+  const ShapeOptions o_;
+  const std::uint32_t n_;
+  std::mt19937_64 rng_;
+  NetShape shape_;
+  std::vector<bool> unused_;
+  std::vector<std::uint32_t> chain_next_;
+};
+
+}  // namespace
+
+NetShape MakeProgramShape(const ShapeOptions& options) { return ShapeMaker(options).Make(); }
+
+void BuildNet(const NetShape& shape, Net* net) {
+  std::size_t next = 0;
+  for (std::uint32_t i = 0; i < shape.names.size(); ++i) {
+    net->AddNeuron(shape.names[i], shape.biases[i]);
+    for (; next < shape.synapses.size() && LastEnd(shape.synapses[next]) == i; ++next) {
+      const ShapeSynapse& s = shape.synapses[next];
+      if (s.second == kNoSecond) {
+        net->AddSynapse(shape.names[s.from], shape.names[s.to], s.weight);
+      } else {
+        net->AddProductSynapse(shape.names[s.from], shape.names[s.second], shape.names[s.to],
+                               s.weight);
+      }
+    }
+  }
+}
+
+void SetStartValues(const NetShape& shape, Net* net) {
+  for (std::size_t i = 0; i < shape.names.size(); ++i) net->SetValue(shape.names[i], shape.values[i]);
+}
+
+CsrNet MakeCsr(const NetShape& shape) {
+  const std::size_t n = shape.names.size();
+  const std::size_t m = shape.synapses.size();
+  // A source's list is newest first, and sources count in list order: sort
+  // the synapses by source, latest added first, then distribute them to
+  // their targets keeping that order.
+  std::vector<std::uint32_t> by_source(m);
+  for (std::uint32_t k = 0; k < m; ++k) by_source[k] = static_cast<std::uint32_t>(m - 1 - k);
+  std::stable_sort(by_source.begin(), by_source.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return shape.synapses[a].from < shape.synapses[b].from;
+  });
+  CsrNet csr;
+  csr.row.assign(n + 1, 0);
+  for (const ShapeSynapse& s : shape.synapses) ++csr.row[s.to + 1];
+  for (std::size_t i = 0; i < n; ++i) csr.row[i + 1] += csr.row[i];
+  std::vector<std::uint32_t> fill(csr.row.begin(), csr.row.end() - 1);
+  csr.source.resize(m);
+  csr.second.resize(m);
+  csr.weight.resize(m);
+  for (std::uint32_t k : by_source) {
+    const ShapeSynapse& s = shape.synapses[k];
+    const std::uint32_t at = fill[s.to]++;
+    csr.source[at] = s.from;
+    csr.second[at] = s.second;
+    csr.weight[at] = s.weight;
+  }
+  csr.bias = shape.biases;
+  return csr;
+}
+
+void CsrStep(const CsrNet& net, const std::vector<extended>& in, std::vector<extended>& out) {
+  const std::size_t n = net.bias.size();
+  const std::uint32_t* row = net.row.data();
+  const std::uint32_t* source = net.source.data();
+  const std::uint32_t* second = net.second.data();
+  const extended* weight = net.weight.data();
+  const extended* v = in.data();
+  for (std::size_t i = 0; i < n; ++i) {
+    extended sum = 0;
+    for (std::uint32_t k = row[i]; k < row[i + 1]; ++k) {
+      const extended term =
+          second[k] == kNoSecond ? weight[k] * v[source[k]] : ProductCode(v[second[k]], v[source[k]]);
+      sum = term + sum;
+    }
+    extended x = sum + net.bias[i];
+    x = x < 0 ? 0.0L : (x > 1 ? 1.0L : x);  // sigma; inputs are never NaN here
+    out[i] = static_cast<extended>(std::llrintl(x * 1e13L)) / 1e13L;
+  }
+}
+
+}  // namespace veldor

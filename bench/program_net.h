@@ -1,0 +1,83 @@
+// Nets shaped like compiled programs, for the benchmarks, and the yardstick
+// they are measured against.
+//
+// A compiled circuit is local: a neuron mostly has one to three inputs from
+// neurons created just before or after it (its own block), some from
+// anywhere (links between blocks), a few neurons are hubs with hundreds of
+// inputs (resets, joins), and a few synapses are products. Weights and
+// biases come mostly from a small set. Names follow the generators' form,
+// block prefix plus role ("SEQ123Out"), and are unique.
+//
+// A shape is a plain description (indexes, not names) so that the same net
+// can be built by name into a Net and laid out as a CSR array for the
+// hand-written loop.
+#ifndef VELDOR_BENCH_PROGRAM_NET_H_
+#define VELDOR_BENCH_PROGRAM_NET_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/extended.h"
+#include "engine/net.h"
+
+namespace veldor {
+
+struct ShapeOptions {
+  int neurons = 10000;
+  // About this share of the neurons is what RemoveUnusedNeurons takes away:
+  // chains of bias-0 neurons whose head nothing feeds, some running forward
+  // in list order, some backward (those need several passes). 0 makes a net
+  // that the removal leaves (almost) as it is.
+  double unused_share = 0;
+  std::uint64_t seed = 1;
+};
+
+inline constexpr std::uint32_t kNoSecond = 0xFFFFFFFFu;
+
+struct ShapeSynapse {
+  std::uint32_t from;
+  std::uint32_t to;
+  std::uint32_t second;  // the product's second factor, or kNoSecond
+  extended weight;
+};
+
+struct NetShape {
+  std::vector<std::string> names;      // list order; unique
+  std::vector<extended> biases;
+  std::vector<extended> values;        // start values
+  std::vector<ShapeSynapse> synapses;  // in the order a compile makes them
+};
+
+// A deterministic shape for |options| (same options, same shape).
+NetShape MakeProgramShape(const ShapeOptions& options);
+
+// Adds the shape's neurons and synapses by name to |net|, which should be
+// empty, as a compile does: every synapse right after the later of its
+// neurons.
+void BuildNet(const NetShape& shape, Net* net);
+
+// Sets every neuron's value to the shape's start value, by name.
+void SetStartValues(const NetShape& shape, Net* net);
+
+// The same net as rows of terms per target, in the step's order of
+// accumulation, every neuron a sigma neuron.
+struct CsrNet {
+  std::vector<std::uint32_t> row;  // terms of neuron i: [row[i], row[i+1])
+  std::vector<std::uint32_t> source;
+  std::vector<std::uint32_t> second;  // kNoSecond for plain terms
+  std::vector<extended> weight;
+  std::vector<extended> bias;
+};
+
+CsrNet MakeCsr(const NetShape& shape);
+
+// The yardstick: one step as a tight hand-written loop over the rows, with
+// the same sums and rounding as Net::NetStep. |out| must have the size of
+// |in|.
+void CsrStep(const CsrNet& net, const std::vector<extended>& in,
+             std::vector<extended>& out);
+
+}  // namespace veldor
+
+#endif  // VELDOR_BENCH_PROGRAM_NET_H_
