@@ -95,21 +95,22 @@ void TimePerSynapse(benchmark::State& state, std::size_t synapses, Step step) {
   state.counters["synapses"] = static_cast<double>(synapses);
 }
 
-// Steps with the pool's setting for the time of one benchmark.
+// Steps |net| with |threads| for the time of one benchmark.
 class ThreadsFor {
  public:
-  explicit ThreadsFor(int threads) : saved_(CurrentStepThreading()) {
-    SetStepThreading({threads, saved_.min_work});
+  ThreadsFor(Net& net, int threads) : net_(net), saved_(net.step_threading()) {
+    net.set_step_threading({threads, saved_.min_work});
   }
-  ~ThreadsFor() { SetStepThreading(saved_); }
+  ~ThreadsFor() { net_.set_step_threading(saved_); }
 
  private:
+  Net& net_;
   StepThreading saved_;
 };
 
 void NetStep(benchmark::State& state) {
   Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
-  ThreadsFor threads(1);
+  ThreadsFor threads(p.net, 1);
   Settle(p);
   TimePerSynapse(state, p.net.synapse_count(), [&] { p.net.NetStep(); });
 }
@@ -118,7 +119,7 @@ void NetStep(benchmark::State& state) {
 void NetStepThreaded(benchmark::State& state) {
   Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
   const int count = static_cast<int>(state.range(1));
-  ThreadsFor threads(count > 0 ? count : DefaultStepThreading().threads);
+  ThreadsFor threads(p.net, count > 0 ? count : DefaultStepThreading().threads);
   Settle(p);
   TimePerSynapse(state, p.net.synapse_count(), [&] { p.net.NetStep(); });
 }

@@ -84,7 +84,7 @@ class UnusedSweep {
 };
 
 
-Net::Net() = default;
+Net::Net() : step_threading_(DefaultStepThreading()) {}
 Net::~Net() = default;
 
 void Net::ClearNet() {
@@ -370,7 +370,11 @@ void Net::ResetValues() { std::fill(values_.begin(), values_.end(), 0.0L); }
 
 void Net::NetStep() {
   if (!flat_ || !flat_->IsCurrent(*this)) flat_ = std::make_unique<FlatNet>(*this);
-  flat_->Step(values_);
+  flat_->Step(values_, step_threading_);
+}
+
+void Net::set_step_threading(const StepThreading& threading) {
+  step_threading_ = {std::max(1, threading.threads), threading.min_work};
 }
 
 int Net::OriginLineOf(std::string_view name) const {

@@ -38,6 +38,20 @@ inline constexpr extended kMissingValue = -255.0L;
 
 enum class SynapseKind : std::uint8_t { kPlain, kProduct };
 
+// When a step uses more than one thread. Threads never change results:
+// every neuron is summed by one thread in the defined order.
+struct StepThreading {
+  // Threads per step, the calling one included; 1 steps on the caller only.
+  int threads;
+  // Nets with fewer terms plus neurons than this step on the caller only:
+  // below it waking the pool costs more than it saves. 0 always uses the
+  // pool (for tests).
+  std::size_t min_work;
+};
+
+// The machine's hardware threads, at most 8, from 65536 terms plus neurons.
+StepThreading DefaultStepThreading();
+
 // A synapse as callers read it (OutgoingSynapses).
 struct SynapseView {
   extended weight;
@@ -136,6 +150,9 @@ class Net {
   // exact order of accumulation and the rounding).
   void NetStep();
 
+  const StepThreading& step_threading() const { return step_threading_; }
+  void set_step_threading(const StepThreading& threading);
+
   // --- facts beside the equations ------------------------------------------
 
   // The source line recorded for neurons added from now on (0: none).
@@ -210,6 +227,7 @@ class Net {
   mutable bool order_valid_ = true;
 
   std::unique_ptr<FlatNet> flat_;  // the step's form, rebuilt on change
+  StepThreading step_threading_;
 };
 
 }  // namespace veldor

@@ -25,17 +25,6 @@ constexpr std::size_t kPrefetchAhead = 32;
 // Term counts that get a loop of their own; most compiled neurons have 1-3.
 constexpr std::uint32_t kMaxUnrolled = 4;
 
-struct ThreadingSetting {
-  std::atomic<int> threads;
-  std::atomic<std::size_t> min_work;
-};
-
-ThreadingSetting& Setting() {
-  static ThreadingSetting setting{DefaultStepThreading().threads,
-                                  DefaultStepThreading().min_work};
-  return setting;
-}
-
 inline void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
@@ -138,14 +127,6 @@ StepThreading DefaultStepThreading() {
   return {static_cast<int>(std::clamp(hardware, 1u, 8u)), std::size_t{1} << 16};
 }
 
-StepThreading CurrentStepThreading() {
-  return {Setting().threads.load(), Setting().min_work.load()};
-}
-
-void SetStepThreading(const StepThreading& threading) {
-  Setting().min_work.store(threading.min_work);
-  Setting().threads.store(std::max(1, threading.threads));
-}
 
 FlatNet::FlatNet(const Net& net)
     : version_(net.topology_version_), slot_count_(net.slots_.size()) {
@@ -312,12 +293,11 @@ void FlatNet::StepBlocks(const extended* in, extended* out, std::size_t first,
   }
 }
 
-void FlatNet::Step(std::vector<extended>& values) {
+void FlatNet::Step(std::vector<extended>& values, const StepThreading& threading) {
   if (next_.size() != values.size()) next_.assign(values.size(), 0.0L);
   const extended* in = values.data();
   extended* out = next_.data();
   const std::size_t blocks = block_runs_.size() - 1;
-  const StepThreading threading = CurrentStepThreading();
   const std::size_t work = block_work_.back();
   const int parts =
       static_cast<int>(std::min<std::size_t>(threading.threads, blocks));

@@ -27,20 +27,7 @@
 
 namespace veldor {
 
-// When a step uses more than one thread. Process-wide; read at every step.
-struct StepThreading {
-  // Threads per step, the calling one included; 1 steps on the caller only.
-  // The default is the machine's hardware threads, at most 8.
-  int threads;
-  // Nets with fewer terms plus neurons than this step on the caller only:
-  // below it waking the pool costs more than it saves. 0 always uses the
-  // pool (for tests).
-  std::size_t min_work;
-};
-
-StepThreading DefaultStepThreading();
-StepThreading CurrentStepThreading();
-void SetStepThreading(const StepThreading& threading);
+// The threading setting, StepThreading, is declared with the Net.
 
 class FlatNet {
  public:
@@ -50,7 +37,7 @@ class FlatNet {
   bool IsCurrent(const Net& net) const { return version_ == net.topology_version_; }
 
   // Replaces |values| (indexed by slot) with the values after one step.
-  void Step(std::vector<extended>& values);
+  void Step(std::vector<extended>& values, const StepThreading& threading);
 
   // Steps the targets of blocks [first, last): the share of one thread.
   void StepBlocks(const extended* in, extended* out, std::size_t first,

@@ -154,15 +154,13 @@ TEST(StepperTest, FastStepMatchesReferenceBitForBit) {
 // Nets of several blocks, stepped by the pool with 2 and 3 threads even
 // though they are small.
 TEST(StepperTest, ThreadedStepMatchesReferenceBitForBit) {
-  const StepThreading saved = CurrentStepThreading();
   std::mt19937_64 rng(7);
   for (int round = 0; round < 6; ++round) {
-    SetStepThreading({2 + round % 2, 0});
     Net fast, plain;
+    fast.set_step_threading({2 + round % 2, 0});
     BuildRandom(rng, &fast, &plain, 3000);
     ExpectSameSteps(fast, plain, 6, round);
   }
-  SetStepThreading(saved);
 }
 
 }  // namespace
