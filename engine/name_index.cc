@@ -70,14 +70,18 @@ bool NameIndex::MayHave(std::uint64_t hash) const {
 }
 
 std::uint32_t NameIndex::Find(std::string_view cut_name) const {
-  const std::uint64_t hash = HashName(cut_name);
+  return FindHashed(cut_name, HashName(cut_name), false);
+}
+
+std::uint32_t NameIndex::FindHashed(std::string_view cut_name, std::uint64_t hash,
+                                    bool consult_filter) const {
   if (recent_.empty()) recent_.resize(kRecentNames);
   Slot& recent = recent_[RecentIndexOf(hash, recent_.size())];
   if (recent.id_plus_one != 0 && recent.tag == TagOf(hash) &&
       Is(recent.id_plus_one - 1, cut_name)) {
     return recent.id_plus_one - 1;
   }
-  if (!MayHave(hash)) return kNone;
+  if (consult_filter && !MayHave(hash)) return kNone;
   std::uint32_t id = Probe(fresh_table_, hash, cut_name);
   if (id == kNone) id = Probe(table_, hash, cut_name);
   if (id != kNone) recent = {TagOf(hash), id + 1};
@@ -131,13 +135,13 @@ void NameIndex::MergeFresh() {
 }
 
 std::uint32_t NameIndex::Intern(std::string_view cut_name) {
-  const std::uint32_t known = Find(cut_name);
+  const std::uint64_t hash = HashName(cut_name);
+  const std::uint32_t known = FindHashed(cut_name, hash, true);
   if (known != kNone) return known;
   const auto id = static_cast<std::uint32_t>(texts_.size());
   NameText& text = texts_.emplace_back();
   std::memcpy(text.text, cut_name.data(), cut_name.size());
   text.length = static_cast<std::uint8_t>(cut_name.size());
-  const std::uint64_t hash = HashName(cut_name);
   if (texts_.size() * 2 > table_.size()) {
     Grow();  // takes the new name in as well
   } else {

@@ -51,6 +51,10 @@ class NameIndex {
   static constexpr std::size_t kRecentNames = 4096;
   static constexpr std::size_t kFreshNames = 16384;
 
+  // |consult_filter|: worth it only where the name is probably new (its
+  // bit is a cache miss of its own).
+  std::uint32_t FindHashed(std::string_view cut_name, std::uint64_t hash,
+                           bool consult_filter) const;
   bool Is(std::uint32_t id, std::string_view cut_name) const;
   std::uint32_t Probe(const BigArray<Slot>& table, std::uint64_t hash,
                       std::string_view cut_name) const;
