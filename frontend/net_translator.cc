@@ -1,5 +1,7 @@
 #include "frontend/net_translator.h"
 
+#include <algorithm>
+
 #include "engine/codes.h"
 #include "frontend/tokens.h"
 #include "generate/declarations.h"
@@ -45,6 +47,10 @@ void NetTranslator::OpenProgram(const ParseValue& name, const ParseValue& inputs
   activator_ = root + "In";
   const auto in = static_cast<std::int32_t>(inputs.int_value);
   const auto out = static_cast<std::int32_t>(outputs.int_value);
+  if (in > kMaxChannels || out > kMaxChannels) {
+    Report("too many channels (the limit is " + Int64ToText(kMaxChannels) + " of each kind)");
+    return;
+  }
   for (std::int32_t k = 1; k <= in; ++k) {
     InsertVariable(wiring_, symbols_, "IN" + Int64ToText(k), root, root, "cha");
   }

@@ -27,6 +27,11 @@ namespace veldor {
 // with a message instead of exhausting memory.
 inline constexpr std::int64_t kMaxNetNeurons = 10'000'000;
 
+// The most input channels, and the most output channels, a header may
+// declare. Every input channel has a queue that the run feeds from at every
+// iteration, so a count in the millions would only exhaust memory and time.
+inline constexpr std::int32_t kMaxChannels = 65536;
+
 class NetTranslator : public Translator {
  public:
   // Builds into |net|; records the header's facts in |outcome|.

@@ -180,6 +180,9 @@ TEST(CompileTest, MessagesEndTheCompile) {
       {Program("SKIP;", "p(0,0)", "VAR a : ARRAY [1000000000000] OF INTEGER;\n"),
        "Warning at line 2: ARRAY too large (a net holds at most 10000000 neurons) at or "
        "before `INTEGER'."},
+      {Program("SKIP;", "p(2000000000,0)"),
+       "Warning at line 1: too many channels (the limit is 65536 of each kind) at or before "
+       "`IS'."},
       {Program("SEQ SKIP SKIP; ENDSEQ;"), "Error at line 2: syntax error at or before `SKIP'."},
       {Program("WHILE TRUE DO SKIP;"), "Warning at line 2: WHILE is not supported yet at or "
                                        "before `WHILE'."},
