@@ -37,7 +37,7 @@ std::vector<std::string> GeneratedProgram(int statements) {
   return lines;
 }
 
-void BM_CompileAndList(benchmark::State& state) {
+void CompileAndList(benchmark::State& state) {
   const std::vector<std::string> lines = GeneratedProgram(static_cast<int>(state.range(0)));
   Net net;
   std::size_t listed = 0;
@@ -51,9 +51,9 @@ void BM_CompileAndList(benchmark::State& state) {
   state.counters["synapses"] = net.synapse_count();
   state.counters["listing_bytes"] = static_cast<double>(listed);
 }
-BENCHMARK(BM_CompileAndList)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CompileAndList)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
-void BM_CompileKeepUnused(benchmark::State& state) {
+void CompileKeepUnused(benchmark::State& state) {
   const std::vector<std::string> lines = GeneratedProgram(static_cast<int>(state.range(0)));
   Net net;
   net.set_remove_unused(false);
@@ -63,7 +63,7 @@ void BM_CompileKeepUnused(benchmark::State& state) {
   }
   state.counters["neurons"] = net.neuron_count();
 }
-BENCHMARK(BM_CompileKeepUnused)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CompileKeepUnused)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veldor
