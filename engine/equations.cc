@@ -14,21 +14,21 @@ class EquationWriter {
   EquationWriter(const Net& net, const NumberFormat& format)
       : net_(net), format_(format) {}
 
-  std::string LineOf(Net::Id id) const {
-    std::string text;
-    WriteLine(id, &text);
-    return text;
-  }
+  struct Term {
+    Net::Id source;
+    const Net::Synapse* synapse;
+  };
 
-  // The line into |text|, whose buffer is reused from line to line.
-  void WriteLine(Net::Id id, std::string* out) const {
+  // The line of |id| with the terms [first, last) into |out|, whose buffer
+  // is reused from line to line.
+  void WriteLine(Net::Id id, const Term* first, const Term* last, std::string* out) const {
     const Net::Slot& n = net_.slots_[id];
     std::string& text = *out;
     text.assign(net_.NameOf(id));
     text += "(i+1) = ";
     text += FunctionWord(n.function);
     text += "( ";
-    AppendTermsFor(n.name_id, &text);
+    for (const Term* t = first; t != last; ++t) AppendTerm(*t, &text);
     if (n.bias != 0) {
       AppendMagnitude(n.bias, &text);
       text += ' ';
@@ -41,9 +41,12 @@ class EquationWriter {
   void ListAll(const std::function<void(const std::string&)>& line,
                const std::function<void()>& progress) {
     BuildGroups();
+    magnitudes_.assign(kMagnitudeSlots, Magnitude{});
     std::string text;
     for (Net::Id id : net_.Order()) {
-      WriteLine(id, &text);
+      const std::uint32_t name_id = net_.slots_[id].name_id;
+      WriteLine(id, terms_.data() + group_start_[name_id],
+                terms_.data() + group_start_[name_id + 1], &text);
       line(text);
       if (progress) progress();
     }
@@ -62,24 +65,19 @@ class EquationWriter {
     }
     std::sort(sources.begin(), sources.end());
     sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
-    single_name_ = name_id;
-    single_terms_.clear();
+    std::vector<Term> terms;
     for (Net::Id source : sources) {
       if (!net_.slots_[source].alive) continue;
       CollectTerms(source, [&](const Net::Synapse& s) {
-        if (net_.slots_[s.target].name_id == name_id) single_terms_.push_back({source, &s});
+        if (net_.slots_[s.target].name_id == name_id) terms.push_back({source, &s});
       });
     }
-    single_mode_ = true;
-    return LineOf(id);
+    std::string text;
+    WriteLine(id, terms.data(), terms.data() + terms.size(), &text);
+    return text;
   }
 
  private:
-  struct Term {
-    Net::Id source;
-    const Net::Synapse* synapse;
-  };
-
   template <typename F>
   void CollectTerms(Net::Id source, F&& f) const {
     const auto& out = net_.slots_[source].out;
@@ -104,16 +102,6 @@ class EquationWriter {
     }
   }
 
-  void AppendTermsFor(std::uint32_t name_id, std::string* text) const {
-    if (single_mode_) {
-      for (const Term& t : single_terms_) AppendTerm(t, text);
-      return;
-    }
-    for (std::size_t k = group_start_[name_id]; k < group_start_[name_id + 1]; ++k) {
-      AppendTerm(terms_[k], text);
-    }
-  }
-
   void AppendTerm(const Term& t, std::string* text) const {
     const Net::Synapse& s = *t.synapse;
     const std::string_view source = net_.NameOf(t.source);
@@ -129,18 +117,23 @@ class EquationWriter {
   // Sign, then the magnitude in the form the listing uses.
   void AppendMagnitude(extended w, std::string* text) const {
     *text += w > 0 ? "+ " : "- ";
-    *text += MagnitudeText(std::fabs(w));
+    const extended m = std::fabs(w);
+    if (magnitudes_.empty()) {
+      *text += FormatMagnitude(m);
+    } else {
+      *text += RememberedMagnitude(m);
+    }
   }
 
-  // The text of a magnitude; compiled nets use few distinct weights, so the
-  // texts are remembered rather than formatted again for every term.
-  const std::string& MagnitudeText(extended m) const {
+  // Compiled nets use few distinct weights, so a whole listing remembers
+  // their texts rather than formatting them again for every term.
+  const std::string& RememberedMagnitude(extended m) const {
     unsigned char bits[10];
     std::memcpy(bits, &m, sizeof bits);  // the 80 value bits; the rest is padding
     std::uint64_t key = 0;
     std::memcpy(&key, bits, 8);
     const std::uint16_t top = static_cast<std::uint16_t>(bits[8] | bits[9] << 8);
-    const std::size_t at = ((key ^ top) * 0x9E3779B97F4A7C15ull) >> 54;  // 1024 entries
+    const std::size_t at = ((key ^ top) * 0x9E3779B97F4A7C15ull) >> (64 - kMagnitudeBits);
     Magnitude& slot = magnitudes_[at];
     if (!slot.used || slot.key != key || slot.top != top) {
       slot = {true, key, top, FormatMagnitude(m)};
@@ -163,6 +156,9 @@ class EquationWriter {
     }
   }
 
+  static constexpr int kMagnitudeBits = 10;
+  static constexpr std::size_t kMagnitudeSlots = std::size_t{1} << kMagnitudeBits;
+
   struct Magnitude {
     bool used = false;
     std::uint64_t key = 0;  // the significand
@@ -172,12 +168,9 @@ class EquationWriter {
 
   const Net& net_;
   NumberFormat format_;
-  mutable std::vector<Magnitude> magnitudes_ = std::vector<Magnitude>(1024);
-  std::vector<std::size_t> group_start_;
+  mutable std::vector<Magnitude> magnitudes_;  // empty: format every term
+  std::vector<std::size_t> group_start_;       // terms of name id k: [k], [k+1]
   std::vector<Term> terms_;
-  bool single_mode_ = false;
-  std::uint32_t single_name_ = 0;
-  std::vector<Term> single_terms_;
 };
 
 std::string EquationOf(const Net& net, std::string_view name,

@@ -241,7 +241,7 @@ void Net::RemoveSlot(Id id) {
   // Every synapse into a neuron of its name, found through the feeders of
   // all neurons with that name.
   const std::uint32_t epoch = ++mark_epoch_;
-  std::vector<Id> same_name = names_[name_id].ids;
+  const std::vector<Id>& same_name = names_[name_id].ids;
   for (Id target : same_name) {
     std::vector<Id> feeders;
     feeders.swap(slots_[target].feeders);

@@ -28,7 +28,6 @@ CompileOutcome CompileProgram(const std::vector<std::string>& lines,
                               DiagnosticSink& sink) {
   CompileOutcome outcome;
   net.ClearNet();
-  net.InitNet();
   Scanner scanner(&lines, &sink);
   if (options.on_line_read) scanner.SetLineReadCallback(options.on_line_read);
   NetTranslator translator(net, options.initial_suffix, outcome);

@@ -18,25 +18,27 @@ NetTranslator::NetTranslator(Net& net, std::int32_t initial_suffix,
 
 void NetTranslator::MarkLine() { net_.SetOriginLine(Line()); }
 
+void NetTranslator::EmptyStacks() {
+  for (NameStack* stack : {&parents_, &resets_, &saved_activators_, &type_stack_,
+                           &name_list_stack_, &arg_stack_, &loop_stack_,
+                           &removal_stack_, &compound_activators_}) {
+    stack->Clear();
+  }
+  pending_exceptions_.Clear();
+}
+
 // --- program header, declarations, completion ---------------------------
 
 void NetTranslator::OpenProgram(const ParseValue& name, const ParseValue& inputs,
                                 const ParseValue& outputs) {
   (void)name;  // the program's name plays no part in the net
   MarkLine();
-  for (NameStack* stack : {&saved_activators_, &name_list_stack_, &arg_stack_,
-                           &type_stack_, &removal_stack_, &loop_stack_,
-                           &compound_activators_}) {
-    stack->Clear();
-  }
-  pending_exceptions_.Clear();
+  EmptyStacks();
   array_size_ = 1;
   wiring_.Start(initial_suffix_);
   const std::string root = wiring_.root();
   outcome_.main_block_name = root;
-  parents_.Clear();
   parents_.Push(root);
-  resets_.Clear();
   resets_.Push(root);
   scopes_.Reset();
   scopes_.AddChild(root, "ROOT");
@@ -76,12 +78,7 @@ ParseValue NetTranslator::Program(const ParseValue& main_statement) {
   }
   scopes_.Done();
   symbols_.Clear();
-  for (NameStack* stack : {&parents_, &resets_, &saved_activators_, &type_stack_,
-                           &name_list_stack_, &arg_stack_, &loop_stack_,
-                           &compound_activators_}) {
-    stack->Clear();
-  }
-  pending_exceptions_.Clear();
+  EmptyStacks();
   return ParseValue::Name(current_block_);
 }
 
@@ -198,20 +195,16 @@ ParseValue NetTranslator::LeaveCompound(bool link_last_statement) {
 
 void NetTranslator::OpenSeq() {
   MarkLine();
-  std::string p;
-  InsertSeq(wiring_, A(), R(), &p, activator_);
-  current_block_ = p;
-  EnterCompound(p);
+  InsertSeq(wiring_, A(), R(), &current_block_, activator_);
+  EnterCompound(current_block_);
 }
 
 ParseValue NetTranslator::SeqProcess() { return LeaveCompound(true); }
 
 void NetTranslator::OpenPar() {
   MarkLine();
-  std::string p;
-  InsertPar(wiring_, A(), R(), &p, activator_);
-  current_block_ = p;
-  EnterCompound(p);
+  InsertPar(wiring_, A(), R(), &current_block_, activator_);
+  EnterCompound(current_block_);
 }
 
 ParseValue NetTranslator::ParProcess() { return LeaveCompound(false); }

@@ -78,6 +78,8 @@ class NetTranslator : public Translator {
  private:
   // Reports "NORESET flag is ON" under NORESET; true when reset links exist.
   bool ResetLinksExist();
+  // Empties every stack of the translation state and the pending exceptions.
+  void EmptyStacks();
   // Records the current source line for the neurons made next.
   void MarkLine();
   const std::string A() { return parents_.Top(); }

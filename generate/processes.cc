@@ -28,6 +28,17 @@ void AddOuterFrameLinks(Wiring& w, const std::string& r, const std::string& p) {
   w.Link(r + "Reset", p + "Resl", -1.0L);
 }
 
+// Numbers a SEQ, PAR, CHOOSE or LOCK block and makes its In, Out and, with
+// reset links, its scope frame.
+std::string MakeCompoundBlock(Wiring& w, const char* mnemonic, std::string* current_block) {
+  const std::string p = w.counters().NextPrefix(mnemonic);
+  *current_block = p;
+  w.net().AddNeuron(p + "In", 0);
+  w.net().AddNeuron(p + "Out", 0);
+  if (w.reset_enabled()) AddScopeFrameNeurons(w, p);
+  return p;
+}
+
 void Hook(Wiring& w, const std::string& a, const std::string& r,
           const std::string& p, const std::string& activator) {
   w.InsertParBranch(a, r, p);
@@ -62,11 +73,7 @@ void InsertStop(Wiring& w, const std::string& a, const std::string& r,
 
 void InsertSeq(Wiring& w, const std::string& a, const std::string& r,
                std::string* current_block, const std::string& activator) {
-  const std::string p = w.counters().NextPrefix("SEQ");
-  *current_block = p;
-  w.net().AddNeuron(p + "In", 0);
-  w.net().AddNeuron(p + "Out", 0);
-  if (w.reset_enabled()) AddScopeFrameNeurons(w, p);
+  const std::string p = MakeCompoundBlock(w, "SEQ", current_block);
   Hook(w, a, r, p, activator);
   if (!w.reset_enabled()) return;
   AddScopeFrameLinks(w, p);
@@ -78,11 +85,7 @@ void InsertSeq(Wiring& w, const std::string& a, const std::string& r,
 
 void InsertPar(Wiring& w, const std::string& a, const std::string& r,
                std::string* current_block, const std::string& activator) {
-  const std::string p = w.counters().NextPrefix("PAR");
-  *current_block = p;
-  w.net().AddNeuron(p + "In", 0);
-  w.net().AddNeuron(p + "Out", 0);
-  if (w.reset_enabled()) AddScopeFrameNeurons(w, p);
+  const std::string p = MakeCompoundBlock(w, "PAR", current_block);
   w.net().AddNeuron(p + "Wait", 1);
   Hook(w, a, r, p, activator);
   w.Link(p + "Wait", p + "Wait", -1.0L);
