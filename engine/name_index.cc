@@ -96,11 +96,13 @@ void NameIndex::Grow() {
   BigArray<std::uint64_t> filter(size / 16);  // four bits per slot
   // Inserted by region of the table (a counting sort on the top index
   // bits), so that the inserts sweep it instead of missing at random.
-  constexpr int kRegionBits = 12;
+  // A small table has fewer index bits than regions: one region per slot.
+  constexpr int kMaxRegionBits = 12;
   int size_bits = 0;
   while ((std::size_t{1} << size_bits) < size) ++size_bits;
-  const int shift = size_bits - kRegionBits;
-  std::vector<std::uint32_t> start((std::size_t{1} << kRegionBits) + 1, 0);
+  const int region_bits = std::min(kMaxRegionBits, size_bits);
+  const int shift = size_bits - region_bits;
+  std::vector<std::uint32_t> start((std::size_t{1} << region_bits) + 1, 0);
   std::vector<std::uint64_t> hashes(texts_.size());
   for (std::uint32_t id = 0; id < texts_.size(); ++id) {
     hashes[id] = HashName(Text(id));

@@ -31,7 +31,6 @@ class FlatNet;
 class Net;
 class UnusedSweep;
 void ReferenceStep(Net& net);
-void ReferenceStep(Net& net);
 
 // Returned by GetValue and GetBias for a name no neuron has.
 inline constexpr extended kMissingValue = -255.0L;

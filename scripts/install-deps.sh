@@ -5,7 +5,8 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ make bison
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
