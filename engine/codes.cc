@@ -73,6 +73,22 @@ int64_t TextToInt64(std::string_view text) {
   return static_cast<int64_t>(negative ? 0 - v : v);
 }
 
+bool TextFitsInt64(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  // The magnitude may reach 2^63 for a negative value, 2^63 - 1 otherwise.
+  const uint64_t limit = uint64_t{1} << 63;
+  const uint64_t largest = negative ? limit : limit - 1;
+  uint64_t v = 0;
+  for (char c : text) {
+    const int digit = DigitValue(c);
+    if (digit < 0 || digit > 9) return false;
+    if (v > (largest - static_cast<uint64_t>(digit)) / 10) return false;
+    v = v * 10 + static_cast<uint64_t>(digit);
+  }
+  return true;
+}
+
 extended TextToReal(std::string_view text) {
   const bool negative = !text.empty() && text.front() == '-';
   std::size_t i = negative ? 1 : 0;

@@ -52,6 +52,11 @@ std::string Int64ToText(int64_t n);
 // The empty text and "-" give 0.
 int64_t TextToInt64(std::string_view text);
 
+// True when the decimal |text| (digits with an optional leading "-") reads
+// as a 64-bit integer without wrapping: where a literal is a count, a value
+// that wrapped must be reported, not used.
+bool TextFitsInt64(std::string_view text);
+
 // Reads the text of a real literal (an optional "-", digits, optionally "."
 // and digits, optionally "E" or "e" with an optional sign and digits) digit
 // by digit in extended: the integer part as v * 10 + digit, each fraction

@@ -132,6 +132,24 @@ TEST(CodesTest, TextToInt64) {
     EXPECT_EQ(TextToInt64(c.text), c.expected) << c.text;
 }
 
+TEST(CodesTest, TextFitsInt64TellsWrappedLiterals) {
+  const struct {
+    const char* text;
+    bool fits;
+  } cases[] = {
+      {"0", true},
+      {"0000000000000000000000000000042", true},  // leading zeros are free
+      {"9223372036854775807", true},
+      {"9223372036854775808", false},
+      {"-9223372036854775808", true},
+      {"-9223372036854775809", false},
+      {"18446744073709551617", false},
+      {"99999999999999999999", false},
+      {"1a", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextFitsInt64(c.text), c.fits) << c.text;
+}
+
 TEST(CodesTest, Int64TextRoundTrip) {
   std::mt19937_64 random(7);
   for (int i = 0; i < 100000; ++i) {

@@ -9,7 +9,9 @@ namespace veldor {
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  // Editors may begin a UTF-8 file with a byte-order mark; it is no text.
+  const std::size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  for (std::size_t i = start; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\r' || c == '\n') {
       lines.push_back(std::move(line));

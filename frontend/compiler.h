@@ -36,10 +36,12 @@ struct CompileOutcome {
 };
 
 // Splits a file's text into lines: "\n", "\r\n" and "\r" end a line; a final
-// line break does not start a further, empty line.
+// line break does not start a further, empty line. A UTF-8 byte-order mark
+// at the very start is dropped.
 std::vector<std::string> SplitLines(const std::string& text);
 
-// Compiles |lines| into |net| (cleared first).
+// Compiles |lines| into |net|. This is the one place a compile empties the
+// net: everything the compile builds starts from an empty one.
 CompileOutcome CompileProgram(const std::vector<std::string>& lines,
                               const CompileOptions& options, Net& net,
                               DiagnosticSink& sink);

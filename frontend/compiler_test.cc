@@ -16,6 +16,8 @@ TEST(SplitLinesTest, EveryLineBreakEndsALine) {
       {"a\n\n", {"a", ""}},
       {"a\r\nb\rc\n", {"a", "b", "c"}},
       {"\n\nENDDEF.", {"", "", "ENDDEF."}},
+      {"\xEF\xBB\xBFVELDOR\n", {"VELDOR"}},  // a byte-order mark is no text
+      {"a\xEF\xBB\xBF", {"a\xEF\xBB\xBF"}},  // only at the very start
   };
   for (const Case& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
 }

@@ -1,8 +1,14 @@
 // NetTranslator: the translation actions that build a program's Net. It
-// holds the translation state of one compile (the parent and reset stacks,
-// the activator, the stacks of names that declarations and calls collect,
-// the scope tree and the symbol table) and calls the generators.
+// keeps the translation state of one compile and calls one generator per
+// construct. Each action reads as: check (Report and return on failure),
+// record the source line, call the generator with the current Site, Keep
+// what it placed.
 //
+// The definitions are split by construct family, one file each:
+//   translate_program.cc     header, declarations, completion
+//   translate_blocks.cc      common process rules, SKIP, STOP, SEQ, PAR
+//   translate_control.cc     loops and timers
+//   translate_exceptions.cc  scope control and exceptions
 // Constructs whose translation is not written yet keep the base class's
 // action, which reports "... is not supported yet" and so ends the compile.
 #ifndef VELDOR_FRONTEND_NET_TRANSLATOR_H_
@@ -13,12 +19,9 @@
 
 #include "engine/net.h"
 #include "frontend/compiler.h"
+#include "frontend/translation_state.h"
 #include "frontend/translator.h"
-#include "generate/wiring.h"
-#include "symbols/name_list.h"
-#include "symbols/name_stack.h"
-#include "symbols/name_tree.h"
-#include "symbols/symbol_table.h"
+#include "generate/gen_context.h"
 
 namespace veldor {
 
@@ -34,14 +37,15 @@ inline constexpr std::int32_t kMaxChannels = 65536;
 
 class NetTranslator : public Translator {
  public:
-  // Builds into |net|; records the header's facts in |outcome|.
+  // Builds into |net|, which the caller has emptied; records the header's
+  // facts in |outcome|.
   NetTranslator(Net& net, std::int32_t initial_suffix, CompileOutcome& outcome);
 
+  // translate_program.cc
   void OpenProgram(const ParseValue& name, const ParseValue& inputs,
                    const ParseValue& outputs) override;
   void ResetOption(bool no_reset) override;
   ParseValue Program(const ParseValue& main_statement) override;
-
   void ConstInteger(const ParseValue& name) override;
   void ConstReal(const ParseValue& name) override;
   void ConstBoolean(const ParseValue& name) override;
@@ -52,67 +56,51 @@ class NetTranslator : public Translator {
   void FieldGroup() override;
   void VarDecl(const ParseValue& type) override;
 
+  // translate_blocks.cc
   ParseValue Target(const ParseValue& name) override;
   void CheckReset() override;
-
   ParseValue SkipProcess() override;
   ParseValue StopProcess() override;
   void OpenSeq() override;
   ParseValue SeqProcess() override;
   void OpenPar() override;
   ParseValue ParProcess() override;
-  void PassExceptions() override;
 
-  // Constructs that need the scope frame answer "NORESET flag is ON" under
-  // NORESET before anything else; BREAK needs an enclosing loop and
-  // PROPAGATE an enclosing handler.
+  // translate_control.cc: BREAK needs an enclosing loop.
+  ParseValue BreakProcess() override;
+  ParseValue ContinueProcess() override;
+  void OpenTimed(const ParseValue& kind) override;
+
+  // translate_exceptions.cc: PROPAGATE needs an enclosing handler.
   ParseValue RetryProcess(const ParseValue& depth) override;
   ParseValue AbortProcess(const ParseValue& depth) override;
   ParseValue ResetProcess(const ParseValue& depth) override;
   ParseValue ReturnProcess(const ParseValue& name) override;
-  ParseValue BreakProcess() override;
-  ParseValue ContinueProcess() override;
   ParseValue PropagateProcess() override;
-  void OpenTimed(const ParseValue& kind) override;
+  void PassExceptions() override;
 
  private:
-  // Reports "NORESET flag is ON" under NORESET; true when reset links exist.
+  // Constructs that need the scope frame ask this first: under NORESET it
+  // reports "NORESET flag is ON" and gives false.
   bool ResetLinksExist();
-  // Empties every stack of the translation state and the pending exceptions.
-  void EmptyStacks();
   // Records the current source line for the neurons made next.
   void MarkLine();
-  const std::string A() { return parents_.Top(); }
-  const std::string R() { return resets_.Top(); }
+  // Keeps what a generator placed and gives it as the reduced symbol's value.
+  ParseValue KeepBlock(const Placed& placed);
+  // Reports |message| unless |holds|; gives |holds|.
+  bool Check(bool holds, std::string_view message);
+
+  // Declarations (translate_program.cc).
   void DeclareConstant(const char* kind, const ParseValue& name);
   bool ArrayFits(std::int64_t elements);
-  // Begin and end of SEQ and PAR bodies.
-  void EnterCompound(const std::string& p);
-  ParseValue LeaveCompound(bool link_last_statement);
+  bool ArraySizeUsable(std::int64_t size);
+  bool DeclareArray(const Site& site, const std::string& name);
 
   Net& net_;
   std::int32_t initial_suffix_;
   CompileOutcome& outcome_;
-  BlockCounters counters_;
-  Wiring wiring_;
-  SymbolTable symbols_;
-  NameTree scopes_;
-
-  NameStack parents_;
-  NameStack resets_;
-  std::string activator_;
-  std::string current_block_;
-  NameStack saved_activators_;
-  NameStack type_stack_;
-  NameStack name_list_stack_;
-  NameStack arg_stack_;
-  NameStack loop_stack_;
-  NameStack removal_stack_;
-  NameList pending_exceptions_;
-  // Activators to restore at the end of each open compound block.
-  NameStack compound_activators_;
-  std::int64_t array_size_ = 1;
-  std::string array_element_type_;
+  TranslationState state_;
+  GenContext gen_;
 };
 
 }  // namespace veldor

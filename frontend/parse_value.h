@@ -1,9 +1,9 @@
 // ParseValue: what a grammar symbol carries from its reduction to the rule
-// that uses it. Each symbol uses one of three views: a name (identifiers,
-// type words, Block prefixes, symbol keys), an integer (integer literals,
-// caret counts, token codes of operators and timer kinds) or a real (real
-// literals, signs and weights on assembler lines). Tokens carry the empty
-// value; their text is read from the scanner by the one-symbol rules.
+// that uses it. Each symbol uses one of four views: a name (identifiers,
+// Block prefixes, symbol keys), an integer (integer literals, caret counts,
+// token codes of operators and timer kinds), a real (real literals, signs
+// and weights on assembler lines) or a type (type words). Tokens carry the
+// empty value; their text is read from the scanner by the one-symbol rules.
 #ifndef VELDOR_FRONTEND_PARSE_VALUE_H_
 #define VELDOR_FRONTEND_PARSE_VALUE_H_
 
@@ -13,6 +13,7 @@
 
 #include "engine/extended.h"
 #include "engine/neuron_name.h"
+#include "symbols/value_type.h"
 
 namespace veldor {
 
@@ -21,8 +22,13 @@ struct ParseValue {
   std::string name;
   // The Int view.
   int64_t int_value = 0;
+  // With the Int view of a literal: false when its digits did not fit in
+  // 64 bits and int_value holds them wrapped. A count must not be used then.
+  bool exact = true;
   // The Real view.
   extended real_value = 0;
+  // The Type view.
+  ValueType type = ValueType::kOther;
 
   // A value whose Name view is |text| cut to 24 characters.
   static ParseValue Name(std::string_view text) {
@@ -33,6 +39,17 @@ struct ParseValue {
   static ParseValue Int(int64_t n) {
     ParseValue value;
     value.int_value = n;
+    return value;
+  }
+  // The Int view of an integer literal's digits.
+  static ParseValue Literal(int64_t n, bool exact) {
+    ParseValue value = Int(n);
+    value.exact = exact;
+    return value;
+  }
+  static ParseValue Type(ValueType t) {
+    ParseValue value;
+    value.type = t;
     return value;
   }
   static ParseValue Real(extended r) {

@@ -61,7 +61,9 @@ veldor::ParseValue TokenName(const veldor::ParserContext& ctx) {
   return veldor::ParseValue::Name(ctx.scanner.TokenText());
 }
 veldor::ParseValue TokenInt(const veldor::ParserContext& ctx) {
-  return veldor::ParseValue::Int(veldor::TextToInt64(ctx.scanner.TokenText()));
+  const std::string& digits = ctx.scanner.TokenText();
+  return veldor::ParseValue::Literal(veldor::TextToInt64(digits),
+                                     veldor::TextFitsInt64(digits));
 }
 veldor::ParseValue TokenReal(const veldor::ParserContext& ctx) {
   return veldor::ParseValue::Real(veldor::TextToReal(ctx.scanner.TokenText()));
@@ -70,8 +72,14 @@ veldor::ParseValue CaretCount(const veldor::ParserContext& ctx) {
   return veldor::ParseValue::Int(
       static_cast<int64_t>(ctx.scanner.TokenText().size()));
 }
-veldor::ParseValue Word(std::string_view word) {
-  return veldor::ParseValue::Name(word);
+// A type given by name keeps its name beside the type it is taken for.
+veldor::ParseValue NamedType(const veldor::ParseValue& name) {
+  veldor::ParseValue value = veldor::ParseValue::Type(veldor::ValueTypeOfWord(name.name));
+  value.name = name.name;
+  return value;
+}
+veldor::ParseValue TypeOf(veldor::ValueType type) {
+  return veldor::ParseValue::Type(type);
 }
 veldor::ParseValue Code(int token) { return veldor::ParseValue::Int(token); }
 veldor::ParseValue Sign(int sign) { return veldor::ParseValue::Real(sign); }
@@ -249,16 +257,18 @@ type_def
   : name EQUAL type
   ;
 
+// A type given by name is taken as written: a name that is a type word
+// ("int", "bool", ...) means that type.
 type
-  : name
-  | BOOLEAN      { $$ = Word("bool"); }
-  | INTEGER      { $$ = Word("int"); }
-  | REAL         { $$ = Word("real"); }
-  | CHANNEL      { $$ = Word("cha"); }
-  | GUARD        { $$ = Word("guard"); }
-  | array_type   { $$ = Word("array"); }
-  | record_type  { $$ = Word(""); }
-  | NIL          { $$ = Word("none"); }
+  : name         { $$ = NamedType($1); }
+  | BOOLEAN      { $$ = TypeOf(veldor::ValueType::kBoolean); }
+  | INTEGER      { $$ = TypeOf(veldor::ValueType::kInteger); }
+  | REAL         { $$ = TypeOf(veldor::ValueType::kReal); }
+  | CHANNEL      { $$ = TypeOf(veldor::ValueType::kChannel); }
+  | GUARD        { $$ = TypeOf(veldor::ValueType::kGuard); }
+  | array_type   { $$ = TypeOf(veldor::ValueType::kArray); }
+  | record_type  { $$ = TypeOf(veldor::ValueType::kOther); }
+  | NIL          { $$ = TypeOf(veldor::ValueType::kNil); }
   ;
 
 array_type
@@ -269,9 +279,9 @@ array_type
   ;
 
 element_type
-  : BOOLEAN  { $$ = Word("bool"); }
-  | INTEGER  { $$ = Word("int"); }
-  | REAL     { $$ = Word("real"); }
+  : BOOLEAN  { $$ = TypeOf(veldor::ValueType::kBoolean); }
+  | INTEGER  { $$ = TypeOf(veldor::ValueType::kInteger); }
+  | REAL     { $$ = TypeOf(veldor::ValueType::kReal); }
   ;
 
 record_type

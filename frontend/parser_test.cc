@@ -49,29 +49,29 @@ class RecordingTranslator : public Translator {
   }
   void ArrayOfNamedSize(const ParseValue& size,
                         const ParseValue& type) override {
-    Record("ArrayOfNamedSize", {size.name, type.name});
+    Record("ArrayOfNamedSize", {size.name, TypeText(type)});
   }
   void ArrayOfSize(const ParseValue& size, const ParseValue& type) override {
-    Record("ArrayOfSize", {Int(size), type.name});
+    Record("ArrayOfSize", {Int(size), TypeText(type)});
   }
   void NameListItem(const ParseValue& name) override {
     Record("NameListItem", {name.name});
   }
   void VarDecl(const ParseValue& type) override {
-    Record("VarDecl", {type.name});
+    Record("VarDecl", {TypeText(type)});
   }
   void VarParam(const ParseValue& name, const ParseValue& type) override {
-    Record("VarParam", {name.name, type.name});
+    Record("VarParam", {name.name, TypeText(type)});
   }
   void ValueParam(const ParseValue& name, const ParseValue& type) override {
-    Record("ValueParam", {name.name, type.name});
+    Record("ValueParam", {name.name, TypeText(type)});
   }
   void OpenFunction(const ParseValue& name, const ParseValue& type) override {
-    Record("OpenFunction", {name.name, type.name});
+    Record("OpenFunction", {name.name, TypeText(type)});
   }
   void OpenFunctionPlain(const ParseValue& name,
                          const ParseValue& type) override {
-    Record("OpenFunctionPlain", {name.name, type.name});
+    Record("OpenFunctionPlain", {name.name, TypeText(type)});
   }
   void FunctionDecl(const ParseValue& body) override {
     Record("FunctionDecl", {body.name});
@@ -299,6 +299,11 @@ class RecordingTranslator : public Translator {
     return text.str();
   }
   std::string Text() const { return "[" + TokenText() + "]"; }
+  // A type word, or the name of a type given by name.
+  static std::string TypeText(const ParseValue& type) {
+    const std::string_view word = TypeWord(type.type);
+    return word.empty() ? type.name : std::string(word);
+  }
 
   // Records the action and gives |value| as its Name (a numbered prefix
   // from the action's name when empty, e.g. SkipProcess -> SKIP1).

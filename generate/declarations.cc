@@ -1,20 +1,15 @@
 #include "generate/declarations.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "engine/codes.h"
+#include "generate/roles.h"
 
 namespace veldor {
 namespace {
 
 constexpr extended kBig = 2e13L;  // outweighs every code in one synapse
-
-std::string TypeLetter(const std::string& type) {
-  if (type == "bool") return "B";
-  if (type == "int") return "I";
-  if (type == "real") return "R";
-  if (type == "cha") return "C";
-  if (type == "guard") return "G";
-  return "?";
-}
 
 bool EqualsIgnoringCase(const std::string& text, const char* word) {
   std::size_t i = 0;
@@ -34,17 +29,23 @@ extended ConstantCode(const std::string& key, const std::string& text) {
   return EqualsIgnoringCase(text, "TRUE") ? 1.0L : 0.0L;
 }
 
-void MakeArrayControl(Wiring& w, const std::string& k) {
-  struct Role {
-    const char* suffix;
-    extended bias;
-  };
-  static const Role kRoles[] = {
+struct ArrayRole {
+  const char* suffix;
+  extended bias;
+};
+
+// The array's control neurons, in the order they are made.
+constexpr ArrayRole kArrayRoles[] = {
       {"In", 0},   {"Out", 0},   {"Resl", 0},  {"Val", 0},   {"dV", -1},   {"ddV", 0},
       {"d3V", 0},  {"Id", 0},    {"dId", -1},  {"dIn", -1},  {"ddIn", 0},  {"d3In", 0},
       {"d4In", -1}, {"d5In", 0}, {"d6In", 0},  {"d7In", 0},  {"ValO", 0},  {"dVO", -1},
-  };
-  for (const Role& role : kRoles) w.net().AddNeuron(k + role.suffix, role.bias);
+};
+
+// The neurons of element |i| beside its value neuron: "1" to "6".
+constexpr int kCellRoles = 6;
+
+void MakeArrayControl(GenContext& g, const std::string& k) {
+  for (const ArrayRole& role : kArrayRoles) g.Make(RoleOf(k, role.suffix), role.bias);
   struct Edge {
     const char* from;
     const char* to;
@@ -57,92 +58,123 @@ void MakeArrayControl(Wiring& w, const std::string& k) {
       {"ValO", "dVO", 1},   {"ValO", "d4In", kBig}, {"In", "d4In", 1},  {"d4In", "d5In", 1},
       {"d5In", "d6In", 1},  {"d6In", "d7In", 1},   {"d7In", "Out", 1},
   };
-  for (const Edge& e : kEdges) w.Link(k + e.from, k + e.to, e.weight);
+  for (const Edge& e : kEdges) g.Link(RoleOf(k, e.from), RoleOf(k, e.to), e.weight);
 }
 
+// The value neuron of element |i| of the array |k|.
 std::string Element(const std::string& k, std::int64_t i) {
-  return k + "[" + Int64ToText(i) + "]";
+  return RoleOf(k, "[" + Int64ToText(i) + "]");
 }
 
-void MakeArrayCell(Wiring& w, SymbolTable& symbols, const std::string& k,
-                   std::int64_t i) {
-  const std::string e = CutName(Element(k, i));
+std::string CellRole(const std::string& element, int role) {
+  return RoleOf(element, Int64ToText(role));
+}
+
+void MakeArrayCell(GenContext& g, const std::string& k, std::int64_t i) {
+  const std::string e = Element(k, i);
   // -CodeInt(i - 1), in the form that gives the same bits as the circuit's
   // comparison expects.
   const extended x = -(2.0L * static_cast<extended>(i - 1) + 1e13L) / 2e13L;
-  symbols.AddVariable(e);
-  w.net().AddNeuron(e, 0);
-  w.Link(e, e, 1);
-  w.net().AddNeuron(e + "1", x);
-  w.net().AddNeuron(e + "2", 0);
-  w.net().AddNeuron(e + "3", -1);
-  w.Link(e + "1", e + "2", kBig);
-  w.Link(e + "2", e + "3", 1);
-  w.Link(e + "2", e, -1);
-  w.Link(e + "3", e, 1);
-  w.Link(k + "d3V", e + "3", 1);
-  w.Link(k + "dId", e + "1", 1);
-  w.net().AddNeuron(e + "4", x - 1e-14L);
-  w.net().AddNeuron(e + "5", 0);
-  w.net().AddNeuron(e + "6", -1);
-  w.Link(e, e + "6", 1);
-  w.Link(e + "4", e + "5", kBig);
-  w.Link(e + "5", e + "6", 1);
-  w.Link(k + "dVO", e + "4", 1);
-  w.Link(e + "6", k + "Resl", 1);
+  const auto cell = [&e](int role) { return CellRole(e, role); };
+  g.symbols().AddVariable(e);
+  g.Make(e, 0);
+  g.Link(e, e, 1);
+  g.Make(cell(1), x);
+  g.Make(cell(2), 0);
+  g.Make(cell(3), -1);
+  g.Link(cell(1), cell(2), kBig);
+  g.Link(cell(2), cell(3), 1);
+  g.Link(cell(2), e, -1);
+  g.Link(cell(3), e, 1);
+  g.Link(RoleOf(k, "d3V"), cell(3), 1);
+  g.Link(RoleOf(k, "dId"), cell(1), 1);
+  g.Make(cell(4), x - 1e-14L);
+  g.Make(cell(5), 0);
+  g.Make(cell(6), -1);
+  g.Link(e, cell(6), 1);
+  g.Link(cell(4), cell(5), kBig);
+  g.Link(cell(5), cell(6), 1);
+  g.Link(RoleOf(k, "dVO"), cell(4), 1);
+  g.Link(cell(6), ReslOf(k), 1);
   if (i > 1) {
     // The cell above holds the lower ones: its E2 cancels their clear.
     const std::string below = Element(k, i - 1);
-    const std::string here = Element(k, i);
-    w.Link(here + "2", below + "3", -1);
-    w.Link(here + "2", below, 1);
-    w.Link(here + "5", below + "6", -1);
+    g.Link(cell(2), CellRole(below, 3), -1);
+    g.Link(cell(2), below, 1);
+    g.Link(cell(5), CellRole(below, 6), -1);
   }
+}
+
+// The longest name the array's circuit makes, before any cut.
+std::size_t LongestArrayName(const std::string& k, std::int64_t elements) {
+  std::size_t longest = k.size() + 4;  // "d4In", "ValO" and their like
+  if (elements > 0) longest = std::max(longest, k.size() + Int64ToText(elements).size() + 3);
+  return longest;
 }
 
 }  // namespace
 
 std::int64_t ArrayNeuronCount(std::int64_t elements) {
-  return 18 + 7 * (elements > 0 ? elements : 0);
+  constexpr std::int64_t kControl = sizeof(kArrayRoles) / sizeof(kArrayRoles[0]);
+  return kControl + (kCellRoles + 1) * (elements > 0 ? elements : 0);
 }
 
-void InsertConstDecl(Wiring& w, SymbolTable& symbols, const std::string& key,
+void InsertConstDecl(GenContext& g, const std::string& key,
                      const std::string& literal_text) {
-  symbols.AddConstant(key);
-  w.net().AddNeuron(key, ConstantCode(CutName(key), literal_text));
+  g.symbols().AddConstant(key);
+  g.Make(key, ConstantCode(CutName(key), literal_text));
 }
 
-std::string InsertVariable(Wiring& w, SymbolTable& symbols, const std::string& name,
-                           const std::string& s, const std::string& r,
-                           const std::string& type) {
-  const std::string n = VariableKey(TypeLetter(type), s, name);
-  symbols.AddVariable(n);
-  Net& net = w.net();
-  net.AddNeuron(n, 0);
-  const bool channel = type == "cha";
-  const bool guard = type == "guard";
+std::string InsertVariable(GenContext& g, const Site& site, const std::string& name,
+                           ValueType type) {
+  const std::string n = VariableKey(KeyLetter(type), site.parent, name);
+  g.symbols().AddVariable(n);
+  g.Make(n, 0);
+  const bool channel = type == ValueType::kChannel;
+  const bool guard = type == ValueType::kGuard;
   if (channel) {
-    net.AddNeuron(n + "Flg", 0);
-    w.Link(w.root() + "In", n + "Flg", 1);
+    g.Make(FlagOf(n), 0);
+    g.Link(In(g.root()), FlagOf(n), 1);
   }
-  if (guard) net.AddNeuron(n + "Flg", 1);
-  w.Link(n, n, guard ? -1.0L : 1.0L);
-  if (channel) w.Link(n + "Flg", n + "Flg", 1);
-  if (!w.IsRoot(r)) {
-    w.Link(r + "Reset", n, -1);
-    if (channel) w.Link(r + "Reset", n + "Flg", -1);
+  if (guard) g.Make(FlagOf(n), 1);
+  g.Link(n, n, guard ? -1.0L : 1.0L);
+  if (channel) g.Link(FlagOf(n), FlagOf(n), 1);
+  if (!g.IsRoot(site.reset)) {
+    g.Link(ResetOf(site.reset), n, -1);
+    if (channel) g.Link(ResetOf(site.reset), FlagOf(n), -1);
   }
   return n;
 }
 
-std::string InsertArray(Wiring& w, SymbolTable& symbols, const std::string& name,
-                        const std::string& s, const std::string& r,
-                        std::int64_t elements, const std::string& element_type) {
-  (void)r;  // no neuron bears the array's own key, so no reset link is made
-  const std::string k = VariableKey(TypeLetter(element_type), s, name);
-  symbols.AddVariable(k);
-  MakeArrayControl(w, k);
-  for (std::int64_t i = 1; i <= elements; ++i) MakeArrayCell(w, symbols, k, i);
+std::string ArrayKey(const Site& site, const std::string& name, ValueType element_type) {
+  return VariableKey(KeyLetter(element_type), site.parent, name);
+}
+
+bool ArrayNamesCollide(const std::string& key, std::int64_t elements) {
+  // Names that all fit are distinct: the control suffixes differ, element
+  // names end in "]" and their cells in a digit.
+  if (LongestArrayName(key, elements) <= kMaxNameLength) return false;
+  std::unordered_set<std::string> names;
+  for (const ArrayRole& role : kArrayRoles) {
+    if (!names.insert(RoleOf(key, role.suffix)).second) return true;
+  }
+  for (std::int64_t i = 1; i <= elements; ++i) {
+    const std::string e = Element(key, i);
+    if (!names.insert(e).second) return true;
+    for (int role = 1; role <= kCellRoles; ++role) {
+      if (!names.insert(CellRole(e, role)).second) return true;
+    }
+  }
+  return false;
+}
+
+std::string InsertArray(GenContext& g, const Site& site, const std::string& name,
+                        std::int64_t elements, ValueType element_type) {
+  // No neuron bears the array's own key, so the reset scope links nothing.
+  const std::string k = ArrayKey(site, name, element_type);
+  g.symbols().AddVariable(k);
+  MakeArrayControl(g, k);
+  for (std::int64_t i = 1; i <= elements; ++i) MakeArrayCell(g, k, i);
   return k;
 }
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "generate/wiring.h"
-#include "symbols/symbol_table.h"
+#include "generate/gen_context.h"
+#include "symbols/value_type.h"
 
 namespace veldor {
 
@@ -19,21 +19,27 @@ std::int64_t ArrayNeuronCount(std::int64_t elements);
 
 // Registers |key| ("CONI:k", "CONR:k" or "CONB:k") as a constant and makes
 // its neuron with the code of |literal_text| as bias.
-void InsertConstDecl(Wiring& w, SymbolTable& symbols, const std::string& key,
+void InsertConstDecl(GenContext& g, const std::string& key,
                      const std::string& literal_text);
 
-// Makes the variable |name| of |type| ("bool", "int", "real", "cha" or
-// "guard") declared in scope |s| with reset scope |r|; returns its key, e.g.
-// "VARIMn0:x".
-std::string InsertVariable(Wiring& w, SymbolTable& symbols, const std::string& name,
-                           const std::string& s, const std::string& r,
-                           const std::string& type);
+// Makes the variable |name| of the scalar |type| (BOOLEAN, INTEGER, REAL,
+// CHANNEL or GUARD) declared in the site's parent, cleared by the site's
+// reset scope unless that is the root; returns its key, e.g. "VARIMn0:x".
+std::string InsertVariable(GenContext& g, const Site& site, const std::string& name,
+                           ValueType type);
+
+// The key of the array |name| of |element_type| declared at |site|.
+std::string ArrayKey(const Site& site, const std::string& name, ValueType element_type);
+
+// True when two of the neurons that InsertArray makes for |key| with
+// |elements| elements would get the same name once cut to 24 characters:
+// such an array cannot hold its values. Cheap unless the names are long.
+bool ArrayNamesCollide(const std::string& key, std::int64_t elements);
 
 // Makes the array circuit for |name| with |elements| elements of
-// |element_type| ("bool", "int" or "real"); returns its key.
-std::string InsertArray(Wiring& w, SymbolTable& symbols, const std::string& name,
-                        const std::string& s, const std::string& r,
-                        std::int64_t elements, const std::string& element_type);
+// |element_type| (BOOLEAN, INTEGER or REAL); returns its key.
+std::string InsertArray(GenContext& g, const Site& site, const std::string& name,
+                        std::int64_t elements, ValueType element_type);
 
 }  // namespace veldor
 

@@ -8,10 +8,15 @@
 namespace veldor {
 namespace {
 
+// A site in scope |scope| with reset scope |reset|.
+Site At(const std::string& scope, const std::string& reset) {
+  return Site{scope, BlockKind::kSeq, reset, "SEQ1In"};
+}
+
 class DeclarationsTest : public ::testing::Test {
  protected:
-  DeclarationsTest() : wiring_(net_, counters_) {
-    wiring_.Start(0);
+  DeclarationsTest() : gen_(net_, symbols_, scopes_) {
+    gen_.Start(0);
     net_.AddNeuron("Mn0In", 0);
     net_.AddNeuron("Mn0Reset", 0);
     net_.AddNeuron("SEQ1Reset", 0);
@@ -24,16 +29,16 @@ class DeclarationsTest : public ::testing::Test {
   }
 
   Net net_;
-  BlockCounters counters_;
-  Wiring wiring_;
   SymbolTable symbols_;
+  NameTree scopes_;
+  GenContext gen_;
 };
 
 TEST_F(DeclarationsTest, ConstantsCarryTheirCodeAsBias) {
-  InsertConstDecl(wiring_, symbols_, "CONI:k", "5");
-  InsertConstDecl(wiring_, symbols_, "CONB:t", "true");
-  InsertConstDecl(wiring_, symbols_, "CONB:f", "FALSE");
-  InsertConstDecl(wiring_, symbols_, "CONR:r", "2E3");
+  InsertConstDecl(gen_, "CONI:k", "5");
+  InsertConstDecl(gen_, "CONB:t", "true");
+  InsertConstDecl(gen_, "CONB:f", "FALSE");
+  InsertConstDecl(gen_, "CONR:r", "2E3");
   EXPECT_EQ(net_.GetBias("CONI:k"), CodeInt(5));
   EXPECT_EQ(net_.GetBias("CONB:t"), 1.0L);
   EXPECT_EQ(net_.GetBias("CONB:f"), 0.0L);
@@ -45,22 +50,22 @@ TEST_F(DeclarationsTest, VariablesChannelsAndGuards) {
   struct Case {
     const char* name;
     const char* scope;
-    const char* type;
+    ValueType type;
     const char* key;
     std::vector<std::string> equations;
   } cases[] = {
-      {"x", "Mn0", "int", "VARIMn0:x", {"VARIMn0:x(i+1) = sigma( + 1.0 * VARIMn0:x(i) )"}},
-      {"y", "SEQ1", "real", "VARRSEQ1:y",
+      {"x", "Mn0", ValueType::kInteger, "VARIMn0:x", {"VARIMn0:x(i+1) = sigma( + 1.0 * VARIMn0:x(i) )"}},
+      {"y", "SEQ1", ValueType::kReal, "VARRSEQ1:y",
        {"VARRSEQ1:y(i+1) = sigma( - 1.0 * SEQ1Reset(i) + 1.0 * VARRSEQ1:y(i) )"}},
-      {"IN1", "Mn0", "cha", "VARCMn0:IN1",
+      {"IN1", "Mn0", ValueType::kChannel, "VARCMn0:IN1",
        {"VARCMn0:IN1(i+1) = sigma( + 1.0 * VARCMn0:IN1(i) )",
         "VARCMn0:IN1Flg(i+1) = sigma( + 1.0 * Mn0In(i) + 1.0 * VARCMn0:IN1Flg(i) )"}},
-      {"g", "Mn0", "guard", "VARGMn0:g",
+      {"g", "Mn0", ValueType::kGuard, "VARGMn0:g",
        {"VARGMn0:g(i+1) = sigma( - 1.0 * VARGMn0:g(i) )", "VARGMn0:gFlg(i+1) = sigma( + 1.0 )"}},
   };
   for (const Case& c : cases) {
     const std::string reset = std::string(c.scope) == "Mn0" ? "Mn0" : c.scope;
-    EXPECT_EQ(InsertVariable(wiring_, symbols_, c.name, c.scope, reset, c.type), c.key);
+    EXPECT_EQ(InsertVariable(gen_, At(c.scope, reset), c.name, c.type), c.key);
     std::vector<std::string> lines;
     lines.push_back(EquationOf(net_, c.key, {}));
     if (c.equations.size() > 1) lines.push_back(EquationOf(net_, std::string(c.key) + "Flg", {}));
@@ -70,15 +75,15 @@ TEST_F(DeclarationsTest, VariablesChannelsAndGuards) {
 
 TEST_F(DeclarationsTest, LongKeysAreCutAndCollide) {
   const std::string scope = "ABCDEFGHIJKLMNOPQRSTUV";  // 22 characters
-  const std::string a = InsertVariable(wiring_, symbols_, "x", scope, "Mn0", "int");
-  const std::string b = InsertVariable(wiring_, symbols_, "xy", scope, "Mn0", "int");
+  const std::string a = InsertVariable(gen_, At(scope, "Mn0"), "x", ValueType::kInteger);
+  const std::string b = InsertVariable(gen_, At(scope, "Mn0"), "xy", ValueType::kInteger);
   EXPECT_EQ(a, "VARI" + scope.substr(0, 20));
   EXPECT_EQ(a, b);
 }
 
 TEST_F(DeclarationsTest, ArrayCircuitShape) {
   const int before = net_.neuron_count();
-  const std::string k = InsertArray(wiring_, symbols_, "a", "Mn0", "Mn0", 3, "int");
+  const std::string k = InsertArray(gen_, At("Mn0", "Mn0"), "a", 3, ValueType::kInteger);
   EXPECT_EQ(k, "VARIMn0:a");
   EXPECT_EQ(net_.neuron_count() - before, 18 + 21);
   EXPECT_EQ(ArrayNeuronCount(3), 39);
@@ -88,8 +93,29 @@ TEST_F(DeclarationsTest, ArrayCircuitShape) {
   EXPECT_TRUE(symbols_.HasVariable(k + "[2]"));
 }
 
+// An array's neurons must have names of their own, or its elements share
+// their values. Names are cut to 24 characters.
+TEST(ArrayNamesTest, CollideOnlyWhenTheCutMakesTwoNamesOne) {
+  const struct {
+    const char* key;
+    std::int64_t elements;
+    bool collide;
+  } cases[] = {
+      {"VARIMn0:a", 1000, false},
+      {"VARIMn0:abcdefghijk", 99, false},   // "...k[99]1": 24 characters
+      {"VARIMn0:abcdefghijk", 100, true},   // "...k[100]1" and "...k[100]" agree
+      {"VARIMn0:abcdefghij", 999, false},
+      {"VARIMn0:abcdefghijkl", 0, false},  // the control roles still fit
+      {"VARIMn0:abcdefghijklm", 0, true},  // "Val" and "ValO" agree
+      {"VARIMn0:abcdefghijklmnopq", 1000, true},  // the key itself is cut
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ArrayNamesCollide(c.key, c.elements), c.collide) << c.key << " " << c.elements;
+  }
+}
+
 TEST_F(DeclarationsTest, ArrayWriteThenRead) {
-  const std::string k = InsertArray(wiring_, symbols_, "a", "Mn0", "Mn0", 3, "int");
+  const std::string k = InsertArray(gen_, At("Mn0", "Mn0"), "a", 3, ValueType::kInteger);
   for (int i = 1; i <= 3; ++i) net_.SetValue(k + "[" + std::to_string(i) + "]", CodeInt(i));
   auto cells = [&] {
     std::vector<std::int64_t> v;

@@ -1,103 +1,109 @@
 #include "generate/processes.h"
 
+#include "generate/roles.h"
+
 namespace veldor {
 namespace {
 
 // The six neurons that let RESET, RETRY, ABORT and RETURN act on a scope.
-void AddScopeFrameNeurons(Wiring& w, const std::string& p) {
-  for (const char* role : {"Reset", "Retry", "Abort", "Resl", "dRet", "dAbr"}) {
-    w.net().AddNeuron(p + role, 0);
+void AddScopeFrameNeurons(GenContext& g, const std::string& p) {
+  for (const std::string& role :
+       {ResetOf(p), RetryOf(p), AbortOf(p), ReslOf(p), DRetOf(p), DAbrOf(p)}) {
+    g.Make(role, 0);
   }
 }
 
 // Retry resets the scope and restarts it; Abort resets it and reports Out.
-void AddScopeFrameLinks(Wiring& w, const std::string& p) {
-  w.Link(p + "Retry", p + "Reset", 1.0L);
-  w.Link(p + "Retry", p + "dRet", 1.0L);
-  w.Link(p + "dRet", p + "In", 2.0L);  // overrides one concurrent inhibition
-  w.Link(p + "Abort", p + "Reset", 1.0L);
-  w.Link(p + "Abort", p + "dAbr", 1.0L);
-  w.Link(p + "dAbr", p + "Out", 1.0L);
+void AddScopeFrameLinks(GenContext& g, const std::string& p) {
+  g.Link(RetryOf(p), ResetOf(p), 1.0L);
+  g.Link(RetryOf(p), DRetOf(p), 1.0L);
+  g.Link(DRetOf(p), In(p), 2.0L);  // overrides one concurrent inhibition
+  g.Link(AbortOf(p), ResetOf(p), 1.0L);
+  g.Link(AbortOf(p), DAbrOf(p), 1.0L);
+  g.Link(DAbrOf(p), Out(p), 1.0L);
 }
 
 // An outer reset spreads into the scope and cancels its pending requests.
-void AddOuterFrameLinks(Wiring& w, const std::string& r, const std::string& p) {
-  w.Link(r + "Reset", p + "Reset", 1.0L);
-  w.Link(r + "Reset", p + "Retry", -1.0L);
-  w.Link(r + "Reset", p + "Abort", -1.0L);
-  w.Link(r + "Reset", p + "Resl", -1.0L);
+void AddOuterFrameLinks(GenContext& g, const std::string& r, const std::string& p) {
+  g.Link(ResetOf(r), ResetOf(p), 1.0L);
+  g.Link(ResetOf(r), RetryOf(p), -1.0L);
+  g.Link(ResetOf(r), AbortOf(p), -1.0L);
+  g.Link(ResetOf(r), ReslOf(p), -1.0L);
 }
 
 // Numbers a SEQ, PAR, CHOOSE or LOCK block and makes its In, Out and, with
 // reset links, its scope frame.
-std::string MakeCompoundBlock(Wiring& w, const char* mnemonic, std::string* current_block) {
-  const std::string p = w.counters().NextPrefix(mnemonic);
-  *current_block = p;
-  w.net().AddNeuron(p + "In", 0);
-  w.net().AddNeuron(p + "Out", 0);
-  if (w.reset_enabled()) AddScopeFrameNeurons(w, p);
+std::string MakeCompoundBlock(GenContext& g, const char* mnemonic) {
+  const std::string p = g.NextPrefix(mnemonic);
+  g.Make(In(p), 0);
+  g.Make(Out(p), 0);
+  if (g.reset_enabled()) AddScopeFrameNeurons(g, p);
   return p;
-}
-
-void Hook(Wiring& w, const std::string& a, const std::string& r,
-          const std::string& p, const std::string& activator) {
-  w.InsertParBranch(a, r, p);
-  w.InsertActivation(r, a, p, activator);
 }
 
 }  // namespace
 
-void InsertSkip(Wiring& w, const std::string& a, const std::string& r,
-                std::string* current_block, std::string* activator) {
-  const std::string p = w.counters().NextPrefix("SKIP");
-  *current_block = p;
-  w.net().AddNeuron(p + "In", 0);
-  w.net().AddNeuron(p + "Out", 0);
-  Hook(w, a, r, p, *activator);
-  w.Link(p + "In", p + "Out", 1.0L);
-  w.Link(r + "Reset", p + "In", -1.0L);
-  w.Link(r + "Reset", p + "Out", -1.0L);
-  if (IsSequential(a)) *activator = p + "Out";
+Placed InsertSkip(GenContext& g, const Site& site) {
+  const std::string p = g.NextPrefix("SKIP");
+  g.Make(In(p), 0);
+  g.Make(Out(p), 0);
+  Hook(g, site, p);
+  g.Link(In(p), Out(p), 1.0L);
+  g.Link(ResetOf(site.reset), In(p), -1.0L);
+  g.Link(ResetOf(site.reset), Out(p), -1.0L);
+  return {p, NextActivator(site, p)};
 }
 
-void InsertStop(Wiring& w, const std::string& a, const std::string& r,
-                std::string* current_block, std::string* activator) {
-  const std::string p = w.counters().NextPrefix("STOP");
-  *current_block = p;
-  w.net().AddNeuron(p + "In", 0);
-  Hook(w, a, r, p, *activator);
-  w.Link(r + "Reset", p + "In", -1.0L);
+Placed InsertStop(GenContext& g, const Site& site) {
+  const std::string p = g.NextPrefix("STOP");
+  g.Make(In(p), 0);
+  Hook(g, site, p);
+  g.Link(ResetOf(site.reset), In(p), -1.0L);
   // P Out is never made, so nothing the activator would start is linked.
-  if (IsSequential(a)) *activator = p + "Out";
+  return {p, NextActivator(site, p)};
 }
 
-void InsertSeq(Wiring& w, const std::string& a, const std::string& r,
-               std::string* current_block, const std::string& activator) {
-  const std::string p = MakeCompoundBlock(w, "SEQ", current_block);
-  Hook(w, a, r, p, activator);
-  if (!w.reset_enabled()) return;
-  AddScopeFrameLinks(w, p);
-  if (w.IsRoot(r)) return;
-  w.Link(r + "Reset", p + "In", -1.0L);
-  w.Link(r + "Reset", p + "Out", -1.0L);
-  AddOuterFrameLinks(w, r, p);
+Placed InsertSeq(GenContext& g, const Site& site) {
+  const std::string p = MakeCompoundBlock(g, "SEQ");
+  Hook(g, site, p);
+  if (g.reset_enabled()) {
+    AddScopeFrameLinks(g, p);
+    if (!g.IsRoot(site.reset)) {
+      g.Link(ResetOf(site.reset), In(p), -1.0L);
+      g.Link(ResetOf(site.reset), Out(p), -1.0L);
+      AddOuterFrameLinks(g, site.reset, p);
+    }
+  }
+  return {p, In(p)};
 }
 
-void InsertPar(Wiring& w, const std::string& a, const std::string& r,
-               std::string* current_block, const std::string& activator) {
-  const std::string p = MakeCompoundBlock(w, "PAR", current_block);
-  w.net().AddNeuron(p + "Wait", 1);
-  Hook(w, a, r, p, activator);
-  w.Link(p + "Wait", p + "Wait", -1.0L);
-  w.Link(p + "Wait", p + "Out", 1.0L);
-  if (!w.reset_enabled()) return;
-  w.Link(p + "Reset", p + "In", -1.0L);
-  w.Link(p + "Reset", p + "Out", -1.0L);
-  w.Link(p + "Reset", p + "Wait", -1.0L);
-  AddScopeFrameLinks(w, p);
-  if (w.IsRoot(r)) return;
-  AddOuterFrameLinks(w, r, p);
-  w.Link(r + "Reset", p + "Wait", -1.0L);
+Placed InsertPar(GenContext& g, const Site& site) {
+  const std::string p = MakeCompoundBlock(g, "PAR");
+  g.Make(WaitOf(p), 1);
+  Hook(g, site, p);
+  g.Link(WaitOf(p), WaitOf(p), -1.0L);
+  g.Link(WaitOf(p), Out(p), 1.0L);
+  if (g.reset_enabled()) {
+    g.Link(ResetOf(p), In(p), -1.0L);
+    g.Link(ResetOf(p), Out(p), -1.0L);
+    g.Link(ResetOf(p), WaitOf(p), -1.0L);
+    AddScopeFrameLinks(g, p);
+    if (!g.IsRoot(site.reset)) {
+      AddOuterFrameLinks(g, site.reset, p);
+      g.Link(ResetOf(site.reset), WaitOf(p), -1.0L);
+    }
+  }
+  return {p, In(p)};
+}
+
+Placed CloseSeq(GenContext& g, const Site& site, const std::string& seq,
+                const std::string& body_activator) {
+  g.Link(body_activator, Out(seq), 1.0L);
+  return {seq, NextActivator(site, seq)};
+}
+
+Placed ClosePar(const Site& site, const std::string& par) {
+  return {par, NextActivator(site, par)};
 }
 
 }  // namespace veldor

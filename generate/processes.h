@@ -1,39 +1,39 @@
 // Generators of the simplest process blocks and of the compound blocks that
-// sequence and fork them.
-//
-// Every generator gets the parent block |a| (top of the parent stack), the
-// reset scope |r| (top of the reset stack), the current block (out) and the
-// activator (in/out), and runs the same steps: number its prefix P, make its
-// neurons in a fixed order (the order of the listing), hook P into the parent
-// (InsertParBranch, InsertActivation), add its own synapses and reset links,
-// and, inside a SEQ or LOCK, move the activator to P's Out.
+// sequence and fork them. Each follows the form and the steps described in
+// generate/gen_context.h.
 #ifndef VELDOR_GENERATE_PROCESSES_H_
 #define VELDOR_GENERATE_PROCESSES_H_
 
 #include <string>
 
-#include "generate/wiring.h"
+#include "generate/gen_context.h"
 
 namespace veldor {
 
 // SKIP: In, then Out one iteration later.
-void InsertSkip(Wiring& w, const std::string& a, const std::string& r,
-                std::string* current_block, std::string* activator);
+Placed InsertSkip(GenContext& g, const Site& site);
 
 // STOP: an In and no Out, so whatever waits for it never starts.
-void InsertStop(Wiring& w, const std::string& a, const std::string& r,
-                std::string* current_block, std::string* activator);
+Placed InsertStop(GenContext& g, const Site& site);
 
-// The block of a SEQ (In, Out and, with reset links, the scope frame Reset,
-// Retry, Abort, Resl, dRet, dAbr). The activator is left alone: the begin
-// and end actions move it.
-void InsertSeq(Wiring& w, const std::string& a, const std::string& r,
-               std::string* current_block, const std::string& activator);
+// Opens a SEQ: its In, Out and, with reset links, the scope frame Reset,
+// Retry, Abort, Resl, dRet, dAbr. The activator it gives is its In, which
+// starts the body's first statement.
+Placed InsertSeq(GenContext& g, const Site& site);
 
-// The block of a PAR: as SEQ plus the join neuron Wait (bias 1, lowered by
-// one per branch), which fires once every branch latch is set.
-void InsertPar(Wiring& w, const std::string& a, const std::string& r,
-               std::string* current_block, const std::string& activator);
+// Opens a PAR: as SEQ plus the join neuron Wait (bias 1, lowered by one per
+// branch), which fires once every branch latch is set. Every branch starts
+// from its In.
+Placed InsertPar(GenContext& g, const Site& site);
+
+// Closes the SEQ |seq| opened at |site|: the body's last activator
+// |body_activator| (its last statement's Out, or the SEQ's In for an empty
+// body) fires the SEQ's Out. Gives the activator for what follows the SEQ.
+Placed CloseSeq(GenContext& g, const Site& site, const std::string& seq,
+                const std::string& body_activator);
+
+// Closes the PAR |par| opened at |site|; its join is complete already.
+Placed ClosePar(const Site& site, const std::string& par);
 
 }  // namespace veldor
 

@@ -63,7 +63,6 @@ CompileReport Session::Compile(const std::vector<std::string>& lines,
                                DiagnosticSink& sink) {
   ClearRunState();
   if (observers_.network_text) observers_.network_text("");
-  net_.ClearNet();
   compiled_ = false;
   stopped_ = false;
   ShowHelp("Compiling...");

@@ -33,17 +33,6 @@ std::string ConstantKey(std::string_view kind, std::string_view name) {
   return CutName(Concat({"CON", kind, ":", name}));
 }
 
-std::string TypeOfKey(std::string_view key) {
-  if (key.size() < 4) return "";
-  switch (key[3]) {
-    case 'B': return "bool";
-    case 'I': return "int";
-    case 'R': return "real";
-    case 'C': return "cha";
-    default: return "";
-  }
-}
-
 bool SymbolTable::AddVariable(std::string_view key) {
   return variables_.insert(CutName(key)).second;
 }

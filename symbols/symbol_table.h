@@ -35,11 +35,6 @@ std::string VariableKey(std::string_view kind, std::string_view scope,
 // Returns "CON" + |kind| + ":" + |name|, cut to 24 characters.
 std::string ConstantKey(std::string_view kind, std::string_view name);
 
-// Returns the type word a key stands for, read from its fourth character:
-// "bool" for B, "int" for I, "real" for R, "cha" for C; "" for any other
-// character (exceptions, guards) and for a key shorter than four characters.
-std::string TypeOfKey(std::string_view key);
-
 class SymbolTable {
  public:
   SymbolTable() = default;

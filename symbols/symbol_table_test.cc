@@ -165,20 +165,6 @@ TEST_F(SymbolTableTest, FindRaiseTargetNamesTheScopeOutsideTheKnownOne) {
   EXPECT_EQ(table_.FindRaiseTarget(scopes_, "SEQ2", "e"), "VARESEQ1:e");
 }
 
-TEST(TypeOfKeyTest, FourthCharacterGivesTheType) {
-  const struct {
-    const char* key;
-    const char* type;
-  } cases[] = {
-      {"VARBSEQ3:z", "bool"}, {"VARIMn0:x", "int"},   {"VARRSEQ1:y", "real"},
-      {"VARCMn0:IN1", "cha"}, {"VARILFI:f:a", "int"}, {"VARRVFI:f:b", "real"},
-      {"CONB:t", "bool"},     {"CONI:k", "int"},      {"CONR:r", "real"},
-      {"VAREMn0:e", ""},      {"VARGMn0:g", ""},      {"VAR", ""},
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(TypeOfKey(c.key), c.type) << c.key;
-}
-
 // A compile that stopped early leaves symbols behind; the next one starts
 // from cleared sets and must see none of them.
 TEST_F(SymbolTableTest, ClearForgetsEverySymbol) {

@@ -183,6 +183,28 @@ TEST(CompileTest, MessagesEndTheCompile) {
       {Program("SKIP;", "p(2000000000,0)"),
        "Warning at line 1: too many channels (the limit is 65536 of each kind) at or before "
        "`IS'."},
+      // Counts that do not fit are not used wrapped (into 0 or 1 channels).
+      {Program("SKIP;", "p(0,2147483648)"),
+       "Warning at line 1: too many channels (the limit is 65536 of each kind) at or before "
+       "`IS'."},
+      {Program("SKIP;", "p(18446744073709551617,0)"),
+       "Warning at line 1: too many channels (the limit is 65536 of each kind) at or before "
+       "`IS'."},
+      {Program("SKIP;", "p(0,0)", "VAR a : ARRAY [18446744073709551617] OF INTEGER;\n"),
+       "Warning at line 2: ARRAY size out of range at or before `INTEGER'."},
+      // An array size is an INTEGER constant: a REAL or BOOLEAN code read as
+      // an integer would build hundreds of thousands of elements.
+      {Program("SKIP;", "p(0,0)", "CONST s = 0.5;\nVAR t : ARRAY [s] OF INTEGER;\n"),
+       "Warning at line 3: ARRAY size must be an INTEGER constant at or before `INTEGER'."},
+      {Program("SKIP;", "p(0,0)", "CONST s = TRUE;\nVAR t : ARRAY [s] OF INTEGER;\n"),
+       "Warning at line 3: ARRAY size must be an INTEGER constant at or before `INTEGER'."},
+      // Elements whose names agree in 24 characters would be one neuron.
+      {Program("SKIP;", "p(0,0)", "VAR abcdefghijklmnopq : ARRAY [1000] OF INTEGER;\n"),
+       "Warning at line 2: Name of ARRAY abcdefghijklmnopq too long: its neurons' names agree "
+       "in their first 24 characters at or before `INTEGER'."},
+      {Program("SKIP;", "p(0,0)", "VAR abcdefghijklm : ARRAY [2] OF INTEGER;\n"),
+       "Warning at line 2: Name of ARRAY abcdefghijklm too long: its neurons' names agree "
+       "in their first 24 characters at or before `INTEGER'."},
       {Program("SEQ SKIP SKIP; ENDSEQ;"), "Error at line 2: syntax error at or before `SKIP'."},
       {Program("WHILE TRUE DO SKIP;"), "Warning at line 2: WHILE is not supported yet at or "
                                        "before `WHILE'."},
@@ -204,6 +226,15 @@ TEST(CompileTest, MessagesEndTheCompile) {
   }
   Net net;
   EXPECT_TRUE(CompileText("VELDOR p(0,0) IS\nSKIP;\nENDDEF.", net).outcome.accepted);
+  // The longest names that still fit are accepted, and so are scalars whose
+  // keys agree after the cut: they are one variable.
+  EXPECT_TRUE(CompileText(Program("SKIP;", "p(65536,0)",
+                                  "CONST n = 99;\nVAR abcdefghijk : ARRAY [n] OF INTEGER;\n"
+                                  "abcdefghijklmnopqrstuvwxyz1, abcdefghijklmnopqrstuvwxyz2 : "
+                                  "INTEGER;\n"),
+                          net)
+                  .outcome.accepted);
+  EXPECT_TRUE(net.NeuronExists("VARIMn0:abcdefghijk[99]6"));
 }
 
 TEST(CompileTest, SourceLinesAreRecorded) {

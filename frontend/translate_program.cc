@@ -1,0 +1,135 @@
+// Translation of the program header, the declaration sections and the
+// completion of the program.
+#include <optional>
+
+#include "engine/codes.h"
+#include "frontend/net_translator.h"
+#include "generate/declarations.h"
+#include "generate/program.h"
+
+namespace veldor {
+
+NetTranslator::NetTranslator(Net& net, std::int32_t initial_suffix,
+                             CompileOutcome& outcome)
+    : net_(net),
+      initial_suffix_(initial_suffix),
+      outcome_(outcome),
+      gen_(net, state_.symbols(), state_.scopes()) {}
+
+// --- header and completion ---------------------------------------------------
+
+void NetTranslator::OpenProgram(const ParseValue& name, const ParseValue& inputs,
+                                const ParseValue& outputs) {
+  (void)name;  // the program's name plays no part in the net
+  MarkLine();
+  gen_.Start(initial_suffix_);
+  state_.Start(gen_.root());
+  outcome_.main_block_name = gen_.root();
+  state_.Keep(InsertRootBlock(gen_));
+  const auto fits = [](const ParseValue& count) {
+    return count.exact && count.int_value >= 0 && count.int_value <= kMaxChannels;
+  };
+  if (!Check(fits(inputs) && fits(outputs),
+             "too many channels (the limit is " + Int64ToText(kMaxChannels) +
+                 " of each kind)")) {
+    return;
+  }
+  const auto in = static_cast<std::int32_t>(inputs.int_value);
+  const auto out = static_cast<std::int32_t>(outputs.int_value);
+  InsertChannels(gen_, in, out);
+  outcome_.input_channels = in;
+  outcome_.output_channels = out;
+}
+
+void NetTranslator::ResetOption(bool no_reset) {
+  gen_.set_reset_enabled(!no_reset);
+  if (!no_reset) InsertRootReset(gen_);
+}
+
+ParseValue NetTranslator::Program(const ParseValue& main_statement) {
+  (void)main_statement;  // the current block is the main statement's
+  const std::string main_block = state_.current_block();
+  FinishProgram(gen_, main_block, state_.Removals());
+  state_.Finish();
+  return ParseValue::Name(main_block);
+}
+
+// --- CONST ---------------------------------------------------------------------
+
+void NetTranslator::DeclareConstant(const char* kind, const ParseValue& name) {
+  MarkLine();
+  InsertConstDecl(gen_, ConstantKey(kind, name.name), TokenText());
+}
+
+void NetTranslator::ConstInteger(const ParseValue& name) { DeclareConstant("I", name); }
+void NetTranslator::ConstReal(const ParseValue& name) { DeclareConstant("R", name); }
+void NetTranslator::ConstBoolean(const ParseValue& name) { DeclareConstant("B", name); }
+
+// --- ARRAY types -----------------------------------------------------------------
+
+bool NetTranslator::ArrayFits(std::int64_t elements) {
+  return Check(elements <= (kMaxNetNeurons - net_.neuron_count()) / 7,
+               "ARRAY too large (a net holds at most " + Int64ToText(kMaxNetNeurons) +
+                   " neurons)");
+}
+
+bool NetTranslator::ArraySizeUsable(std::int64_t size) {
+  return Check(size >= 0, "ARRAY size out of range") && ArrayFits(size);
+}
+
+void NetTranslator::ArrayOfNamedSize(const ParseValue& size_name,
+                                     const ParseValue& element_type) {
+  const std::string key = state_.symbols().FindConstant(size_name.name);
+  if (!Check(!key.empty(), "Don't recognize constant in ARRAY declaration")) return;
+  // A REAL or BOOLEAN code read as an integer is no size at all.
+  if (!Check(ValueTypeOfKey(key) == ValueType::kInteger,
+             "ARRAY size must be an INTEGER constant")) {
+    return;
+  }
+  const std::optional<std::int64_t> size = DecodeInt(net_.GetBias(key));
+  if (!Check(size.has_value(), "ARRAY size out of range")) return;
+  if (!ArraySizeUsable(*size)) return;
+  state_.SetArrayType(*size, element_type.type);
+}
+
+void NetTranslator::ArrayOfSize(const ParseValue& size, const ParseValue& element_type) {
+  if (!Check(size.exact, "ARRAY size out of range")) return;
+  if (!ArraySizeUsable(size.int_value)) return;
+  state_.SetArrayType(size.int_value, element_type.type);
+}
+
+// --- VAR -------------------------------------------------------------------------
+
+void NetTranslator::NameListItem(const ParseValue& name) { state_.ListName(name.name); }
+
+void NetTranslator::FieldGroup() { state_.ForgetListedNames(); }
+
+// The names are declared last listed first: VAR a, b : INTEGER makes b, then a.
+void NetTranslator::VarDecl(const ParseValue& type) {
+  MarkLine();
+  const Site site = state_.CurrentSite();
+  for (const std::string& name : state_.TakeListedNames()) {
+    if (IsScalarType(type.type)) {
+      InsertVariable(gen_, site, name, type.type);
+    } else if (type.type == ValueType::kArray) {
+      if (!DeclareArray(site, name)) return;
+    }
+    // Any other type (a RECORD, a type name) makes nothing.
+  }
+}
+
+bool NetTranslator::DeclareArray(const Site& site, const std::string& name) {
+  const std::int64_t size = state_.array_size();
+  const ValueType element = state_.array_element_type();
+  if (!ArrayFits(size)) return false;
+  // Elements whose neurons share a name would share their values.
+  if (!Check(!ArrayNamesCollide(ArrayKey(site, name, element), size),
+             "Name of ARRAY " + name +
+                 " too long: its neurons' names agree in their first 24 characters")) {
+    return false;
+  }
+  InsertArray(gen_, site, name, size, element);
+  return true;
+}
+
+}  // namespace veldor

@@ -1,0 +1,124 @@
+#include "frontend/translation_state.h"
+
+#include "engine/neuron_name.h"
+#include "generate/roles.h"
+
+namespace veldor {
+
+void TranslationState::Start(const std::string& root) {
+  parents_.clear();
+  resets_.Clear();
+  compounds_.clear();
+  saved_activators_.Clear();
+  types_.Clear();
+  listed_names_.Clear();
+  loops_.Clear();
+  handlers_.Clear();
+  removals_.Clear();
+  pending_exceptions_.Clear();
+  array_size_ = 1;
+  PushParent(root, BlockKind::kRoot);
+  resets_.Push(root);
+  scopes_.Reset();
+  scopes_.AddChild(root, NameTree::kRootName);
+  symbols_.Clear();
+  activator_ = In(root);
+  current_block_.clear();
+}
+
+void TranslationState::Finish() {
+  scopes_.Done();
+  symbols_.Clear();
+  parents_.clear();
+  resets_.Clear();
+  compounds_.clear();
+  saved_activators_.Clear();
+  types_.Clear();
+  listed_names_.Clear();
+  loops_.Clear();
+  handlers_.Clear();
+  removals_.Clear();
+  pending_exceptions_.Clear();
+}
+
+Site TranslationState::CurrentSite() const {
+  Site site;
+  if (!parents_.empty()) {
+    site.parent = parents_.back().prefix;
+    site.parent_kind = parents_.back().kind;
+  }
+  site.reset = resets_.Top();
+  site.activator = activator_;
+  return site;
+}
+
+void TranslationState::Keep(const Placed& placed) {
+  current_block_ = CutName(placed.block);
+  activator_ = CutName(placed.activator);
+}
+
+void TranslationState::EnterCompound(const Site& site, const Placed& opened,
+                                     BlockKind kind) {
+  Keep(opened);
+  scopes_.AddChild(opened.block, site.reset);
+  compounds_.push_back({site, current_block_});
+  resets_.Push(opened.block);
+  PushParent(opened.block, kind);
+}
+
+TranslationState::Compound TranslationState::LeaveCompound() {
+  Compound compound;
+  if (!compounds_.empty()) {
+    compound = compounds_.back();
+    compounds_.pop_back();
+  }
+  resets_.Pop();
+  PopParent();
+  current_block_ = compound.block;
+  return compound;
+}
+
+void TranslationState::Detach(std::string_view word) {
+  saved_activators_.Push(activator_);
+  const std::string dummy = CutName("dummy " + std::string(word));
+  activator_ = dummy;
+  PushParent(dummy, BlockKind::kDetached);
+}
+
+void TranslationState::Reattach() {
+  PopParent();
+  activator_ = saved_activators_.Top();
+  saved_activators_.Pop();
+}
+
+std::vector<std::string> TranslationState::TakeListedNames() {
+  std::vector<std::string> names;
+  while (!listed_names_.IsEmpty()) {
+    names.push_back(listed_names_.Top());
+    listed_names_.Pop();
+  }
+  return names;
+}
+
+void TranslationState::SetArrayType(std::int64_t size, ValueType element_type) {
+  array_size_ = size;
+  array_element_type_ = element_type;
+}
+
+std::vector<std::string> TranslationState::Removals() const {
+  std::vector<std::string> names;
+  for (std::size_t depth = 0; depth < removals_.Count(); ++depth) {
+    names.push_back(removals_.Nth(depth));
+  }
+  return names;
+}
+
+void TranslationState::PushParent(std::string_view prefix, BlockKind kind) {
+  parents_.push_back({CutName(prefix), kind});
+}
+
+void TranslationState::PopParent() {
+  if (!parents_.empty()) parents_.pop_back();
+}
+
+}  // namespace veldor

@@ -1,0 +1,148 @@
+// TranslationState: what the translation actions of one compile share
+// between them. Set up by the program header (Start), emptied when the
+// program is complete (Finish); a compile that stops early leaves it as it
+// was, and the next header sets it up anew.
+//
+// Where the next block goes is the Site: the top of the parent stack (the
+// enclosing compound block, or a detached "dummy" parent while a
+// construct's components are made before the construct), the top of the
+// reset stack (the enclosing scope, R), and the activator. After each
+// generator the action Keeps what it made: the current block and the
+// activator for what follows.
+#ifndef VELDOR_FRONTEND_TRANSLATION_STATE_H_
+#define VELDOR_FRONTEND_TRANSLATION_STATE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/type_stack.h"
+#include "generate/gen_context.h"
+#include "symbols/name_list.h"
+#include "symbols/name_stack.h"
+#include "symbols/name_tree.h"
+#include "symbols/symbol_table.h"
+#include "symbols/value_type.h"
+
+namespace veldor {
+
+class TranslationState {
+ public:
+  TranslationState() = default;
+  TranslationState(const TranslationState&) = delete;
+  TranslationState& operator=(const TranslationState&) = delete;
+
+  // Sets up a compile whose root block is |root|: every stack empty but the
+  // parent and reset stacks, which hold the root; the activator the root's
+  // In; the scope tree the root under "ROOT"; no symbols; ARRAY size 1.
+  void Start(const std::string& root);
+
+  // Empties everything once the program is complete: the scope tree is
+  // discarded and the symbols forgotten.
+  void Finish();
+
+  SymbolTable& symbols() { return symbols_; }
+  NameTree& scopes() { return scopes_; }
+  TypeStack& types() { return types_; }
+
+  // --- where blocks go ------------------------------------------------------
+
+  // The parent, its kind, the reset scope and the activator.
+  Site CurrentSite() const;
+  // The reset scope R: the scope names are looked up from.
+  std::string reset_scope() const { return resets_.Top(); }
+
+  // Takes what a generator made: its block becomes the current block, and
+  // the activator moves on.
+  void Keep(const Placed& placed);
+  const std::string& current_block() const { return current_block_; }
+  const std::string& activator() const { return activator_; }
+
+  // A compound block (SEQ, PAR, CHOOSE, LOCK) was just made at |site| as
+  // |opened|: it goes into the scope tree under the site's reset scope and
+  // on both stacks, and its body starts from the activator it gave.
+  void EnterCompound(const Site& site, const Placed& opened, BlockKind kind);
+
+  // The innermost open compound block, and the site it was opened at.
+  struct Compound {
+    Site site;
+    std::string block;
+  };
+  // Leaves the innermost compound block: pops both stacks and gives what
+  // EnterCompound took. The current block becomes the compound block; the
+  // activator stays the body's until the caller Keeps the block's close.
+  Compound LeaveCompound();
+
+  // Components made before their construct: the activator is saved and
+  // both it and the parent become "dummy " + |word|, which no neuron bears,
+  // so nothing starts the components until the construct wires them.
+  void Detach(std::string_view word);
+  // Back to the parent and the activator saved by the matching Detach.
+  void Reattach();
+
+  // --- enclosing loops and handlers -------------------------------------------
+
+  void PushLoop(const std::string& loop) { loops_.Push(loop); }
+  void PopLoop() { loops_.Pop(); }
+  bool InLoop() const { return !loops_.IsEmpty(); }
+  std::string InnermostLoop() const { return loops_.Top(); }
+
+  void EnterHandler(const std::string& exception) { handlers_.Push(exception); }
+  void LeaveHandler() { handlers_.Pop(); }
+  bool InHandler() const { return !handlers_.IsEmpty(); }
+  // The exception the innermost handler handles.
+  std::string HandledException() const { return handlers_.Top(); }
+
+  NameList& pending_exceptions() { return pending_exceptions_; }
+
+  // --- declarations --------------------------------------------------------
+
+  // A name of the VAR declaration being reduced.
+  void ListName(const std::string& name) { listed_names_.Push(name); }
+  // The names listed since the last take, the last listed first.
+  std::vector<std::string> TakeListedNames();
+  // Forgets the listed names: they were a RECORD's fields.
+  void ForgetListedNames() { listed_names_.Clear(); }
+
+  // The last ARRAY type read: its size and its element type.
+  void SetArrayType(std::int64_t size, ValueType element_type);
+  std::int64_t array_size() const { return array_size_; }
+  ValueType array_element_type() const { return array_element_type_; }
+
+  // --- completion --------------------------------------------------------------
+
+  // A neuron to remove from the net once the program is complete.
+  void QueueRemoval(const std::string& name) { removals_.Push(name); }
+  // The queued neurons, the last queued first.
+  std::vector<std::string> Removals() const;
+
+ private:
+  struct Parent {
+    std::string prefix;
+    BlockKind kind;
+  };
+  void PushParent(std::string_view prefix, BlockKind kind);
+  void PopParent();
+
+  std::vector<Parent> parents_;
+  NameStack resets_;
+  std::string activator_;
+  std::string current_block_;
+  std::vector<Compound> compounds_;
+  NameStack saved_activators_;
+  TypeStack types_;
+  NameStack listed_names_;
+  NameStack loops_;
+  NameStack handlers_;
+  NameStack removals_;
+  NameList pending_exceptions_;
+  std::int64_t array_size_ = 1;
+  ValueType array_element_type_ = ValueType::kOther;
+  SymbolTable symbols_;
+  NameTree scopes_;
+};
+
+}  // namespace veldor
+
+#endif  // VELDOR_FRONTEND_TRANSLATION_STATE_H_

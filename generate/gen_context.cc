@@ -1,0 +1,85 @@
+#include "generate/gen_context.h"
+
+#include <cmath>
+
+#include "engine/codes.h"
+#include "engine/neuron_name.h"
+#include "generate/roles.h"
+
+namespace veldor {
+namespace {
+
+// Kinds that share one counter map to the group's key.
+std::string CounterKey(std::string_view mnemonic) {
+  if (mnemonic == "VI" || mnemonic == "VR" || mnemonic == "VB" ||
+      mnemonic == "V?" || mnemonic == "VV" || mnemonic == "VA") {
+    return "V*";
+  }
+  if (mnemonic == "LT" || mnemonic == "GT") return "LT/GT";
+  return std::string(mnemonic);
+}
+
+}  // namespace
+
+bool IsSequential(BlockKind kind) {
+  return kind == BlockKind::kSeq || kind == BlockKind::kLock;
+}
+
+void BlockCounters::Reset(std::int32_t start) {
+  start_ = start;
+  counters_.clear();
+}
+
+std::string BlockCounters::NextPrefix(std::string_view mnemonic) {
+  auto [it, inserted] = counters_.try_emplace(CounterKey(mnemonic), start_);
+  ++it->second;
+  return CutName(std::string(mnemonic) + Int64ToText(it->second));
+}
+
+void GenContext::Start(std::int32_t initial_suffix) {
+  counters_.Reset(initial_suffix);
+  root_ = "Mn" + Int64ToText(initial_suffix);
+  reset_enabled_ = true;
+}
+
+void InsertParBranch(GenContext& g, const Site& site, const std::string& p) {
+  if (site.parent_kind != BlockKind::kPar) return;
+  const std::string wait = WaitOf(site.parent);
+  const extended x = g.net().GetBias(wait) - 1.0L;
+  g.net().SetBias(wait, x);
+  const std::int64_t k = 1 - std::llrintl(x);
+  const std::string latch = LatchOf(site.parent, k);
+  g.Make(latch, 0);
+  g.Link(latch, wait, 1.0L);
+  g.Link(wait, latch, -1.0L);
+  g.Link(latch, latch, 1.0L);
+  g.Link(Out(p), latch, 1.0L);
+  if (g.reset_enabled()) g.Link(ResetOf(site.reset), latch, -1.0L);
+}
+
+void InsertActivation(GenContext& g, const Site& site, const std::string& p) {
+  if (site.parent_kind != BlockKind::kChoose) {
+    g.Link(site.activator, In(p), 1.0L);
+    return;
+  }
+  const std::string counter = EntryCounterOf(site.parent);
+  const extended x = g.net().GetBias(counter);
+  const std::int64_t k = static_cast<std::int64_t>(x);  // truncation
+  const std::string entry = EntryOf(site.parent, k);
+  g.Make(entry, 0);
+  g.Link(entry, In(p), 1.0L);
+  g.Link(Out(p), Out(site.parent), 1.0L);
+  g.Link(ResetOf(site.reset), In(p), -1.0L);
+  g.net().SetBias(counter, x + 1.0L);
+}
+
+void Hook(GenContext& g, const Site& site, const std::string& p) {
+  InsertParBranch(g, site, p);
+  InsertActivation(g, site, p);
+}
+
+std::string NextActivator(const Site& site, const std::string& p) {
+  return IsSequential(site.parent_kind) ? Out(p) : site.activator;
+}
+
+}  // namespace veldor

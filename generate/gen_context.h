@@ -1,0 +1,145 @@
+// What every generator shares: the context it builds in (GenContext), where
+// the new block goes (Site), what it made (Placed), block numbering, and the
+// two wiring steps that hook a new block into its parent: a PAR's join, a
+// CHOOSE's entries, or the activator.
+//
+// Control flow in a compiled net is a travelling pulse: a block starts when
+// its In neuron fires and reports completion by a pulse on its Out neuron.
+// Each synapse delays by one iteration.
+//
+// Every process generator has the form
+//
+//   Placed InsertX(GenContext& g, const Site& site, further arguments...);
+//
+// and runs the same steps: number its prefix P, make its neurons in the
+// order of the listing, Hook P into the site's parent, add its own synapses
+// and reset links, and give the activator for what follows (P's Out inside
+// a SEQ or LOCK, the site's activator elsewhere). Generators never look at
+// parser state: what they need comes in the Site and the arguments.
+#ifndef VELDOR_GENERATE_GEN_CONTEXT_H_
+#define VELDOR_GENERATE_GEN_CONTEXT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/net.h"
+#include "symbols/name_tree.h"
+#include "symbols/symbol_table.h"
+
+namespace veldor {
+
+// What kind of block a prefix on the parent stack is. The kind decides how
+// a block made under it is started and joined.
+enum class BlockKind {
+  kRoot,      // the program's root block Mn<s>
+  kSeq,       // SEQ: its statements run one after another
+  kPar,       // PAR: its statements run at once and are joined
+  kChoose,    // CHOOSE: one of its statements runs, through an entry
+  kLock,      // LOCK: sequential, like SEQ
+  kFunction,  // a function block
+  kDetached,  // "dummy ...": components made before their construct
+};
+
+// True for the kinds whose statements run one after another (SEQ, LOCK).
+bool IsSequential(BlockKind kind);
+
+// Where a new block goes: made under |parent| (of |parent_kind|), inhibited
+// by the Reset of the scope |reset|, started by the pulse of |activator|.
+struct Site {
+  std::string parent;
+  BlockKind parent_kind = BlockKind::kRoot;
+  std::string reset;
+  std::string activator;
+};
+
+// What a generator made: the prefix of its block, and the activator for
+// what comes next (for a compound block just opened: for its body).
+struct Placed {
+  std::string block;
+  std::string activator;
+};
+
+// The running numbers behind block prefixes. Every kind has its own counter
+// except the groups that share one (expression leaves; < and >; the two
+// assignment forms; handlers and exception passing).
+class BlockCounters {
+ public:
+  // Sets every counter to |start|: the first block of each kind is then
+  // numbered start + 1.
+  void Reset(std::int32_t start);
+
+  // Adds one to the counter of |mnemonic| and returns the new prefix, e.g.
+  // "SKIP1", cut to 24 characters.
+  std::string NextPrefix(std::string_view mnemonic);
+
+ private:
+  std::int64_t start_ = 0;
+  std::unordered_map<std::string, std::int64_t> counters_;
+};
+
+// The generators' view of a compile: the Net they build, the symbol table
+// declarations register in, the scope tree lookups walk, the block numbering
+// and whether reset links exist (no NORESET).
+class GenContext {
+ public:
+  GenContext(Net& net, SymbolTable& symbols, NameTree& scopes)
+      : net_(net), symbols_(symbols), scopes_(scopes) {}
+  GenContext(const GenContext&) = delete;
+  GenContext& operator=(const GenContext&) = delete;
+
+  // Starts a compile: root prefix "Mn" + suffix, counters at the suffix,
+  // reset links enabled.
+  void Start(std::int32_t initial_suffix);
+
+  Net& net() { return net_; }
+  SymbolTable& symbols() { return symbols_; }
+  NameTree& scopes() { return scopes_; }
+
+  const std::string& root() const { return root_; }
+  bool IsRoot(std::string_view prefix) const { return prefix == root_; }
+
+  bool reset_enabled() const { return reset_enabled_; }
+  void set_reset_enabled(bool on) { reset_enabled_ = on; }
+
+  // The next prefix for |mnemonic| ("SKIP" gives "SKIP1", "SKIP2", ...).
+  std::string NextPrefix(std::string_view mnemonic) { return counters_.NextPrefix(mnemonic); }
+
+  // Adds a neuron; see Net::AddNeuron.
+  void Make(const std::string& name, extended bias) { net_.AddNeuron(name, bias); }
+
+  // Adds a synapse |from| -> |to| by name; missing ends make nothing.
+  void Link(const std::string& from, const std::string& to, extended weight) {
+    net_.AddSynapse(from, to, weight);
+  }
+
+ private:
+  Net& net_;
+  SymbolTable& symbols_;
+  NameTree& scopes_;
+  BlockCounters counters_;
+  std::string root_ = "Mn0";
+  bool reset_enabled_ = true;
+};
+
+// When the site's parent is a PAR, registers block |p| as its next branch:
+// lowers the PAR's Wait bias by one and makes the branch's join latch
+// WPr<k>, which p's Out sets and the Wait clears.
+void InsertParBranch(GenContext& g, const Site& site, const std::string& p);
+
+// When the site's parent is a CHOOSE, makes |p| its next alternative (entry
+// IN<k>, p's Out to the CHOOSE's Out); otherwise links the site's activator
+// to p's In.
+void InsertActivation(GenContext& g, const Site& site, const std::string& p);
+
+// Both wiring steps, in their order.
+void Hook(GenContext& g, const Site& site, const std::string& p);
+
+// The activator after a block |p| placed at |site|: p's Out inside a SEQ or
+// LOCK, so the next statement waits for p; the site's activator elsewhere.
+std::string NextActivator(const Site& site, const std::string& p);
+
+}  // namespace veldor
+
+#endif  // VELDOR_GENERATE_GEN_CONTEXT_H_

@@ -1,0 +1,41 @@
+#include "generate/program.h"
+
+#include "engine/codes.h"
+#include "generate/declarations.h"
+#include "generate/roles.h"
+
+namespace veldor {
+namespace {
+
+Site RootSite(const GenContext& g) {
+  return Site{g.root(), BlockKind::kRoot, g.root(), In(g.root())};
+}
+
+}  // namespace
+
+Placed InsertRootBlock(GenContext& g) {
+  g.Make(In(g.root()), 0);
+  g.Make(Out(g.root()), 0);
+  return {g.root(), In(g.root())};
+}
+
+void InsertRootReset(GenContext& g) { g.Make(ResetOf(g.root()), 0); }
+
+void InsertChannels(GenContext& g, std::int32_t inputs, std::int32_t outputs) {
+  const Site root = RootSite(g);
+  for (std::int32_t k = 1; k <= inputs; ++k) {
+    InsertVariable(g, root, "IN" + Int64ToText(k), ValueType::kChannel);
+  }
+  for (std::int32_t k = 1; k <= outputs; ++k) {
+    InsertVariable(g, root, "OUT" + Int64ToText(k), ValueType::kChannel);
+  }
+}
+
+void FinishProgram(GenContext& g, const std::string& main_block,
+                   const std::vector<std::string>& removals) {
+  g.Link(Out(main_block), Out(g.root()), 1.0L);
+  if (g.net().remove_unused()) g.net().RemoveUnusedNeurons();
+  for (const std::string& name : removals) g.net().RemoveNeuron(name);
+}
+
+}  // namespace veldor
