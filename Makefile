@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test run bench sanitize clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -28,5 +28,19 @@ run: build
 bench: build
 	@$(BUILD)/bench/veldor_bench --benchmark_min_time=0.2
 
+# The test suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# without the benchmarks, in a build folder of its own.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_PARTS ?= engine;symbols;generate;frontend;session;cli;tests
+# Every report ends its test (the build does not let UBSan go on); the
+# stack trace says where.
+SANITIZE_ENV = UBSAN_OPTIONS=print_stacktrace=1
+
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DVELDOR_SANITIZE=ON \
+		"-DVELDOR_PARTS=$(SANITIZE_PARTS)" >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)
