@@ -6,16 +6,7 @@
 namespace veldor {
 
 void TranslationState::Start(const std::string& root) {
-  parents_.clear();
-  resets_.Clear();
-  compounds_.clear();
-  saved_activators_.Clear();
-  types_.Clear();
-  listed_names_.Clear();
-  loops_.Clear();
-  handlers_.Clear();
-  removals_.Clear();
-  pending_exceptions_.Clear();
+  EmptyStacks();
   array_size_ = 1;
   PushParent(root, BlockKind::kRoot);
   resets_.Push(root);
@@ -29,6 +20,10 @@ void TranslationState::Start(const std::string& root) {
 void TranslationState::Finish() {
   scopes_.Done();
   symbols_.Clear();
+  EmptyStacks();
+}
+
+void TranslationState::EmptyStacks() {
   parents_.clear();
   resets_.Clear();
   compounds_.clear();

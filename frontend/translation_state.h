@@ -122,6 +122,8 @@ class TranslationState {
     std::string prefix;
     BlockKind kind;
   };
+  // Every stack and list of the state, and the pending exceptions.
+  void EmptyStacks();
   void PushParent(std::string_view prefix, BlockKind kind);
   void PopParent();
 
