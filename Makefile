@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build test run bench sanitize clean
+.PHONY: deps configure build test run bench sanitize fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -42,5 +42,17 @@ sanitize: deps
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
+# The libFuzzer targets (clang 14), each run for FUZZ_SECONDS; any crash,
+# timeout, out-of-memory or sanitizer report fails. See fuzz/run.sh.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PARTS = engine;symbols;generate;frontend;session
+
+fuzz: deps
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) \
+		-DVELDOR_FUZZ=ON "-DVELDOR_PARTS=$(FUZZ_PARTS)" >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target compile_fuzzer run_fuzzer
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
