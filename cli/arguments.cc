@@ -1,67 +1,26 @@
 #include "cli/arguments.h"
 
-#include <functional>
-#include <string_view>
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <utility>
 
+#include "engine/number_text.h"
 #include "session/number_reading.h"
 
 namespace veldor {
-
-const char kToolHelp[] =
-    "Usage: veldorc COMMAND FILE [OPTIONS]\n"
-    "Compiles a Veldor program (*.net) into a neural net and lists or runs it.\n"
-    "\n"
-    "Commands:\n"
-    "  equations   print the equation listing of the compiled net\n"
-    "  run         compile, then execute the net and report its end\n"
-    "\n"
-    "'veldorc COMMAND --help' describes a command and its options.\n"
-    "Exit status: 0 success, 1 the program did not compile, 2 usage or file error.\n";
-
-#define VELDOR_COMPILE_OPTIONS_HELP                                          \
-  "Compile options:\n"                                                       \
-  "  --suffix N          initial suffix of the block numbering (default 0)\n" \
-  "  --keep-unused       keep the neurons nothing feeds\n"                   \
-  "  --decimal-comma     ',' is the decimal separator, in listings and in\n" \
-  "                      the VALUE texts of the options\n"                   \
-  "  --no-force-points   keep the decimal separator in equation lines\n"
-
-const char kEquationsHelp[] =
-    "Usage: veldorc equations FILE [OPTIONS]\n"
-    "Compiles FILE and prints one equation per neuron to stdout. The compiler's\n"
-    "messages and the result (\"OK : N Neurons and S Synapses\" or\n"
-    "\"Parsing Error!!!\") go to stderr.\n"
-    "\n" VELDOR_COMPILE_OPTIONS_HELP
-    "  --lines             add the source line of each neuron as a comment\n"
-    "\n"
-    "Exit status: 0 accepted, 1 compile aborted, 2 usage or file error.\n";
-
-const char kRunHelp[] =
-    "Usage: veldorc run FILE [OPTIONS]\n"
-    "Compiles FILE and executes the net until its end neuron fires, the\n"
-    "iteration limit is reached or the --stop-if condition holds after a batch.\n"
-    "Prints the final values and the end, e.g. 'end: iteration 12, end neuron\n"
-    "fired'.\n"
-    "\n" VELDOR_COMPILE_OPTIONS_HELP
-    "\n"
-    "Run options:\n"
-    "  --max-iter N        iteration limit (default 10000)\n"
-    "  --batch N           iterations per batch, between --stop-if tests (default 1)\n"
-    "  --seed X            start value of GuessR (default 0.987)\n"
-    "  --input Uk:START:CYCLE:VALUE\n"
-    "                      queue VALUE for input channel k at iteration START and\n"
-    "                      every CYCLE iterations after (CYCLE 0: once); repeatable\n"
-    "  --watch NAME        a neuron to trace and report; repeatable\n"
-    "                      (default: all neurons)\n"
-    "  --stop-if NAME=VALUE  stop when neuron NAME holds exactly VALUE after a batch\n"
-    "  --trace FILE|-      write the values at every iteration as CSV ('-': stdout)\n"
-    "\n"
-    "Exit status: 0 after a run, 1 compile aborted, 2 usage or file error.\n";
-
-#undef VELDOR_COMPILE_OPTIONS_HELP
-
 namespace {
+
+constexpr char kToolName[] = "veldorc";
+
+constexpr char kToolDescription[] =
+    "Compiles a Veldor program (*.net) into a neural net and lists or runs it.";
+
+constexpr char kToolFooter[] =
+    "'veldorc COMMAND --help' describes a command and its options.\n"
+    "Exit status: 0 success, 1 the program did not compile, 2 usage or file error.";
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -70,117 +29,291 @@ bool Fail(std::string* error, const std::string& message) {
   return false;
 }
 
-// A table of options and the loop that applies them to the arguments.
-class OptionParser {
+// An argument that CLI11 reads as an option (or, like "-5", hands on as a
+// value) and that veldorc reports as one when nothing takes it.
+bool LooksLikeOption(std::string_view arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+// --- help layout ---------------------------------------------------------------
+
+// CLI11's help with these changes: the usage line comes first; an option's
+// default closes its meaning instead of standing beside its name; a
+// positional shows in brackets only when it may be left out (FILE may not,
+// though CLI11 is not told so: a missing FILE is found after the parse); the
+// tool's list of commands shows the first line of each description.
+class HelpFormatter : public CLI::Formatter {
  public:
-  using Handler = std::function<bool(const std::string& value, std::string* error)>;
-
-  void Flag(std::string name, std::function<void()> apply) {
-    options_.push_back({std::move(name), false, [apply](const std::string&, std::string*) {
-                          apply();
-                          return true;
-                        }});
-  }
-  void Value(std::string name, Handler apply) {
-    options_.push_back({std::move(name), true, std::move(apply)});
+  HelpFormatter() {
+    column_width(26);
+    label("Positionals", "Arguments");
   }
 
-  // Applies the options among |args| from |first| on; the other arguments
-  // are collected in |positional|.
-  bool Parse(const std::vector<std::string>& args, std::size_t first,
-             std::vector<std::string>* positional, std::string* error) const {
-    bool options_ended = false;
-    for (std::size_t i = first; i < args.size(); ++i) {
-      const std::string& arg = args[i];
-      if (options_ended || arg.size() < 2 || arg[0] != '-') {
-        positional->push_back(arg);
-      } else if (arg == "--") {
-        options_ended = true;
-      } else if (!ApplyOne(args, i, error)) {
-        return false;
-      }
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override {
+    return make_usage(app, name) + make_description(app) + make_positionals(app) +
+           OptionGroups(app) + make_subcommands(app, mode) + "\n" + make_footer(app);
+  }
+
+  // The option groups in the order of their first option, one blank line
+  // apart.
+  std::string OptionGroups(const CLI::App* app) const {
+    std::string text;
+    for (const std::string& group : app->get_groups()) {
+      const std::vector<const CLI::Option*> options =
+          app->get_options([&group](const CLI::Option* option) {
+            return option->get_group() == group && option->nonpositional();
+          });
+      if (!options.empty()) text += make_group(group, false, options);
     }
+    return text;
+  }
+
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    if (app->get_subcommands({}).empty()) return CLI::Formatter::make_usage(app, name);
+    return "Usage: " + name + " COMMAND [FILE] [OPTIONS]\n";
+  }
+
+  std::string make_subcommand(const CLI::App* command) const override {
+    const std::string description = command->get_description();
+    std::ostringstream out;
+    CLI::detail::format_help(out, command->get_name(),
+                             description.substr(0, description.find('\n')), column_width_);
+    return out.str();
+  }
+
+  std::string make_option_opts(const CLI::Option* option) const override {
+    const std::string type = option->get_type_name();
+    return option->get_items_expected_max() == 0 || type.empty() ? "" : " " + type;
+  }
+
+  std::string make_option_desc(const CLI::Option* option) const override {
+    const std::string& value = option->get_default_str();
+    if (value.empty()) return option->get_description();
+    return option->get_description() + " (default " + value + ")";
+  }
+
+  std::string make_option_usage(const CLI::Option* option) const override {
+    const std::string name = option->get_name(true, false);
+    return option->get_items_expected_min() == 0 ? "[" + name + "]" : name;
+  }
+};
+
+// -h and --help. CLI11 looks at its own help flag only after it has checked
+// every value, so a bad value would hide the help; this one asks for the
+// help as soon as the parse reaches it.
+void AddHelpFlag(CLI::App* app) {
+  app->add_flag_callback(
+         "-h,--help", [] { throw CLI::CallForHelp(); }, "show this help")
+      ->trigger_on_parse()
+      ->group("Options");
+}
+
+// --- values ----------------------------------------------------------------------
+
+// A whole number as ReadInteger reads it, at least |minimum| when there is
+// one. CLI11's own reading takes "010" for eight and "0x10" for sixteen, so
+// the text is checked here and handed on to CLI11 in plain decimal.
+CLI::Validator WholeNumber(std::optional<std::int32_t> minimum) {
+  return CLI::Validator(
+      [minimum](std::string& text) -> std::string {
+        const std::optional<std::int32_t> n = ReadInteger(text);
+        if (!n) return Quoted(text) + " is not a whole number";
+        if (minimum && *n < *minimum) {
+          return Quoted(text) + " is below " + std::to_string(*minimum);
+        }
+        text = std::to_string(*n);
+        return "";
+      },
+      "");
+}
+
+CLI::Option* AddWholeNumber(CLI::App* app, const char* name, std::int32_t* target,
+                            std::optional<std::int32_t> minimum, const char* meaning) {
+  return app->add_option(name, *target, meaning)
+      ->type_name("N")
+      ->transform(WholeNumber(minimum))
+      ->capture_default_str();
+}
+
+CLI::Option* AddPositional(CLI::App* app, const char* name, std::string* target,
+                           const char* meaning) {
+  return app->add_option(name, *target, meaning)->type_name("")->group("Arguments");
+}
+
+// A repeatable option: one value per occurrence, every occurrence kept.
+CLI::Option* AddRepeatable(CLI::App* app, const char* name, std::vector<std::string>* target,
+                           const char* type, const char* meaning) {
+  return app->add_option(name, *target, meaning)
+      ->type_name(type)
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+void DeclareCompileOptions(CLI::App* app, CompileFlags* flags) {
+  const char group[] = "Compile options";
+  AddWholeNumber(app, "--suffix", &flags->suffix, std::nullopt,
+                 "initial suffix of the block numbering")
+      ->group(group);
+  app->add_flag("--keep-unused", flags->keep_unused, "keep the neurons nothing feeds")
+      ->group(group);
+  app->add_flag("--decimal-comma", flags->decimal_comma,
+                "',' is the decimal separator, in listings and\n"
+                "in the VALUE texts of the options")
+      ->group(group);
+  app->add_flag_callback(
+         "--no-force-points", [flags] { flags->force_points = false; },
+         "keep the decimal separator in equation lines")
+      ->group(group);
+}
+
+// The arguments that are no option, in order: the one CLI11 put into the
+// positional |option| (if any), then |leftover|.
+std::vector<std::string> Positionals(const CLI::Option* option, const std::string& value,
+                                     const std::vector<std::string>& leftover) {
+  std::vector<std::string> positional;
+  if (option->count() > 0) positional.push_back(value);
+  positional.insert(positional.end(), leftover.begin(), leftover.end());
+  return positional;
+}
+
+// FILE, the program a command reads.
+class FileArgument {
+ public:
+  void Declare(CLI::App* app) { option_ = AddPositional(app, "FILE", &text_, "the program"); }
+
+  // Sets |file| to the single FILE among the arguments that are no option.
+  bool Take(const CLI::App& app, const std::vector<std::string>& leftover, std::string* file,
+            std::string* error) const {
+    const std::vector<std::string> positional = Positionals(option_, text_, leftover);
+    if (positional.empty()) return Fail(error, app.get_name() + ": missing FILE");
+    if (positional.size() > 1) {
+      return Fail(error, app.get_name() + ": unexpected argument " + Quoted(positional[1]));
+    }
+    *file = positional[0];
     return true;
   }
 
  private:
-  struct Option {
-    std::string name;
-    bool takes_value;
-    Handler apply;
-  };
-
-  bool ApplyOne(const std::vector<std::string>& args, std::size_t& i,
-                std::string* error) const {
-    std::string name = args[i];
-    std::optional<std::string> value;
-    const std::size_t equals = name.find('=');
-    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name.resize(equals);
-    }
-    for (const Option& option : options_) {
-      if (option.name != name) continue;
-      if (!option.takes_value) {
-        if (value) return Fail(error, "option " + Quoted(name) + " takes no value");
-        return option.apply("", error);
-      }
-      if (!value) {
-        if (i + 1 >= args.size()) {
-          return Fail(error, "option " + Quoted(name) + " needs a value");
-        }
-        value = args[++i];
-      }
-      return option.apply(*value, error);
-    }
-    return Fail(error, "unknown option " + Quoted(name));
-  }
-
-  std::vector<Option> options_;
+  CLI::Option* option_ = nullptr;
+  std::string text_;
 };
 
-OptionParser::Handler IntegerOption(std::string name, std::int32_t* target,
-                                    std::optional<std::int32_t> minimum) {
-  return [name, target, minimum](const std::string& value, std::string* error) {
-    const std::optional<std::int32_t> n = ReadInteger(value);
-    if (!n) return Fail(error, name + ": " + Quoted(value) + " is not a whole number");
-    if (minimum && *n < *minimum) {
-      return Fail(error, name + ": " + Quoted(value) + " is below " +
-                             std::to_string(*minimum));
-    }
-    *target = *n;
-    return true;
-  };
-}
+// --- commands --------------------------------------------------------------------
 
-void AddCompileOptions(OptionParser& parser, CompileFlags* flags) {
-  parser.Value("--suffix", IntegerOption("--suffix", &flags->suffix, std::nullopt));
-  parser.Flag("--keep-unused", [flags] { flags->keep_unused = true; });
-  parser.Flag("--decimal-comma", [flags] { flags->decimal_comma = true; });
-  parser.Flag("--no-force-points", [flags] { flags->force_points = false; });
-}
+// One command: the options it declares on its CLI11 App, bound to its part
+// of the Invocation, and the checks that complete the parse.
+class CommandParser {
+ public:
+  virtual ~CommandParser() = default;
 
-// The single FILE among the positional arguments.
-bool TakeFile(const std::string& command, const std::vector<std::string>& positional,
-              std::string* file, std::string* error) {
-  if (positional.empty()) return Fail(error, command + ": missing FILE");
-  if (positional.size() > 1) {
-    return Fail(error, command + ": unexpected argument " + Quoted(positional[1]));
-  }
-  *file = positional[0];
-  return true;
-}
+  virtual void Declare(CLI::App* app) = 0;
 
-// The texts of the run options that are read only once the decimal
-// separator is known.
-struct NumberTexts {
-  std::optional<std::string> seed;
-  std::optional<std::string> stop_value;
-  std::vector<std::string> input_specs;  // the whole --input texts, by entry
+  // Called after a parse that chose this command and found no unknown
+  // option. |leftover| holds the arguments that are no option and that the
+  // command's positionals did not take, in order, those after "--" last.
+  virtual bool Finish(const CLI::App& app, const std::vector<std::string>& leftover,
+                      std::string* error) = 0;
 };
 
-bool ParseInput(const std::string& spec, RunOptions* run, NumberTexts* texts,
-                std::string* error) {
+class EquationsParser : public CommandParser {
+ public:
+  explicit EquationsParser(EquationsOptions* options) : options_(options) {}
+
+  void Declare(CLI::App* app) override {
+    file_.Declare(app);
+    DeclareCompileOptions(app, &options_->compile);
+    app->add_flag("--lines", options_->lines,
+                  "add the source line of each neuron as a comment")
+        ->group("Options");
+  }
+
+  bool Finish(const CLI::App& app, const std::vector<std::string>& leftover,
+              std::string* error) override {
+    return file_.Take(app, leftover, &options_->file, error);
+  }
+
+ private:
+  EquationsOptions* options_;
+  FileArgument file_;
+};
+
+class RunParser : public CommandParser {
+ public:
+  explicit RunParser(RunOptions* run) : run_(run) {}
+
+  void Declare(CLI::App* app) override;
+  bool Finish(const CLI::App& app, const std::vector<std::string>& leftover,
+              std::string* error) override;
+
+ private:
+  bool ParseInput(const std::string& spec, std::string* error);
+  bool ParseStopIf(std::string* error);
+  bool ReadNumberTexts(std::string* error);
+
+  RunOptions* run_;
+  FileArgument file_;
+  // The texts that are read only once the parse is over: the numbers need
+  // the decimal separator, which --decimal-comma may choose after them.
+  CLI::Option* seed_ = nullptr;
+  std::string seed_text_;
+  std::vector<std::string> input_specs_;
+  CLI::Option* stop_if_ = nullptr;
+  std::string stop_if_spec_;
+  std::string stop_value_text_;
+  CLI::Option* trace_ = nullptr;
+  std::string trace_text_;
+};
+
+void RunParser::Declare(CLI::App* app) {
+  file_.Declare(app);
+  DeclareCompileOptions(app, &run_->compile);
+  const char group[] = "Run options";
+  AddWholeNumber(app, "--max-iter", &run_->max_iter, 0, "iteration limit")->group(group);
+  AddWholeNumber(app, "--batch", &run_->batch, 1,
+                 "iterations per batch, between --stop-if\ntests")
+      ->group(group);
+  seed_ = app->add_option("--seed", seed_text_, "start value of GuessR")
+              ->type_name("X")
+              ->default_str(GeneralForm(RunOptions().seed, '.'))
+              ->group(group);
+  AddRepeatable(app, "--input", &input_specs_, "Uk:START:CYCLE:VALUE",
+                "queue VALUE for input channel k at iteration\n"
+                "START and every CYCLE iterations after\n"
+                "(CYCLE 0: once); repeatable")
+      ->group(group);
+  AddRepeatable(app, "--watch", &run_->watch, "NAME",
+                "a neuron to trace and report; repeatable\n"
+                "(default: all neurons)")
+      ->group(group);
+  stop_if_ = app->add_option("--stop-if", stop_if_spec_,
+                             "stop when neuron NAME holds exactly VALUE\n"
+                             "after a batch")
+                 ->type_name("NAME=VALUE")
+                 ->group(group);
+  trace_ = app->add_option("--trace", trace_text_,
+                           "write the values at every iteration as CSV\n"
+                           "('-': stdout)")
+               ->type_name("FILE|-")
+               ->group(group);
+}
+
+bool RunParser::Finish(const CLI::App& app, const std::vector<std::string>& leftover,
+                       std::string* error) {
+  for (const std::string& spec : input_specs_) {
+    if (!ParseInput(spec, error)) return false;
+  }
+  for (const std::string& name : run_->watch) {
+    if (name.empty()) return Fail(error, "--watch needs a neuron name");
+  }
+  if (stop_if_->count() > 0 && !ParseStopIf(error)) return false;
+  if (trace_->count() > 0) {
+    if (trace_text_.empty()) return Fail(error, "--trace needs a file name or '-'");
+    run_->trace = trace_text_;
+  }
+  return file_.Take(app, leftover, &run_->file, error) && ReadNumberTexts(error);
+}
+
+bool RunParser::ParseInput(const std::string& spec, std::string* error) {
   std::vector<std::string> parts(1);
   for (char c : spec) {
     if (c == ':') {
@@ -199,135 +332,328 @@ bool ParseInput(const std::string& spec, RunOptions* run, NumberTexts* texts,
   }
   if (!ReadInteger(parts[1])) return Fail(error, where + "START is not a whole number");
   if (!ReadInteger(parts[2])) return Fail(error, where + "CYCLE is not a whole number");
-  run->inputs.push_back({ChannelLabel(*channel), parts[1], parts[2], parts[3]});
-  texts->input_specs.push_back(spec);
+  run_->inputs.push_back({ChannelLabel(*channel), parts[1], parts[2], parts[3]});
   return true;
 }
 
-bool ParseStopIf(const std::string& spec, RunOptions* run, NumberTexts* texts,
-                 std::string* error) {
-  const std::size_t equals = spec.find('=');
+bool RunParser::ParseStopIf(std::string* error) {
+  const std::size_t equals = stop_if_spec_.find('=');
   if (equals == std::string::npos || equals == 0) {
-    return Fail(error, "--stop-if " + Quoted(spec) + ": expected NAME=VALUE");
+    return Fail(error, "--stop-if " + Quoted(stop_if_spec_) + ": expected NAME=VALUE");
   }
-  run->stop_if = StopCondition{spec.substr(0, equals), 0};
-  texts->stop_value = spec.substr(equals + 1);
+  run_->stop_if = StopCondition{stop_if_spec_.substr(0, equals), 0};
+  stop_value_text_ = stop_if_spec_.substr(equals + 1);
   return true;
 }
 
 // Reads the number texts with the separator chosen by the compile options.
-bool ReadNumberTexts(const NumberTexts& texts, RunOptions* run, std::string* error) {
-  const char separator = run->compile.decimal_separator();
-  if (texts.seed) {
-    const std::optional<double> seed = ReadDouble(*texts.seed, separator);
-    if (!seed) return Fail(error, "--seed: " + Quoted(*texts.seed) + " is not a number");
-    run->seed = *seed;
+bool RunParser::ReadNumberTexts(std::string* error) {
+  const char separator = run_->compile.decimal_separator();
+  if (seed_->count() > 0) {
+    const std::optional<double> seed = ReadDouble(seed_text_, separator);
+    if (!seed) return Fail(error, "--seed: " + Quoted(seed_text_) + " is not a number");
+    run_->seed = *seed;
   }
-  if (texts.stop_value) {
-    const std::optional<extended> value = ReadReal(*texts.stop_value, separator);
+  if (run_->stop_if) {
+    const std::optional<extended> value = ReadReal(stop_value_text_, separator);
     if (!value) {
-      return Fail(error, "--stop-if: " + Quoted(*texts.stop_value) + " is not a number");
+      return Fail(error, "--stop-if: " + Quoted(stop_value_text_) + " is not a number");
     }
-    run->stop_if->value = *value;
+    run_->stop_if->value = *value;
   }
-  for (std::size_t i = 0; i < run->inputs.size(); ++i) {
-    if (!ReadReal(run->inputs[i].value, separator)) {
-      return Fail(error, "--input " + Quoted(texts.input_specs[i]) +
-                             ": VALUE is not a number");
+  for (std::size_t i = 0; i < run_->inputs.size(); ++i) {
+    if (!ReadReal(run_->inputs[i].value, separator)) {
+      return Fail(error, "--input " + Quoted(input_specs_[i]) + ": VALUE is not a number");
     }
   }
   return true;
 }
 
-bool ParseEquations(const std::vector<std::string>& args, EquationsOptions* options,
-                    std::string* error) {
-  OptionParser parser;
-  AddCompileOptions(parser, &options->compile);
-  parser.Flag("--lines", [options] { options->lines = true; });
-  std::vector<std::string> positional;
-  return parser.Parse(args, 1, &positional, error) &&
-         TakeFile("equations", positional, &options->file, error);
-}
+class CommandLine;
 
-bool ParseRun(const std::vector<std::string>& args, RunOptions* run, std::string* error) {
-  NumberTexts texts;
-  OptionParser parser;
-  AddCompileOptions(parser, &run->compile);
-  parser.Value("--max-iter", IntegerOption("--max-iter", &run->max_iter, 0));
-  parser.Value("--batch", IntegerOption("--batch", &run->batch, 1));
-  parser.Value("--seed", [&texts](const std::string& value, std::string*) {
-    texts.seed = value;
-    return true;
-  });
-  parser.Value("--input", [run, &texts](const std::string& value, std::string* err) {
-    return ParseInput(value, run, &texts, err);
-  });
-  parser.Value("--watch", [run](const std::string& value, std::string* err) {
-    if (value.empty()) return Fail(err, "--watch needs a neuron name");
-    run->watch.push_back(value);
-    return true;
-  });
-  parser.Value("--stop-if", [run, &texts](const std::string& value, std::string* err) {
-    return ParseStopIf(value, run, &texts, err);
-  });
-  parser.Value("--trace", [run](const std::string& value, std::string* err) {
-    if (value.empty()) return Fail(err, "--trace needs a file name or '-'");
-    run->trace = value;
-    return true;
-  });
-  std::vector<std::string> positional;
-  return parser.Parse(args, 1, &positional, error) &&
-         TakeFile("run", positional, &run->file, error) &&
-         ReadNumberTexts(texts, run, error);
-}
+// help [COMMAND]: the help of the tool or of COMMAND.
+class HelpParser : public CommandParser {
+ public:
+  HelpParser(const CommandLine* line, Invocation* invocation)
+      : line_(line), invocation_(invocation) {}
 
-// Whether --help or -h comes among the options of a subcommand.
-bool AsksForHelp(const std::vector<std::string>& args) {
-  for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
-    if (args[i] == "--help" || args[i] == "-h") return true;
+  void Declare(CLI::App* app) override {
+    command_ = AddPositional(app, "COMMAND", &command_text_, "the command to describe")
+                   ->expected(0, 1);
   }
-  return false;
+
+  bool Finish(const CLI::App& app, const std::vector<std::string>& leftover,
+              std::string* error) override;
+
+ private:
+  const CommandLine* line_;
+  Invocation* invocation_;
+  CLI::Option* command_ = nullptr;
+  std::string command_text_;
+};
+
+// --- the whole command line -----------------------------------------------------
+
+// The arguments as CLI11 gets them. CLI11 differs from veldorc's rules in
+// three places: it reads "--name=" as "--name" and takes the next argument
+// as the value, it accepts "--flag=true", and once FILE is filled it hands
+// what follows "--" back to the tool, where "--help" counts as an option
+// again. So "--name=VALUE" is passed on as two arguments, a flag given a
+// value or a last option without its value is a usage error, and what
+// follows "--" is kept apart.
+struct PreparedArguments {
+  std::vector<std::string> options;
+  std::vector<std::string> tail;  // after "--"
+  bool tail_in_command = false;   // "--" came after the command's name
+};
+
+// The tool's CLI11 App with one subcommand per command, bound to an
+// Invocation. Adding a command is one Add call in the constructor, with a
+// Command value, an options struct in Invocation and a CommandParser.
+class CommandLine {
+ public:
+  explicit CommandLine(Invocation* invocation);
+  CommandLine(const CommandLine&) = delete;
+  CommandLine& operator=(const CommandLine&) = delete;
+
+  bool Parse(const std::vector<std::string>& args, std::string* error);
+
+  // The tool's help for "", else the help of |command|; "" for no command.
+  std::string Help(std::string_view command) const;
+
+  // Whether |name| names a command other than help.
+  bool IsWorkCommand(std::string_view name) const {
+    const Entry* entry = Find(name);
+    return entry != nullptr && entry->command != Command::kHelp;
+  }
+
+ private:
+  struct Entry {
+    Command command;
+    CLI::App* app;
+    std::unique_ptr<CommandParser> parser;
+  };
+
+  void Add(Command command, const char* name, const char* description, const char* footer,
+           std::unique_ptr<CommandParser> parser);
+  const Entry* Find(std::string_view name) const;
+  const Entry* Chosen() const;
+  std::string MissingCommand() const;
+  bool Prepare(const std::vector<std::string>& args, PreparedArguments* prepared,
+               std::string* error) const;
+  bool CheckToolArguments(const PreparedArguments& prepared, const Entry* chosen,
+                          std::string* error) const;
+
+  CLI::App tool_;
+  std::vector<Entry> commands_;
+  Invocation* invocation_;
+};
+
+CommandLine::CommandLine(Invocation* invocation)
+    : tool_(kToolDescription, kToolName), invocation_(invocation) {
+  tool_.formatter(std::make_shared<HelpFormatter>());
+  tool_.set_help_flag();
+  AddHelpFlag(&tool_);
+  tool_.footer(kToolFooter);
+  tool_.allow_extras();
+  tool_.require_subcommand(0, 1);
+  // Given twice, an option keeps its last value.
+  tool_.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+
+  Add(Command::kEquations, "equations",
+      "Compiles FILE and prints one equation per neuron.\n"
+      "The listing goes to stdout, the compiler's messages and the result\n"
+      "(\"OK : N Neurons and S Synapses\" or \"Parsing Error!!!\") to stderr.",
+      "Exit status: 0 accepted, 1 compile aborted, 2 usage or file error.",
+      std::make_unique<EquationsParser>(&invocation->equations));
+  Add(Command::kRun, "run",
+      "Compiles FILE, runs the net and reports its end.\n"
+      "The net runs until its end neuron fires, the iteration limit is reached\n"
+      "or the --stop-if condition holds after a batch. Prints the final values\n"
+      "and the end, e.g. 'end: iteration 12, end neuron fired'.",
+      "Exit status: 0 after a run, 1 compile aborted, 2 usage or file error.",
+      std::make_unique<RunParser>(&invocation->run));
+  Add(Command::kHelp, "help", "Describes the tool, or COMMAND and its options.", "",
+      std::make_unique<HelpParser>(this, invocation));
 }
 
-const char* HelpOf(std::string_view command) {
-  if (command == "equations") return kEquationsHelp;
-  if (command == "run") return kRunHelp;
+void CommandLine::Add(Command command, const char* name, const char* description,
+                      const char* footer, std::unique_ptr<CommandParser> parser) {
+  CLI::App* app = tool_.add_subcommand(name, description);
+  app->group("Commands");
+  app->footer(footer);
+  app->allow_extras();
+  parser->Declare(app);
+  AddHelpFlag(app);
+  commands_.push_back({command, app, std::move(parser)});
+}
+
+const CommandLine::Entry* CommandLine::Find(std::string_view name) const {
+  for (const Entry& entry : commands_) {
+    if (entry.app->get_name() == name) return &entry;
+  }
   return nullptr;
+}
+
+const CommandLine::Entry* CommandLine::Chosen() const {
+  for (const Entry& entry : commands_) {
+    if (entry.app->parsed()) return &entry;
+  }
+  return nullptr;
+}
+
+// "missing command (equations or run)", naming every command but help.
+std::string CommandLine::MissingCommand() const {
+  std::vector<std::string> names;
+  for (const Entry& entry : commands_) {
+    if (entry.command != Command::kHelp) names.push_back(entry.app->get_name());
+  }
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
+    list += names[i];
+  }
+  return "missing command (" + list + ")";
+}
+
+bool CommandLine::Prepare(const std::vector<std::string>& args, PreparedArguments* prepared,
+                          std::string* error) const {
+  const CLI::App* app = &tool_;
+  std::optional<std::string> problem;  // reported unless help is asked for
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") {
+      prepared->tail.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      prepared->tail_in_command = app != &tool_;
+      break;
+    }
+    if (!LooksLikeOption(arg)) {
+      const Entry* entry = app == &tool_ ? Find(arg) : nullptr;
+      if (entry != nullptr) app = entry->app;
+      prepared->options.push_back(arg);
+      continue;
+    }
+    const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, equals);
+    const CLI::Option* option = app->get_option_no_throw(name);
+    if (option == nullptr) {
+      prepared->options.push_back(arg);  // CLI11 leaves it among the extras
+    } else if (option->get_items_expected_max() == 0) {
+      if (equals == std::string::npos && option->check_name("--help")) {
+        // CLI11 stops here; the rest does not matter.
+        prepared->options.insert(prepared->options.end(),
+                                 args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+        return true;
+      }
+      if (equals != std::string::npos) {
+        if (!problem) problem = "option " + Quoted(name) + " takes no value";
+      } else {
+        prepared->options.push_back(arg);
+      }
+    } else if (equals != std::string::npos) {
+      prepared->options.push_back(name);
+      prepared->options.push_back(arg.substr(equals + 1));
+    } else if (i + 1 < args.size()) {
+      prepared->options.push_back(arg);
+      prepared->options.push_back(args[++i]);
+    } else if (!problem) {
+      problem = "option " + Quoted(name) + " needs a value";
+    }
+  }
+  return problem ? Fail(error, *problem) : true;
+}
+
+// The tool itself takes no argument but a command's name: what CLI11 left
+// over at its level names an unknown option or command.
+bool CommandLine::CheckToolArguments(const PreparedArguments& prepared, const Entry* chosen,
+                                     std::string* error) const {
+  std::vector<std::string> leftover = tool_.remaining();
+  if (!prepared.tail_in_command) {
+    leftover.insert(leftover.end(), prepared.tail.begin(), prepared.tail.end());
+  }
+  if (!leftover.empty()) {
+    const std::string& first = leftover.front();
+    if (LooksLikeOption(first)) {
+      return Fail(error, "unknown option " + Quoted(first.substr(0, first.find('='))));
+    }
+    return Fail(error, "unknown command " + Quoted(first));
+  }
+  return chosen != nullptr || Fail(error, MissingCommand());
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
+  PreparedArguments prepared;
+  if (!Prepare(args, &prepared, error)) return false;
+  try {
+    // CLI11 takes the arguments last first.
+    tool_.parse(std::vector<std::string>(prepared.options.rbegin(), prepared.options.rend()));
+  } catch (const CLI::CallForHelp&) {
+    invocation_->command = Command::kHelp;
+    invocation_->help_text = tool_.help();
+    return true;
+  } catch (const CLI::Error& e) {
+    return Fail(error, e.what());
+  }
+  const Entry* chosen = Chosen();
+  if (!CheckToolArguments(prepared, chosen, error)) return false;
+
+  std::vector<std::string> leftover;
+  for (const std::string& arg : chosen->app->remaining()) {
+    if (LooksLikeOption(arg)) {
+      return Fail(error, "unknown option " + Quoted(arg.substr(0, arg.find('='))));
+    }
+    leftover.push_back(arg);
+  }
+  if (prepared.tail_in_command) {
+    leftover.insert(leftover.end(), prepared.tail.begin(), prepared.tail.end());
+  }
+  invocation_->command = chosen->command;
+  return chosen->parser->Finish(*chosen->app, leftover, error);
+}
+
+std::string CommandLine::Help(std::string_view command) const {
+  // Not tool_.help(), which describes the command the last parse chose.
+  if (command.empty()) {
+    return tool_.get_formatter()->make_help(&tool_, kToolName, CLI::AppFormatMode::Normal);
+  }
+  const Entry* entry = Find(command);
+  return entry != nullptr ? entry->app->help(kToolName) : "";
+}
+
+bool HelpParser::Finish(const CLI::App& app, const std::vector<std::string>& leftover,
+                        std::string* error) {
+  const std::vector<std::string> positional =
+      Positionals(command_, command_text_, leftover);
+  if (positional.size() > 1) {
+    return Fail(error, app.get_name() + ": unexpected argument " + Quoted(positional[1]));
+  }
+  if (positional.empty()) {
+    invocation_->help_text = line_->Help("");
+    return true;
+  }
+  invocation_->help_text = positional[0].empty() ? "" : line_->Help(positional[0]);
+  return !invocation_->help_text.empty() ||
+         Fail(error, "unknown command " + Quoted(positional[0]));
 }
 
 }  // namespace
 
+std::string HelpText(std::string_view command) {
+  Invocation unused;
+  return CommandLine(&unused).Help(command);
+}
+
 bool ParseArguments(const std::vector<std::string>& args, Invocation* invocation,
                     std::string* error) {
   *invocation = Invocation();
-  if (args.empty()) return Fail(error, "missing command (equations or run)");
-  const std::string& command = args[0];
-  if (command == "--help" || command == "-h" || command == "help") {
-    const char* help = args.size() > 1 ? HelpOf(args[1]) : nullptr;
-    if (args.size() > 1 && !help) return Fail(error, "unknown command " + Quoted(args[1]));
-    invocation->help_text = help ? help : kToolHelp;
-    return true;
-  }
-  if (!HelpOf(command)) {
-    if (!command.empty() && command[0] == '-') {
-      return Fail(error, "unknown option " + Quoted(command));
-    }
-    return Fail(error, "unknown command " + Quoted(command));
-  }
-  if (AsksForHelp(args)) {
-    invocation->help_text = HelpOf(command);
-    return true;
-  }
-  if (command == "equations") {
-    invocation->command = Command::kEquations;
-    return ParseEquations(args, &invocation->equations, error);
-  }
-  invocation->command = Command::kRun;
-  return ParseRun(args, &invocation->run, error);
+  return CommandLine(invocation).Parse(args, error);
 }
 
 std::string HelpHint(const std::vector<std::string>& args) {
-  if (!args.empty() && HelpOf(args[0])) return "Try 'veldorc " + args[0] + " --help'.";
+  Invocation unused;
+  if (!args.empty() && CommandLine(&unused).IsWorkCommand(args[0])) {
+    return "Try 'veldorc " + args[0] + " --help'.";
+  }
   return "Try 'veldorc --help'.";
 }
 

@@ -2,15 +2,18 @@
 //
 //   veldorc equations FILE [compile options] [--lines]
 //   veldorc run FILE [compile options] [run options]
+//   veldorc help [COMMAND]
 //
 // Parsing never prints and never exits: a usage error is a value, one line
-// that names the problem, for the caller to print.
+// that names the problem, for the caller to print. Each command is one
+// Command value, one options struct below and one parser in arguments.cc.
 #ifndef VELDOR_CLI_ARGUMENTS_H_
 #define VELDOR_CLI_ARGUMENTS_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/extended.h"
@@ -58,8 +61,8 @@ struct RunOptions {
 
 enum class Command {
   kHelp,       // print Invocation::help_text to stdout and succeed
-  kEquations,
-  kRun,
+  kEquations,  // Invocation::equations
+  kRun,        // Invocation::run
 };
 
 struct Invocation {
@@ -70,16 +73,18 @@ struct Invocation {
   bool operator==(const Invocation&) const = default;
 };
 
-// The texts of --help.
-extern const char kToolHelp[];
-extern const char kEquationsHelp[];
-extern const char kRunHelp[];
+// The text of --help: the tool's when |command| is empty, else that of the
+// command |command|; "" when there is no such command. Generated from the
+// same declarations the parser uses, so it lists every option with its
+// meaning and default.
+std::string HelpText(std::string_view command);
 
 // Parses |args| (the arguments after the program name). Options may come
 // before or after FILE and take their value as the next argument or after
-// "=" (--max-iter=50); "--" ends the options. --help or -h anywhere asks
-// for the help of the subcommand (or of the tool). Numbers of VALUE texts
-// (--seed, --stop-if, --input) are read with the separator that
+// "=" (--max-iter=50, --trace= for an empty value); "--" ends the options.
+// --help or -h among the options asks for the help of the command (or of
+// the tool), whatever else is wrong with them. Numbers of VALUE
+// texts (--seed, --stop-if, --input) are read with the separator that
 // --decimal-comma selects, wherever it stands. Returns false and sets
 // |error| to one line starting "veldorc: " on a usage error.
 bool ParseArguments(const std::vector<std::string>& args, Invocation* invocation,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,20 +85,143 @@ TEST(ParseArgumentsTest, ValueTextsFollowTheDecimalSeparatorWhereverItIsChosen) 
 TEST(ParseArgumentsTest, HelpForTheToolAndEachCommand) {
   struct Case {
     Args args;
-    const char* help;
+    const char* command;  // whose help
   } cases[] = {
-      {{"--help"}, kToolHelp},
-      {{"-h"}, kToolHelp},
-      {{"help"}, kToolHelp},
-      {{"help", "run"}, kRunHelp},
-      {{"equations", "--help"}, kEquationsHelp},
-      {{"run", "p.net", "--max-iter", "x", "-h"}, kRunHelp},
+      {{"--help"}, ""},
+      {{"-h"}, ""},
+      {{"help"}, ""},
+      {{"help", "run"}, "run"},
+      {{"help", "--", "equations"}, "equations"},
+      {{"equations", "--help"}, "equations"},
+      {{"run", "p.net", "--max-iter", "x", "-h"}, "run"},
+      {{"run", "--keep-unused=yes", "--frob", "-h", "--max-iter"}, "run"},
+      {{"help", "-h"}, "help"},
   };
   for (const Case& c : cases) {
     const Invocation invocation = Parsed(c.args);
     EXPECT_EQ(invocation.command, Command::kHelp);
-    EXPECT_EQ(invocation.help_text, c.help) << c.args.back();
+    EXPECT_EQ(invocation.help_text, HelpText(c.command)) << c.args.back();
   }
+  EXPECT_EQ(HelpText("list"), "");
+}
+
+TEST(HelpTextTest, TheToolListsItsCommands) {
+  EXPECT_EQ(HelpText(""),
+            "Usage: veldorc COMMAND [FILE] [OPTIONS]\n"
+            "Compiles a Veldor program (*.net) into a neural net and lists or runs it.\n"
+            "\n"
+            "Options:\n"
+            "  -h,--help               show this help\n"
+            "\n"
+            "Commands:\n"
+            "  equations               Compiles FILE and prints one equation per neuron.\n"
+            "  run                     Compiles FILE, runs the net and reports its end.\n"
+            "  help                    Describes the tool, or COMMAND and its options.\n"
+            "\n"
+            "'veldorc COMMAND --help' describes a command and its options.\n"
+            "Exit status: 0 success, 1 the program did not compile, 2 usage or file error.\n");
+}
+
+TEST(HelpTextTest, RunDescribesEveryOptionWithItsDefault) {
+  EXPECT_EQ(HelpText("run"),
+            "Usage: veldorc run [OPTIONS] FILE\n"
+            "Compiles FILE, runs the net and reports its end.\n"
+            "The net runs until its end neuron fires, the iteration limit is reached\n"
+            "or the --stop-if condition holds after a batch. Prints the final values\n"
+            "and the end, e.g. 'end: iteration 12, end neuron fired'.\n"
+            "\n"
+            "Arguments:\n"
+            "  FILE                    the program\n"
+            "\n"
+            "Compile options:\n"
+            "  --suffix N              initial suffix of the block numbering (default 0)\n"
+            "  --keep-unused           keep the neurons nothing feeds\n"
+            "  --decimal-comma         ',' is the decimal separator, in listings and\n"
+            "                          in the VALUE texts of the options\n"
+            "  --no-force-points       keep the decimal separator in equation lines\n"
+            "\n"
+            "Run options:\n"
+            "  --max-iter N            iteration limit (default 10000)\n"
+            "  --batch N               iterations per batch, between --stop-if\n"
+            "                          tests (default 1)\n"
+            "  --seed X                start value of GuessR (default 0.987)\n"
+            "  --input Uk:START:CYCLE:VALUE\n"
+            "                          queue VALUE for input channel k at iteration\n"
+            "                          START and every CYCLE iterations after\n"
+            "                          (CYCLE 0: once); repeatable\n"
+            "  --watch NAME            a neuron to trace and report; repeatable\n"
+            "                          (default: all neurons)\n"
+            "  --stop-if NAME=VALUE    stop when neuron NAME holds exactly VALUE\n"
+            "                          after a batch\n"
+            "  --trace FILE|-          write the values at every iteration as CSV\n"
+            "                          ('-': stdout)\n"
+            "\n"
+            "Options:\n"
+            "  -h,--help               show this help\n"
+            "\n"
+            "Exit status: 0 after a run, 1 compile aborted, 2 usage or file error.\n");
+}
+
+TEST(HelpTextTest, EquationsNamesItsOptions) {
+  const std::string help = HelpText("equations");
+  for (const char* text : {"Usage: veldorc equations [OPTIONS] FILE\n", "\n  --suffix N ",
+                           "(default 0)", "\n  --keep-unused ", "\n  --decimal-comma ",
+                           "\n  --no-force-points ", "\n  --lines ", "\n  -h,--help ",
+                           "Exit status: 0 accepted, 1 compile aborted"}) {
+    EXPECT_NE(help.find(text), std::string::npos) << text;
+  }
+  EXPECT_EQ(help.find("--max-iter"), std::string::npos);
+}
+
+TEST(ParseArgumentsTest, ValuesAreReadAsVeldorcWritesThem) {
+  struct Case {
+    Args options;
+    std::int32_t max_iter;
+    std::vector<std::string> watch;
+    std::optional<std::string> trace;
+  } cases[] = {
+      // Whole numbers are decimal, blanks around them allowed.
+      {{"--max-iter", "010"}, 10, {}, std::nullopt},
+      {{"--max-iter", " 7 "}, 7, {}, std::nullopt},
+      // Given twice, an option keeps its last value; --watch keeps them all.
+      {{"--max-iter", "5", "--max-iter=7", "--trace", "a", "--trace", "b"}, 7, {}, "b"},
+      {{"--watch", "A", "--watch=B"}, 10000, {"A", "B"}, std::nullopt},
+      // The argument after an option is its value, whatever it looks like.
+      {{"--watch", "-odd", "--trace", "--"}, 10000, {"-odd"}, "--"},
+      {{"--watch", "run", "--trace", "-h"}, 10000, {"run"}, "-h"},
+  };
+  for (const Case& c : cases) {
+    Args args = {"run"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("p.net");
+    const Invocation invocation = Parsed(args);
+    EXPECT_EQ(invocation.run.file, "p.net") << c.options[1];
+    EXPECT_EQ(invocation.run.max_iter, c.max_iter) << c.options[1];
+    EXPECT_EQ(invocation.run.watch, c.watch) << c.options[1];
+    EXPECT_EQ(invocation.run.trace, c.trace) << c.options[1];
+  }
+  // A command's name is a FILE like any other after the command.
+  EXPECT_EQ(Parsed({"equations", "run"}).equations.file, "run");
+  EXPECT_EQ(Parsed({"run", "--", "--help"}).run.file, "--help");
+}
+
+// ParseArguments promises to write nothing itself, also where CLI11 would.
+TEST(ParseArgumentsTest, NeverWritesToTheStandardStreams) {
+  std::ostringstream captured;
+  std::streambuf* const out = std::cout.rdbuf(captured.rdbuf());
+  std::streambuf* const err = std::cerr.rdbuf(captured.rdbuf());
+  std::streambuf* const log = std::clog.rdbuf(captured.rdbuf());
+  const Args cases[] = {{"--help"}, {"run", "-h"}, {"help", "run"}, {"run", "p.net", "--x"},
+                        {"run", "p.net", "--max-iter", "x"}, {"frobnicate"}, {}};
+  for (const Args& args : cases) {
+    Invocation invocation;
+    std::string error;
+    ParseArguments(args, &invocation, &error);
+  }
+  std::cout.rdbuf(out);
+  std::cerr.rdbuf(err);
+  std::clog.rdbuf(log);
+  EXPECT_EQ(captured.str(), "");
 }
 
 TEST(ParseArgumentsTest, UsageErrorsNameTheProblem) {
@@ -140,6 +266,18 @@ TEST(ParseArgumentsTest, UsageErrorsNameTheProblem) {
        "veldorc: --input 'U1:1:0:five': VALUE is not a number"},
       {{"run", "p.net", "--watch", ""}, "veldorc: --watch needs a neuron name"},
       {{"run", "p.net", "--trace="}, "veldorc: --trace needs a file name or '-'"},
+      {{"run", "--trace=", "p.net"}, "veldorc: --trace needs a file name or '-'"},
+      {{"run", "p.net", "--max-iter", "0x10"}, "veldorc: --max-iter: '0x10' is not a whole number"},
+      {{"run", "p.net", "--frob=3"}, "veldorc: unknown option '--frob'"},
+      {{"run", "p.net", "-5"}, "veldorc: unknown option '-5'"},
+      {{"run", "p.net", "--watch", "A", "B"}, "veldorc: run: unexpected argument 'B'"},
+      {{"run", "p.net", "--", "-h"}, "veldorc: run: unexpected argument '-h'"},
+      {{"run", "--", "a.net", "b.net"}, "veldorc: run: unexpected argument 'b.net'"},
+      {{"--help=x"}, "veldorc: option '--help' takes no value"},
+      {{"--", "run", "p.net"}, "veldorc: unknown command 'run'"},
+      {{"p.net", "run"}, "veldorc: unknown command 'p.net'"},
+      {{"help", "run", "x"}, "veldorc: help: unexpected argument 'x'"},
+      {{"help", ""}, "veldorc: unknown command ''"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorOf(c.args), c.error);

@@ -146,7 +146,7 @@ TEST_F(VeldorcTest, FileAndUsageErrors) {
 TEST_F(VeldorcTest, HelpGoesToStdout) {
   const Outcome o = Run({"run", "--help"});
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.out, kRunHelp);
+  EXPECT_EQ(o.out, HelpText("run"));
   EXPECT_EQ(o.err, "");
 }
 
