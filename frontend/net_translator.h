@@ -7,6 +7,7 @@
 // The definitions are split by construct family, one file each:
 //   translate_program.cc     header, declarations, completion
 //   translate_blocks.cc      common process rules, SKIP, STOP, SEQ, PAR
+//   translate_expressions.cc assignments and expressions
 //   translate_control.cc     loops and timers
 //   translate_exceptions.cc  scope control and exceptions
 // Constructs whose translation is not written yet keep the base class's
@@ -66,6 +67,19 @@ class NetTranslator : public Translator {
   void OpenPar() override;
   ParseValue ParProcess() override;
 
+  // translate_expressions.cc
+  void OpenAssign(const ParseValue& target) override;
+  ParseValue Assignment(const ParseValue& target, const ParseValue& expression) override;
+  void OpenElementAssign(const ParseValue& target, const ParseValue& index) override;
+  ParseValue ElementAssignment(const ParseValue& target, const ParseValue& index,
+                               const ParseValue& value) override;
+  ParseValue IntegerFactor() override;
+  ParseValue RealFactor() override;
+  ParseValue BooleanFactor(const ParseValue& literal) override;
+  ParseValue VariableFactor(const ParseValue& name) override;
+  ParseValue ConstIndexElement(const ParseValue& array, const ParseValue& index) override;
+  ParseValue ExprIndexElement(const ParseValue& array, const ParseValue& index) override;
+
   // translate_control.cc: BREAK needs an enclosing loop.
   ParseValue BreakProcess() override;
   ParseValue ContinueProcess() override;
@@ -89,6 +103,13 @@ class NetTranslator : public Translator {
   ParseValue KeepBlock(const Placed& placed);
   // Reports |message| unless |holds|; gives |holds|.
   bool Check(bool holds, std::string_view message);
+
+  // Expressions (translate_expressions.cc).
+  ParseValue Literal(ValueType kind);
+  // The key of the array |name| visible here, or "" after reporting.
+  std::string FindArray(const std::string& name);
+  // Pops the value's type and the target's; reports a mismatch.
+  bool AssignedTypesAgree();
 
   // Declarations (translate_program.cc).
   void DeclareConstant(const char* kind, const ParseValue& name);

@@ -61,17 +61,12 @@ void MakeArrayControl(GenContext& g, const std::string& k) {
   for (const Edge& e : kEdges) g.Link(RoleOf(k, e.from), RoleOf(k, e.to), e.weight);
 }
 
-// The value neuron of element |i| of the array |k|.
-std::string Element(const std::string& k, std::int64_t i) {
-  return RoleOf(k, "[" + Int64ToText(i) + "]");
-}
-
 std::string CellRole(const std::string& element, int role) {
   return RoleOf(element, Int64ToText(role));
 }
 
 void MakeArrayCell(GenContext& g, const std::string& k, std::int64_t i) {
-  const std::string e = Element(k, i);
+  const std::string e = ElementOf(k, i);
   // -CodeInt(i - 1), in the form that gives the same bits as the circuit's
   // comparison expects.
   const extended x = -(2.0L * static_cast<extended>(i - 1) + 1e13L) / 2e13L;
@@ -98,7 +93,7 @@ void MakeArrayCell(GenContext& g, const std::string& k, std::int64_t i) {
   g.Link(cell(6), ReslOf(k), 1);
   if (i > 1) {
     // The cell above holds the lower ones: its E2 cancels their clear.
-    const std::string below = Element(k, i - 1);
+    const std::string below = ElementOf(k, i - 1);
     g.Link(cell(2), CellRole(below, 3), -1);
     g.Link(cell(2), below, 1);
     g.Link(cell(5), CellRole(below, 6), -1);
@@ -159,7 +154,7 @@ bool ArrayNamesCollide(const std::string& key, std::int64_t elements) {
     if (!names.insert(RoleOf(key, role.suffix)).second) return true;
   }
   for (std::int64_t i = 1; i <= elements; ++i) {
-    const std::string e = Element(key, i);
+    const std::string e = ElementOf(key, i);
     if (!names.insert(e).second) return true;
     for (int role = 1; role <= kCellRoles; ++role) {
       if (!names.insert(CellRole(e, role)).second) return true;

@@ -48,6 +48,16 @@ inline std::string EntryOf(std::string_view choose, std::int64_t k) {
   return RoleOf(choose, "IN" + Int64ToText(k));
 }
 
+// An array's access neurons beside its In, Out and Resl: the index and the
+// value of a write, the index of a read; and the value neuron of element
+// |i| (from 1).
+inline std::string ArrayWriteIndexOf(std::string_view array) { return RoleOf(array, "Id"); }
+inline std::string ArrayWriteValueOf(std::string_view array) { return RoleOf(array, "Val"); }
+inline std::string ArrayReadIndexOf(std::string_view array) { return RoleOf(array, "ValO"); }
+inline std::string ElementOf(std::string_view array, std::int64_t i) {
+  return RoleOf(array, "[" + Int64ToText(i) + "]");
+}
+
 // The flag neuron of a channel (1 while it may be written) or of a guard
 // (1 while it is free), beside the symbol's own neuron |key|.
 inline std::string FlagOf(std::string_view key) { return RoleOf(key, "Flg"); }
