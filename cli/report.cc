@@ -45,6 +45,23 @@ std::string EndLine(RunResult result, int counter, std::string_view break_neuron
   }
 }
 
+std::string Printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string printable;
+  printable.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      printable += "\\x";
+      printable += kHex[byte >> 4];
+      printable += kHex[byte & 0xF];
+    } else {
+      printable += c;
+    }
+  }
+  return printable;
+}
+
 std::string WithOriginLine(const std::string& line, int origin_line) {
   if (origin_line <= 0) return line;
   return line + "  // line " + std::to_string(origin_line);

@@ -36,6 +36,11 @@ std::string ValueLine(std::string_view name, extended value);
 std::string EndLine(RunResult result, int counter, std::string_view break_neuron,
                     extended stop_value);
 
+// |text| fit for a terminal: every control byte (0x00 to 0x1F and 0x7F) as
+// "\xNN" with two upper-case hex digits, all else as it is, bytes from 0x80
+// (UTF-8) included. For messages that quote what the user wrote.
+std::string Printable(std::string_view text);
+
 // |line| followed by "  // line N" when |origin_line| is above 0.
 std::string WithOriginLine(const std::string& line, int origin_line);
 

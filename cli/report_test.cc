@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace veldor {
 namespace {
 
@@ -32,6 +34,23 @@ TEST(ReportTest, EndLines) {
             "end: iteration 7, stopped by SEQ1Out = 1");
   EXPECT_EQ(EndLine(RunResult::kBreak, 7, "VARIMn0:x", 0.5000000000003L),
             "end: iteration 7, stopped by VARIMn0:x = 0.5000000000003");
+}
+
+TEST(ReportTest, PrintableEscapesControlBytesOnly) {
+  struct Case {
+    std::string text;
+    const char* printable;
+  } cases[] = {
+      {"at or before `x'.", "at or before `x'."},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"\x01\x1f\x7f", "\\x01\\x1F\\x7F"},
+      {"tab\tline\nreturn\r", "tab\\x09line\\x0Areturn\\x0D"},
+      {"\x1b[31mred", "\\x1B[31mred"},
+      {"\\x41 stays", "\\x41 stays"},
+      {"Gr\xC3\xB6\xC3\x9F" "e \xFF\x80", "Gr\xC3\xB6\xC3\x9F" "e \xFF\x80"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Printable(c.text), c.printable);
 }
 
 TEST(ReportTest, OriginLineComment) {
