@@ -1,0 +1,158 @@
+#include "cli/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace veldor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OutputFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("output_file_" + std::string(::testing::UnitTest::GetInstance()
+                                             ->current_test_info()
+                                             ->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  static void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+  }
+
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // The names in the test's directory: no temporary may be left behind.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(OutputFileTest, TheOldFileStaysUntilCommit) {
+  const std::string path = Path("trace.csv");
+  Write(path, "old\n");
+  {
+    OutputFile file(path);
+    std::string error;
+    ASSERT_TRUE(file.Open(&error)) << error;
+    file.stream() << std::string(100000, 'x');  // more than one buffer's worth
+    EXPECT_EQ(Slurp(path), "old\n");
+    ASSERT_TRUE(file.Commit(&error)) << error;
+    EXPECT_EQ(Slurp(path), std::string(100000, 'x'));
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"trace.csv"});
+}
+
+TEST_F(OutputFileTest, WithoutCommitNothingChanges) {
+  const std::string old_path = Path("old.csv");
+  Write(old_path, "old\n");
+  for (const std::string& path : {old_path, Path("new.csv")}) {
+    OutputFile file(path);
+    std::string error;
+    ASSERT_TRUE(file.Open(&error)) << error;
+    file.stream() << "half a trace";
+  }
+  EXPECT_EQ(Slurp(old_path), "old\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"old.csv"});
+}
+
+TEST_F(OutputFileTest, PermissionsOfNewAndReplacedFiles) {
+  const mode_t mask = ::umask(022);
+  const std::string old_path = Path("old.csv");
+  Write(old_path, "old\n");
+  ASSERT_EQ(::chmod(old_path.c_str(), 0640), 0);
+  struct Case {
+    std::string path;
+    mode_t mode;
+  } cases[] = {{old_path, 0640}, {Path("new.csv"), 0644}};
+  for (const Case& c : cases) {
+    OutputFile file(c.path);
+    std::string error;
+    ASSERT_TRUE(file.Open(&error) && file.Commit(&error)) << error;
+    struct stat st;
+    ASSERT_EQ(::stat(c.path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << c.path;
+  }
+  ::umask(mask);
+}
+
+TEST_F(OutputFileTest, ALinkKeepsPointingAtTheReplacedFile) {
+  const std::string target = Path("target.csv");
+  const std::string link = Path("link.csv");
+  Write(target, "old\n");
+  fs::create_symlink(target, link);
+  OutputFile file(link);
+  std::string error;
+  ASSERT_TRUE(file.Open(&error)) << error;
+  file.stream() << "new\n";
+  ASSERT_TRUE(file.Commit(&error)) << error;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Slurp(target), "new\n");
+}
+
+// A pipe cannot be replaced by a file; it is written as it is.
+TEST_F(OutputFileTest, APipeIsWrittenDirectly) {
+  const std::string path = Path("pipe");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  OutputFile file(path);
+  std::string error;
+  ASSERT_TRUE(file.Open(&error)) << error;
+  file.stream() << "iter,A\n";
+  ASSERT_TRUE(file.Commit(&error)) << error;
+  char text[16] = {};
+  EXPECT_EQ(::read(reader, text, sizeof text), 7);
+  EXPECT_STREQ(text, "iter,A\n");
+  ::close(reader);
+  EXPECT_TRUE(fs::is_fifo(path));
+}
+
+TEST_F(OutputFileTest, OpenErrorsNameThePath) {
+  struct Case {
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {Path("missing/t.csv"),
+       "cannot write '" + Path("missing/t.csv") + "': No such file or directory"},
+      {dir_.string(), "cannot write '" + dir_.string() + "': Is a directory"},
+  };
+  for (const Case& c : cases) {
+    OutputFile file(c.path);
+    std::string error;
+    EXPECT_FALSE(file.Open(&error));
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace veldor
