@@ -9,7 +9,5 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const veldor::CliEnvironment env{&veldor::CompileProgram, &veldor::SplitLines};
-  const int status = veldor::RunVeldorc(args, env, std::cout, std::cerr);
-  std::cout.flush();
-  return status;
+  return veldor::RunVeldorc(args, env, std::cout, std::cerr);
 }

@@ -1,14 +1,17 @@
 #include "cli/veldorc.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <ostream>
+#include <string_view>
 
 #include "cli/arguments.h"
+#include "cli/output_file.h"
 #include "cli/report.h"
+#include "session/number_reading.h"
 
 namespace veldor {
 namespace {
@@ -17,12 +20,17 @@ namespace {
 // nets this small; bigger ones would bury the end line.
 constexpr int kListAllLimit = 40;
 
+// One line on the message stream. Messages quote what the user wrote (a
+// token of a binary file, a neuron name, an argument), so control bytes are
+// escaped rather than sent to the terminal.
+void Say(std::ostream& err, std::string_view line) { err << Printable(line) << '\n'; }
+
 // Prints compiler messages as the workbench's message box shows them.
 class StreamSink : public DiagnosticSink {
  public:
   explicit StreamSink(std::ostream& err) : err_(err) {}
-  void Report(const std::string& line) override { err_ << line << '\n'; }
-  void Note(const std::string& line) override { err_ << line << '\n'; }
+  void Report(const std::string& line) override { Say(err_, line); }
+  void Note(const std::string& line) override { Say(err_, line); }
 
  private:
   std::ostream& err_;
@@ -38,8 +46,8 @@ void Configure(Session& session, const CompileFlags& flags) {
 bool LoadProgram(const std::string& path, const CliEnvironment& env,
                  std::vector<std::string>* lines, std::ostream& err) {
   std::string text, error;
-  if (!ReadWholeFile(path, &text, &error)) {
-    err << "veldorc: " << error << '\n';
+  if (!ReadWholeFile(path, kProgramSizeLimit, &text, &error)) {
+    Say(err, "veldorc: " + error);
     return false;
   }
   *lines = env.split_lines(text);
@@ -51,7 +59,7 @@ bool CompileInto(Session& session, const std::vector<std::string>& lines,
                  std::ostream& err) {
   StreamSink sink(err);
   const CompileReport report = session.Compile(lines, sink);
-  err << report.result_text << '\n';
+  Say(err, report.result_text);
   return report.accepted;
 }
 
@@ -105,9 +113,42 @@ class Probe {
   std::vector<std::string> names_;
 };
 
+void Warn(std::ostream& err, const std::string& warning) {
+  Say(err, "veldorc: warning: " + warning);
+}
+
 void WarnIfMissing(const Net& net, const std::string& name, std::ostream& err) {
-  if (!net.NeuronExists(name)) {
-    err << "veldorc: warning: no neuron named '" << name << "'; it reads -255\n";
+  if (!net.NeuronExists(name)) Warn(err, "no neuron named '" + name + "'; it reads -255");
+}
+
+std::string InputChannelCount(int channels) {
+  if (channels <= 0) return "no input channels";
+  return std::to_string(channels) + (channels == 1 ? " input channel" : " input channels");
+}
+
+// The --input entries the run will not feed as written: for a channel the
+// program lacks, or due at no iteration at all; and a negative CYCLE, which
+// the schedule takes as its absolute value. REQUIRES: the entries passed
+// ParseArguments' checks.
+void WarnAboutInputs(const std::vector<ScheduleEntry>& inputs, int channels,
+                     std::ostream& err) {
+  for (const ScheduleEntry& entry : inputs) {
+    const std::string where = "--input '" + entry.label + ":" + entry.start + ":" +
+                              entry.cycle + ":" + entry.value + "': ";
+    const std::int32_t channel = ReadInteger(entry.label.substr(1)).value_or(0);
+    const std::int64_t start = ReadInteger(entry.start).value_or(0);
+    const std::int64_t cycle = ReadInteger(entry.cycle).value_or(0);
+    if (channel > channels) {
+      Warn(err, where + "the program has " + InputChannelCount(channels) + ", so " +
+                    entry.label + " is never fed");
+    }
+    if (cycle < 0) {
+      Warn(err, where + "a negative CYCLE counts as " + std::to_string(-cycle));
+    }
+    if (cycle == 0 && start < 1) {
+      Warn(err, where + "START " + entry.start +
+                    " comes before the first iteration, so the value is never fed");
+    }
   }
 }
 
@@ -118,6 +159,7 @@ void PrepareRun(Session& session, const RunOptions& options, std::ostream& err) 
   for (const ScheduleEntry& entry : options.inputs) {
     session.input_channels().AddEntry(entry, options.compile.decimal_separator());
   }
+  WarnAboutInputs(options.inputs, session.input_channels().channel_count(), err);
   for (const std::string& name : options.watch) WarnIfMissing(session.net(), name, err);
   if (options.stop_if) {
     WarnIfMissing(session.net(), options.stop_if->neuron, err);
@@ -136,10 +178,10 @@ void PrintFinalValues(const Probe& probe, bool watched, std::ostream& out) {
   for (std::size_t i = 0; i < names.size(); ++i) out << ValueLine(names[i], values[i]) << '\n';
 }
 
-// The trace's destination: stdout, or a file opened before the compile so
-// that a bad path fails fast.
+// The trace's destination: stdout, or a file whose temporary is made
+// before the compile so that a bad path fails fast.
 bool OpenTrace(const RunOptions& options, std::ostream& out,
-               std::unique_ptr<std::ofstream>* file, std::ostream** trace,
+               std::unique_ptr<OutputFile>* file, std::ostream** trace,
                std::ostream& err) {
   *trace = nullptr;
   if (!options.trace) return true;
@@ -147,14 +189,13 @@ bool OpenTrace(const RunOptions& options, std::ostream& out,
     *trace = &out;
     return true;
   }
-  errno = 0;
-  *file = std::make_unique<std::ofstream>(*options.trace);
-  if (!**file) {
-    err << "veldorc: cannot write '" << *options.trace
-        << "': " << std::strerror(errno ? errno : EIO) << '\n';
+  *file = std::make_unique<OutputFile>(*options.trace);
+  std::string error;
+  if (!(*file)->Open(&error)) {
+    Say(err, "veldorc: " + error);
     return false;
   }
-  *trace = file->get();
+  *trace = &(*file)->stream();
   return true;
 }
 
@@ -162,7 +203,7 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
                std::ostream& out, std::ostream& err) {
   std::vector<std::string> lines;
   if (!LoadProgram(options.file, env, &lines, err)) return kExitUsage;
-  std::unique_ptr<std::ofstream> trace_file;
+  std::unique_ptr<OutputFile> trace_file;
   std::ostream* trace = nullptr;
   if (!OpenTrace(options, out, &trace_file, &trace, err)) return kExitUsage;
 
@@ -181,8 +222,9 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
     session.set_observers(observers);
   }
   const RunResult result = session.Execute();
-  if (trace_file && !trace_file->flush()) {
-    err << "veldorc: cannot write '" << *options.trace << "'\n";
+  std::string error;
+  if (trace_file && !trace_file->Commit(&error)) {
+    Say(err, "veldorc: " + error);
     return kExitUsage;
   }
   PrintFinalValues(probe, !options.watch.empty(), out);
@@ -192,29 +234,13 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
   return kExitOk;
 }
 
-}  // namespace
-
-bool ReadWholeFile(const std::string& path, std::string* text, std::string* error) {
-  errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
-  if (file) {
-    text->clear();
-    char buffer[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text->append(buffer, n);
-    if (!std::ferror(file.get())) return true;
-  }
-  *error = "cannot read '" + path + "': " + std::strerror(errno ? errno : EIO);
-  return false;
-}
-
-int RunVeldorc(const std::vector<std::string>& args, const CliEnvironment& env,
+int RunCommand(const std::vector<std::string>& args, const CliEnvironment& env,
                std::ostream& out, std::ostream& err) {
   Invocation invocation;
   std::string error;
   if (!ParseArguments(args, &invocation, &error)) {
-    err << error << '\n' << HelpHint(args) << '\n';
+    Say(err, error);
+    Say(err, HelpHint(args));
     return kExitUsage;
   }
   switch (invocation.command) {
@@ -227,6 +253,49 @@ int RunVeldorc(const std::vector<std::string>& args, const CliEnvironment& env,
       return RunProgram(invocation.run, env, out, err);
   }
   return kExitUsage;
+}
+
+// "32 MiB", or "100 bytes" for a size that is no whole number of MiB.
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  if (bytes % kMiB == 0 && bytes > 0) return std::to_string(bytes / kMiB) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::size_t limit, std::string* text,
+                   std::string* error) {
+  errno = 0;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                       &std::fclose);
+  if (file) {
+    text->clear();
+    char buffer[1 << 16];
+    std::size_t n;
+    while (text->size() <= limit &&
+           (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+      text->append(buffer, n);
+    }
+    if (text->size() > limit) {
+      text->clear();
+      *error = "cannot read '" + path + "': file too large (limit is " + SizeText(limit) + ")";
+      return false;
+    }
+    if (!std::ferror(file.get())) return true;
+  }
+  *error = "cannot read '" + path + "': " + std::strerror(errno ? errno : EIO);
+  return false;
+}
+
+int RunVeldorc(const std::vector<std::string>& args, const CliEnvironment& env,
+               std::ostream& out, std::ostream& err) {
+  const int status = RunCommand(args, env, out, err);
+  if (!out.flush()) {
+    Say(err, "veldorc: cannot write to stdout; the output is incomplete");
+    return kExitUsage;
+  }
+  return status;
 }
 
 }  // namespace veldor

@@ -7,6 +7,7 @@
 #ifndef VELDOR_CLI_VELDORC_H_
 #define VELDOR_CLI_VELDORC_H_
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -28,16 +29,24 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitCompileFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+// The largest program file veldorc reads. The compiler takes 255
+// characters of a line, so bigger files are hardly programs; the limit
+// keeps a device such as /dev/zero from filling the memory.
+inline constexpr std::size_t kProgramSizeLimit = std::size_t{32} << 20;  // 32 MiB
+
 // Runs the tool on |args| (argv without the program name): results to
-// |out|, messages to |err|. Returns the exit status: 0 success, 1 the
-// program did not compile, 2 a usage or file error (one line naming it on
-// |err|).
+// |out|, messages to |err|, each message line with its control bytes
+// escaped (Printable). Returns the exit status: 0 success, 1 the program
+// did not compile, 2 a usage or file error (one line naming it on |err|).
+// A failed write to |out| (checked after a final flush) is a file error.
 int RunVeldorc(const std::vector<std::string>& args, const CliEnvironment& env,
                std::ostream& out, std::ostream& err);
 
-// Reads the whole file at |path| into |text|. On failure returns false and
-// sets |error| to "cannot read '<path>': <reason>".
-bool ReadWholeFile(const std::string& path, std::string* text, std::string* error);
+// Reads the whole file at |path| into |text|. On failure, or when the file
+// holds more than |limit| bytes, returns false and sets |error| to "cannot
+// read '<path>': <reason>".
+bool ReadWholeFile(const std::string& path, std::size_t limit, std::string* text,
+                   std::string* error);
 
 }  // namespace veldor
 

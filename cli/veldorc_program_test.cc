@@ -95,7 +95,7 @@ TEST_F(VeldorcProgramTest, ASyntaxErrorAbortsTheCompile) {
 TEST_F(VeldorcProgramTest, FeedsTheInputChannelsOfAProgramThatNeverEnds) {
   // STOP never finishes, so nothing feeds Mn4Out and it is removed: only the
   // limit ends the run. U2 is due at 2, 4, 6 but its flag stays 0 after the
-  // first value; U3 names a channel the program lacks.
+  // first value; U3 names a channel the program lacks (a warning).
   const std::string path = Program(
       "channels.net", "VELDOR chans(2,0) IS\nSEQ\n  SKIP;\n  STOP;\nENDSEQ;\nENDDEF.\n");
   const Outcome o =
@@ -109,7 +109,10 @@ TEST_F(VeldorcProgramTest, FeedsTheInputChannelsOfAProgramThatNeverEnds) {
             "VARCMn4:IN1 = 0.25\n"
             "VARCMn4:IN2 = 0.5\n"
             "end: iteration 6, limit reached\n");
-  EXPECT_EQ(o.err, "OK : 9 Neurons and 10 Synapses\n");
+  EXPECT_EQ(o.err,
+            "OK : 9 Neurons and 10 Synapses\n"
+            "veldorc: warning: --input 'U3:1:0:1': the program has 2 input channels, "
+            "so U3 is never fed\n");
 }
 
 // The default Session compiles with the real compiler too.

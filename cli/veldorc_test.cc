@@ -1,9 +1,14 @@
 #include "cli/veldorc.h"
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -134,6 +139,10 @@ TEST_F(VeldorcTest, FileAndUsageErrors) {
       {{"run", "x.net", "--batch", "0"},
        "veldorc: --batch: '0' is below 1\nTry 'veldorc run --help'.\n"},
       {{}, "veldorc: missing command (equations or run)\nTry 'veldorc --help'.\n"},
+      {{"equations", "/dev/zero"},
+       "veldorc: cannot read '/dev/zero': file too large (limit is 32 MiB)\n"},
+      {{"run", "--trace", ::testing::TempDir(), Program("ok.net", kChain)},
+       "veldorc: cannot write '" + ::testing::TempDir() + "': Is a directory\n"},
   };
   for (const Case& c : cases) {
     const Outcome o = Run(c.args);
@@ -225,6 +234,180 @@ TEST_F(VeldorcTest, BigNetsListNoFinalValuesUnlessWatched) {
   EXPECT_EQ(o.out,
             "(46 neurons; name some with --watch to see their values)\n"
             "end: iteration 2, limit reached\n");
+}
+
+TEST(ReadWholeFileTest, RefusesFilesAboveTheLimit) {
+  const std::string path = ::testing::TempDir() + "limit.net";
+  std::ofstream(path) << std::string(100, 'x');
+  std::string text, error;
+  EXPECT_TRUE(ReadWholeFile(path, 100, &text, &error)) << error;
+  EXPECT_EQ(text, std::string(100, 'x'));
+  EXPECT_FALSE(ReadWholeFile(path, 99, &text, &error));
+  EXPECT_EQ(error, "cannot read '" + path + "': file too large (limit is 99 bytes)");
+}
+
+// Stream buffers that lose what is written: at once, or when flushed.
+class RefusingBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+class FailingFlushBuffer : public std::streambuf {
+ public:
+  FailingFlushBuffer() { setp(data_, data_ + sizeof data_); }
+
+ protected:
+  int sync() override { return -1; }
+
+ private:
+  char data_[1 << 16];
+};
+
+TEST_F(VeldorcTest, AFailedWriteOnStdoutEndsWithStatus2) {
+  const std::string path = Program("stdout_chain.net", kChain);
+  const Args commands[] = {{"equations", path}, {"run", path, "--trace", "-"}, {"--help"}};
+  for (const Args& args : commands) {
+    RefusingBuffer refusing;
+    FailingFlushBuffer failing_flush;
+    for (std::streambuf* buffer : {static_cast<std::streambuf*>(&refusing),
+                                   static_cast<std::streambuf*>(&failing_flush)}) {
+      std::ostream out(buffer);
+      std::ostringstream err;
+      const CliEnvironment env{&CompileScript, &SplitAtNewlines};
+      EXPECT_EQ(RunVeldorc(args, env, out, err), 2) << args[0];
+      const std::string message = "veldorc: cannot write to stdout; the output is incomplete\n";
+      ASSERT_GE(err.str().size(), message.size());
+      EXPECT_EQ(err.str().substr(err.str().size() - message.size()), message) << args[0];
+    }
+  }
+}
+
+// Messages quote tokens of whatever file they were given; control bytes
+// must not reach the terminal.
+TEST_F(VeldorcTest, MessagesEscapeControlBytes) {
+  const std::string path = Program(
+      "binary.net", {"header 0", "neuron Mn0In 0", "note odd byte \x7f in a comment",
+                     "report Error at line 1: syntax error at or before `\x01" +
+                         std::string(1, '\0') + "'."});
+  EXPECT_EQ(Run({"equations", path}).err,
+            "odd byte \\x7F in a comment\n"
+            "Error at line 1: syntax error at or before `\\x01\\x00'.\n"
+            "Parsing Error!!!\n");
+  EXPECT_EQ(Run({"run", Program("escape_chain.net", kChain), "--watch", "A\x1b[2J"}).err,
+            "OK : 3 Neurons and 2 Synapses\n"
+            "veldorc: warning: no neuron named 'A\\x1B[2J'; it reads -255\n");
+  EXPECT_EQ(Run({"run", "x.net", "--frob\t"}).err,
+            "veldorc: unknown option '--frob\\x09'\nTry 'veldorc run --help'.\n");
+}
+
+TEST_F(VeldorcTest, InputsThatCannotBeFedAsWrittenWarn) {
+  struct Case {
+    const char* header;
+    const char* input;
+    std::string warning;  // after "veldorc: warning: --input '<input>': "
+  } cases[] = {
+      {"header 2", "U1:1:0:5", ""},
+      {"header 2", "U2:0:3:5", ""},
+      {"header 2", "U3:1:0:5", "the program has 2 input channels, so U3 is never fed"},
+      {"header 1", "U2:1:0:5", "the program has 1 input channel, so U2 is never fed"},
+      {"header 0", "U1:1:0:5", "the program has no input channels, so U1 is never fed"},
+      {"header 2", "U1:1:-2:5", "a negative CYCLE counts as 2"},
+      {"header 2", "U1:1:-2147483648:5", "a negative CYCLE counts as 2147483648"},
+      {"header 2", "U1:0:0:5",
+       "START 0 comes before the first iteration, so the value is never fed"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Program("inputs.net", {c.header, "neuron Mn0In 0"});
+    const Outcome o = Run({"run", path, "--max-iter", "2", "--input", c.input});
+    EXPECT_EQ(o.status, 0);
+    const std::string result = o.err.substr(0, o.err.find('\n') + 1);
+    EXPECT_EQ(o.err.substr(result.size()),
+              c.warning.empty() ? ""
+                                : "veldorc: warning: --input '" + std::string(c.input) +
+                                      "': " + c.warning + "\n")
+        << c.input;
+  }
+  // After a failed compile there is no run to warn about.
+  const std::string bad = Program("bad_inputs.net", {"header 0", "report Error at line 1: x"});
+  EXPECT_EQ(Run({"run", bad, "--input", "U9:1:0:5"}).err,
+            "Error at line 1: x\nParsing Error!!!\n");
+}
+
+class TraceFileTest : public VeldorcTest {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("trace_file_test_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    trace_ = (dir_ / "trace.csv").string();
+    std::ofstream(trace_) << "old trace\n";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Only the trace is left in its directory: no temporary file.
+  bool OnlyTheTraceIsLeft() const {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      ++files;
+      if (entry.path().string() != trace_) return false;
+    }
+    return files == 1;
+  }
+
+  std::filesystem::path dir_;
+  std::string trace_;
+};
+
+TEST_F(TraceFileTest, AFailedCompileLeavesTheOldTrace) {
+  const std::string path = Program("trace_bad.net", {"header 0", "report Error at line 1: x"});
+  EXPECT_EQ(Run({"run", path, "--trace", trace_}).status, 1);
+  EXPECT_EQ(Slurp(trace_), "old trace\n");
+  EXPECT_TRUE(OnlyTheTraceIsLeft());
+}
+
+TEST_F(TraceFileTest, ASuccessfulRunReplacesIt) {
+  EXPECT_EQ(Run({"run", Program("trace_pulse.net", kPulse), "--max-iter", "2", "--trace", trace_})
+                .status,
+            0);
+  EXPECT_EQ(Slurp(trace_), "iter,Mn0In,B\n1,1,0\n2,0,1\n");
+  EXPECT_TRUE(OnlyTheTraceIsLeft());
+}
+
+// Lowers the size limit of files this process writes (so writes beyond it
+// fail with EFBIG instead of raising SIGXFSZ) for as long as it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lowered = old_;
+    lowered.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_;
+  void (*old_handler_)(int);
+};
+
+TEST_F(TraceFileTest, AFailedWriteEndsWithStatus2AndLeavesTheOldTrace) {
+  Outcome o;
+  {
+    const FileSizeLimit limit(4096);
+    o = Run({"run", Program("trace_long.net", kPulse), "--max-iter", "5000", "--trace", trace_});
+  }
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "OK : 2 Neurons and 1 Synapses\n"
+                   "veldorc: cannot write '" + trace_ + "': File too large\n");
+  EXPECT_EQ(Slurp(trace_), "old trace\n");
+  EXPECT_TRUE(OnlyTheTraceIsLeft());
 }
 
 }  // namespace
