@@ -25,7 +25,11 @@ struct Outcome {
 class VeldorcProgramTest : public ::testing::Test {
  protected:
   std::string Program(const std::string& name, const std::string& text) {
-    const std::string path = ::testing::TempDir() + name;
+    // CTest runs the tests of this file side by side; a file of each
+    // test's own keeps one from reading what another is writing.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string path = ::testing::TempDir() + test->test_suite_name() + "." +
+                             test->name() + "." + name;
     std::ofstream(path) << text;
     return path;
   }

@@ -38,7 +38,11 @@ class VeldorcTest : public ::testing::Test {
   // Writes |script| (one instruction per line, see scripted_compiler.h) to
   // a file in the test's directory and returns its path.
   std::string Program(const std::string& name, const std::vector<std::string>& script) {
-    const std::string path = ::testing::TempDir() + name;
+    // CTest runs the tests of this file side by side; a file of each
+    // test's own keeps one from reading what another is writing.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string path = ::testing::TempDir() + test->test_suite_name() + "." +
+                             test->name() + "." + name;
     std::ofstream file(path);
     for (const std::string& line : script) file << line << '\n';
     return path;
