@@ -409,7 +409,8 @@ struct PreparedArguments {
 
 // The tool's CLI11 App with one subcommand per command, bound to an
 // Invocation. Adding a command is one Add call in the constructor, with a
-// Command value, an options struct in Invocation and a CommandParser.
+// Command value, an options struct in Invocation and a CommandParser (and,
+// in veldorc.cc, what the command does).
 class CommandLine {
  public:
   explicit CommandLine(Invocation* invocation);
@@ -421,8 +422,9 @@ class CommandLine {
   // The tool's help for "", else the help of |command|; "" for no command.
   std::string Help(std::string_view command) const;
 
-  // Whether |name| names a command other than help.
-  bool IsWorkCommand(std::string_view name) const {
+  // Whether a usage error after the command |name| should point at the
+  // command's own help: every command but help does.
+  bool HasOwnHelpHint(std::string_view name) const {
     const Entry* entry = Find(name);
     return entry != nullptr && entry->command != Command::kHelp;
   }
@@ -651,7 +653,7 @@ bool ParseArguments(const std::vector<std::string>& args, Invocation* invocation
 
 std::string HelpHint(const std::vector<std::string>& args) {
   Invocation unused;
-  if (!args.empty() && CommandLine(&unused).IsWorkCommand(args[0])) {
+  if (!args.empty() && CommandLine(&unused).HasOwnHelpHint(args[0])) {
     return "Try 'veldorc " + args[0] + " --help'.";
   }
   return "Try 'veldorc --help'.";
