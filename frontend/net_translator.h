@@ -73,6 +73,8 @@ class NetTranslator : public Translator {
   void OpenElementAssign(const ParseValue& target, const ParseValue& index) override;
   ParseValue ElementAssignment(const ParseValue& target, const ParseValue& index,
                                const ParseValue& value) override;
+  ParseValue MulOperation(const ParseValue& left, const ParseValue& op,
+                          const ParseValue& right) override;
   ParseValue IntegerFactor() override;
   ParseValue RealFactor() override;
   ParseValue BooleanFactor(const ParseValue& literal) override;

@@ -2,6 +2,7 @@
 // type on the type stack, every operator pops its operands' types and
 // pushes its result's, and an assignment pops the value's and the target's.
 #include "frontend/net_translator.h"
+#include "frontend/tokens.h"
 #include "generate/assignments.h"
 #include "generate/expressions.h"
 #include "generate/roles.h"
@@ -49,6 +50,19 @@ ParseValue NetTranslator::ElementAssignment(const ParseValue& target, const Pars
   MarkLine();
   return KeepBlock(
       InsertArrayAssign(gen_, state_.CurrentSite(), target.name, index.name, value.name));
+}
+
+// --- operators -------------------------------------------------------------------------
+
+// The language has no division: a "/" would make nothing and leave the
+// expression's value to whatever block came last, so it is refused.
+ParseValue NetTranslator::MulOperation(const ParseValue& left, const ParseValue& op,
+                                       const ParseValue& right) {
+  if (!Check(op.int_value != token::kSlash,
+             "Division is not supported (multiply by a REAL reciprocal)")) {
+    return {};
+  }
+  return Translator::MulOperation(left, op, right);
 }
 
 // --- literals and reads --------------------------------------------------------------

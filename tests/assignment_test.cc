@@ -104,6 +104,10 @@ TEST(AssignmentTest, Messages) {
       {"a[TRUE] := 1;", "Warning at line 3: Index array type must be integer at or before `]'."},
       {"x := a[1.5];", "Warning at line 3: Index array type must be integer at or before `]'."},
       {"a[1] := TRUE;", "Warning at line 3: Diferent types in assignment at or before `;'."},
+      // "/" used to make nothing and leave the value of the last block made.
+      {"x := x / 2;",
+       "Warning at line 3: Division is not supported (multiply by a REAL reciprocal) at or "
+       "before `2'."},
   };
   for (const auto& c : cases) {
     Net net;
