@@ -32,7 +32,7 @@ CompileOutcome CompileProgram(const std::vector<std::string>& lines,
   net.ClearNet();
   Scanner scanner(&lines, &sink);
   if (options.on_line_read) scanner.SetLineReadCallback(options.on_line_read);
-  NetTranslator translator(net, options.initial_suffix, outcome);
+  NetTranslator translator(net, options, outcome);
   outcome.accepted = Parse(scanner, translator, sink) == 0;
   net.SetOriginLine(0);
   return outcome;

@@ -15,9 +15,17 @@
 
 namespace veldor {
 
+// The largest net a compile may build by default. Only array declarations
+// can grow a net fast enough to matter; one that would pass the limit ends
+// the compile with a message instead of exhausting memory.
+inline constexpr std::int64_t kMaxNetNeurons = 10'000'000;
+
 struct CompileOptions {
   // Start value of every block numbering; the root block is "Mn" + suffix.
   std::int32_t initial_suffix = 0;
+  // The most neurons the net may hold (tools that compile untrusted text at
+  // a high rate, such as fuzzers, set less).
+  std::int64_t max_neurons = kMaxNetNeurons;
   // Called once per program line read (compile progress). May be empty.
   std::function<void()> on_line_read;
 };

@@ -26,11 +26,6 @@
 
 namespace veldor {
 
-// The largest net a compile may build. Only array declarations can grow a
-// net fast enough to matter; one that would pass this limit ends the compile
-// with a message instead of exhausting memory.
-inline constexpr std::int64_t kMaxNetNeurons = 10'000'000;
-
 // The most input channels, and the most output channels, a header may
 // declare. Every input channel has a queue that the run feeds from at every
 // iteration, so a count in the millions would only exhaust memory and time.
@@ -38,9 +33,9 @@ inline constexpr std::int32_t kMaxChannels = 65536;
 
 class NetTranslator : public Translator {
  public:
-  // Builds into |net|, which the caller has emptied; records the header's
-  // facts in |outcome|.
-  NetTranslator(Net& net, std::int32_t initial_suffix, CompileOutcome& outcome);
+  // Builds into |net|, which the caller has emptied, as |options| say;
+  // records the header's facts in |outcome|.
+  NetTranslator(Net& net, const CompileOptions& options, CompileOutcome& outcome);
 
   // translate_program.cc
   void OpenProgram(const ParseValue& name, const ParseValue& inputs,
@@ -121,6 +116,7 @@ class NetTranslator : public Translator {
 
   Net& net_;
   std::int32_t initial_suffix_;
+  std::int64_t max_neurons_;
   CompileOutcome& outcome_;
   TranslationState state_;
   GenContext gen_;

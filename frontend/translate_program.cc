@@ -9,10 +9,11 @@
 
 namespace veldor {
 
-NetTranslator::NetTranslator(Net& net, std::int32_t initial_suffix,
+NetTranslator::NetTranslator(Net& net, const CompileOptions& options,
                              CompileOutcome& outcome)
     : net_(net),
-      initial_suffix_(initial_suffix),
+      initial_suffix_(options.initial_suffix),
+      max_neurons_(options.max_neurons),
       outcome_(outcome),
       gen_(net, state_.symbols(), state_.scopes()) {}
 
@@ -68,8 +69,8 @@ void NetTranslator::ConstBoolean(const ParseValue& name) { DeclareConstant("B", 
 // --- ARRAY types -----------------------------------------------------------------
 
 bool NetTranslator::ArrayFits(std::int64_t elements) {
-  return Check(elements <= (kMaxNetNeurons - net_.neuron_count()) / 7,
-               "ARRAY too large (a net holds at most " + Int64ToText(kMaxNetNeurons) +
+  return Check(elements <= (max_neurons_ - net_.neuron_count()) / 7,
+               "ARRAY too large (a net holds at most " + Int64ToText(max_neurons_) +
                    " neurons)");
 }
 

@@ -82,11 +82,25 @@ RunItems TakeRunPart(std::vector<std::string>& lines) {
 
 }  // namespace
 
+namespace {
+
+// Arrays up to the default limit (millions of neurons) are valid programs but
+// take seconds under the sanitizers; the fuzzers look for faults, not size.
+constexpr std::int64_t kFuzzMaxNeurons = 100'000;
+
+CompileOutcome CompileSmall(const std::vector<std::string>& lines, CompileOptions options,
+                            Net& net, DiagnosticSink& sink) {
+  options.max_neurons = kFuzzMaxNeurons;
+  return CompileProgram(lines, options, net, sink);
+}
+
+}  // namespace
+
 void CompileInput(std::string_view input) {
   Net net;
   net.set_step_threading(kOneThread);
   DiscardingSink sink;
-  CompileProgram(SplitLines(std::string(input)), CompileOptions(), net, sink);
+  CompileSmall(SplitLines(std::string(input)), CompileOptions(), net, sink);
   ListEquations(net, NumberFormat(), [](const std::string&) {});
 }
 
@@ -94,7 +108,7 @@ void RunInput(std::string_view input) {
   std::vector<std::string> lines = SplitLines(std::string(input));
   const RunItems items = TakeRunPart(lines);
 
-  Session session;
+  Session session(CompileSmall);
   session.net().set_step_threading(kOneThread);
   session.set_max_iteration(kRunIterations);
   for (const auto& f : items) ApplySetting(f, session);

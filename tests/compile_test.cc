@@ -237,6 +237,20 @@ TEST(CompileTest, MessagesEndTheCompile) {
   EXPECT_TRUE(net.NeuronExists("VARIMn0:abcdefghijk[99]6"));
 }
 
+TEST(CompileTest, TheNeuronLimitIsAnOption) {
+  Net net;
+  CollectingSink sink;
+  CompileOptions options;
+  options.max_neurons = 1000;
+  const std::string text = Program("SKIP;", "p(0,0)", "VAR a : ARRAY [200] OF INTEGER;\n");
+  EXPECT_FALSE(CompileProgram(SplitLines(text), options, net, sink).accepted);
+  EXPECT_EQ(sink.reports, std::vector<std::string>{
+                              "Warning at line 2: ARRAY too large (a net holds at most 1000 "
+                              "neurons) at or before `INTEGER'."});
+  options.max_neurons = 2000;
+  EXPECT_TRUE(CompileProgram(SplitLines(text), options, net, sink).accepted);
+}
+
 TEST(CompileTest, SourceLinesAreRecorded) {
   Net net;
   ASSERT_TRUE(CompileText("VELDOR p(0,0) IS\nSEQ\n  SKIP;\n  SKIP;\nENDSEQ;\nENDDEF.\n", net)
