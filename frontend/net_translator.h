@@ -98,6 +98,8 @@ class NetTranslator : public Translator {
   void MarkLine();
   // Keeps what a generator placed and gives it as the reduced symbol's value.
   ParseValue KeepBlock(const Placed& placed);
+  // Pushes the type |key| stands for; a guard's or an exception's has none.
+  void PushTypeOfKey(const std::string& key);
   // Reports |message| unless |holds|; gives |holds|.
   bool Check(bool holds, std::string_view message);
 

@@ -26,6 +26,10 @@ bool NetTranslator::ResetLinksExist() {
 
 void NetTranslator::CheckReset() { ResetLinksExist(); }
 
+void NetTranslator::PushTypeOfKey(const std::string& key) {
+  if (const std::optional<ValueType> type = ValueTypeOfKey(key)) state_.types().Push(*type);
+}
+
 // A variable's key, or failing that a constant's; its type goes on the type
 // stack (a guard's or an exception's has none).
 ParseValue NetTranslator::Target(const ParseValue& name) {
@@ -33,7 +37,7 @@ ParseValue NetTranslator::Target(const ParseValue& name) {
   std::string key = symbols.FindVariable(state_.scopes(), state_.reset_scope(), name.name);
   if (key.empty()) key = symbols.FindConstant(name.name);
   if (!Check(!key.empty(), "Don't recognize variable")) return {};
-  if (const std::optional<ValueType> type = ValueTypeOfKey(key)) state_.types().Push(*type);
+  PushTypeOfKey(key);
   return ParseValue::Name(key);
 }
 

@@ -91,7 +91,7 @@ ParseValue NetTranslator::VariableFactor(const ParseValue& name) {
   if (!Check(!key.empty(), "Cannot access variable or constant")) return {};
   MarkLine();
   const ParseValue block = KeepBlock(InsertVarValue(gen_, state_.CurrentSite(), key));
-  if (const std::optional<ValueType> type = ValueTypeOfKey(key)) state_.types().Push(*type);
+  PushTypeOfKey(key);
   return block;
 }
 
@@ -110,7 +110,7 @@ ParseValue NetTranslator::ConstIndexElement(const ParseValue& array, const Parse
   MarkLine();
   const ParseValue block =
       KeepBlock(InsertArrayValue(gen_, state_.CurrentSite(), key, index.int_value));
-  if (const std::optional<ValueType> type = ValueTypeOfKey(key)) state_.types().Push(*type);
+  PushTypeOfKey(key);
   return block;
 }
 
@@ -125,7 +125,7 @@ ParseValue NetTranslator::ExprIndexElement(const ParseValue& array, const ParseV
   MarkLine();
   const ParseValue block =
       KeepBlock(InsertArrayValueByExpr(gen_, state_.CurrentSite(), key, index.name));
-  if (const std::optional<ValueType> type = ValueTypeOfKey(key)) state_.types().Push(*type);
+  PushTypeOfKey(key);
   return block;
 }
 
