@@ -63,6 +63,11 @@ void ApplyBreak(const std::vector<std::string>& f, Session& session) {
   session.set_stop_value(ReadReal(f[2], session.settings().decimal_separator));
 }
 
+int RunIterationsFor(const Net& net) {
+  const long per_run = kRunNeuronSteps / std::max(1, net.neuron_count());
+  return static_cast<int>(std::clamp(per_run, 2L, long{kRunIterations}));
+}
+
 using RunItems = std::vector<std::vector<std::string>>;
 
 // The fields of each non-blank line after the "%%" line; |lines| keeps the
@@ -110,7 +115,6 @@ void RunInput(std::string_view input) {
 
   Session session(CompileSmall);
   session.net().set_step_threading(kOneThread);
-  session.set_max_iteration(kRunIterations);
   for (const auto& f : items) ApplySetting(f, session);
   for (const auto& f : items) ApplyScheduleItem(f, session);
   SessionObservers observers;
@@ -119,6 +123,7 @@ void RunInput(std::string_view input) {
 
   DiscardingSink sink;
   if (!session.Compile(lines, sink).accepted) return;
+  session.set_max_iteration(RunIterationsFor(session.net()));
   for (const auto& f : items) ApplyBreak(f, session);
   session.Execute();
   for (int i = 0; i < 3; ++i) session.Step();

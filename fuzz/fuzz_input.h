@@ -28,6 +28,11 @@ namespace veldor::fuzz {
 // fuzzer bounds the input's length, this bounds the run.
 inline constexpr int kRunIterations = 200;
 
+// Neuron updates one run may take: a short program can declare an array of
+// a hundred thousand neurons, and 200 iterations of that take seconds under
+// the fuzzer's instrumentation. Big nets run fewer iterations, at least two.
+inline constexpr long kRunNeuronSteps = 2'000'000;
+
 // Items of a run part that are read; the rest are skipped.
 inline constexpr int kMaxRunItems = 32;
 
@@ -37,7 +42,8 @@ void CompileInput(std::string_view input);
 
 // Compiles the program part of |input| in a session set up by the run
 // part, with the equation listing on; when the program is accepted, runs
-// it (Execute), takes three single steps and continues to the end.
+// it (Execute), takes three single steps and continues to the end, every
+// run limited to kRunIterations and kRunNeuronSteps.
 void RunInput(std::string_view input);
 
 }  // namespace veldor::fuzz
