@@ -295,6 +295,10 @@ void RunParser::Declare(CLI::App* app) {
                            "('-': stdout)")
                ->type_name("FILE|-")
                ->group(group);
+  app->add_flag("--vars", run_->vars,
+                "after the run, every variable of the main\n"
+                "program decoded by its type")
+      ->group(group);
 }
 
 bool RunParser::Finish(const CLI::App& app, const std::vector<std::string>& leftover,

@@ -56,6 +56,7 @@ struct RunOptions {
   std::vector<std::string> watch;     // --watch NAME, in order
   std::optional<StopCondition> stop_if;
   std::optional<std::string> trace;   // --trace FILE, "-" for stdout
+  bool vars = false;                  // --vars: the variables, decoded
   bool operator==(const RunOptions&) const = default;
 };
 

@@ -155,6 +155,8 @@ TEST(HelpTextTest, RunDescribesEveryOptionWithItsDefault) {
             "                          after a batch\n"
             "  --trace FILE|-          write the values at every iteration as CSV\n"
             "                          ('-': stdout)\n"
+            "  --vars                  after the run, every variable of the main\n"
+            "                          program decoded by its type\n"
             "\n"
             "Options:\n"
             "  -h,--help               show this help\n"

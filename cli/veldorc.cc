@@ -12,6 +12,7 @@
 #include "cli/output_file.h"
 #include "cli/report.h"
 #include "session/number_reading.h"
+#include "session/variable_values.h"
 
 namespace veldor {
 namespace {
@@ -228,6 +229,12 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
     return kExitUsage;
   }
   PrintFinalValues(probe, !options.watch.empty(), out);
+  if (options.vars) {
+    for (const std::string& line : VariableLines(session.net(), session.variables(),
+                                                 options.compile.decimal_separator())) {
+      out << Printable(line) << '\n';
+    }
+  }
   out << EndLine(result, session.iteration(), session.break_neuron(),
                  options.stop_if ? options.stop_if->value : 0)
       << '\n';

@@ -12,6 +12,7 @@
 
 #include "engine/net.h"
 #include "frontend/diagnostics.h"
+#include "symbols/value_type.h"
 
 namespace veldor {
 
@@ -30,6 +31,18 @@ struct CompileOptions {
   std::function<void()> on_line_read;
 };
 
+// A variable of the main program, kept so that a run's results can be shown
+// by name: the name as written, its neuron (for an array, the elements are
+// ElementOf(key, 1..elements)), its type (an array's: its elements'), and
+// the element count, 0 for a scalar.
+struct ProgramVariable {
+  std::string name;
+  std::string key;
+  ValueType type = ValueType::kOther;
+  std::int64_t elements = 0;
+  bool operator==(const ProgramVariable&) const = default;
+};
+
 struct CompileOutcome {
   // True when the parse accepted the program (no translation message, and
   // syntax errors, if any, recovered inside expressions).
@@ -41,6 +54,9 @@ struct CompileOutcome {
   int input_channels = -1;      // announced by the header
   int output_channels = -1;
   bool uses_random = false;     // the net has GuessR, GuessBd and GuessB
+  // The main program's variables in the order they are written: the
+  // header's channels, then each VAR section's names.
+  std::vector<ProgramVariable> variables;
 };
 
 // Splits a file's text into lines: "\n", "\r\n" and "\r" end a line; a final

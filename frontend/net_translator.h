@@ -68,14 +68,32 @@ class NetTranslator : public Translator {
   void OpenElementAssign(const ParseValue& target, const ParseValue& index) override;
   ParseValue ElementAssignment(const ParseValue& target, const ParseValue& index,
                                const ParseValue& value) override;
+  ParseValue Relation(const ParseValue& left, const ParseValue& op,
+                      const ParseValue& right) override;
+  ParseValue AddOperation(const ParseValue& left, const ParseValue& op,
+                          const ParseValue& right) override;
   ParseValue MulOperation(const ParseValue& left, const ParseValue& op,
                           const ParseValue& right) override;
   ParseValue IntegerFactor() override;
   ParseValue RealFactor() override;
   ParseValue BooleanFactor(const ParseValue& literal) override;
+  ParseValue StringFactor() override;
+  ParseValue NotFactor(const ParseValue& operand) override;
+  ParseValue NegateFactor(const ParseValue& operand) override;
+  ParseValue RandomBoolean() override;
+  ParseValue RandomReal() override;
   ParseValue VariableFactor(const ParseValue& name) override;
   ParseValue ConstIndexElement(const ParseValue& array, const ParseValue& index) override;
   ParseValue ExprIndexElement(const ParseValue& array, const ParseValue& index) override;
+  ParseValue MaxOf(const ParseValue& first, const ParseValue& second) override;
+  ParseValue MinOf(const ParseValue& first, const ParseValue& second) override;
+  ParseValue PredOf(const ParseValue& operand) override;
+  ParseValue SuccOf(const ParseValue& operand) override;
+  ParseValue AbsOf(const ParseValue& operand) override;
+  ParseValue IntegerOf(const ParseValue& operand) override;
+  ParseValue RealOf(const ParseValue& operand) override;
+  ParseValue BusyOf(const ParseValue& guard) override;
+  ParseValue IsEmptyOf(const ParseValue& channel) override;
 
   // translate_control.cc: BREAK needs an enclosing loop.
   ParseValue BreakProcess() override;
@@ -105,8 +123,14 @@ class NetTranslator : public Translator {
 
   // Expressions (translate_expressions.cc).
   ParseValue Literal(ValueType kind);
+  ParseValue RandomValue(const char* source, ValueType type);
+  // The key of the channel or guard |name| of type |type|, or "" after
+  // reporting |message|.
+  std::string FindFlagged(const std::string& name, ValueType type, std::string_view message);
   // The key of the array |name| visible here, or "" after reporting.
   std::string FindArray(const std::string& name);
+  // True when |key| is an array's (its elements are neurons, its key not).
+  bool IsWholeArray(const std::string& key) const;
   // Pops the value's type and the target's; reports a mismatch.
   bool AssignedTypesAgree();
 
@@ -114,7 +138,8 @@ class NetTranslator : public Translator {
   void DeclareConstant(const char* kind, const ParseValue& name);
   bool ArrayFits(std::int64_t elements);
   bool ArraySizeUsable(std::int64_t size);
-  bool DeclareArray(const Site& site, const std::string& name);
+  // The array's key, or "" after reporting why it cannot be made.
+  std::string DeclareArray(const Site& site, const std::string& name);
 
   Net& net_;
   std::int32_t initial_suffix_;

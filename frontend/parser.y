@@ -696,7 +696,7 @@ factor
   : INTEGER_LITERAL             { TRANSLATE($$ = TR.IntegerFactor()); }
   | REAL_LITERAL                { TRANSLATE($$ = TR.RealFactor()); }
   | bool_literal                { TRANSLATE($$ = TR.BooleanFactor($1)); }
-  | STRING_LITERAL
+  | STRING_LITERAL              { TRANSLATE($$ = TR.StringFactor()); }
   | LPAREN expression RPAREN    { $$ = $2; }
   | NOT factor                  { TRANSLATE($$ = TR.NotFactor($2)); }
   | MINUS factor                { TRANSLATE($$ = TR.NegateFactor($2)); }

@@ -3,8 +3,10 @@
 // pushes its result's, and an assignment pops the value's and the target's.
 #include "frontend/net_translator.h"
 #include "frontend/tokens.h"
+#include "generate/arithmetic.h"
 #include "generate/assignments.h"
 #include "generate/expressions.h"
+#include "generate/logic.h"
 #include "generate/roles.h"
 
 namespace veldor {
@@ -28,6 +30,10 @@ ParseValue NetTranslator::Assignment(const ParseValue& target,
                                      const ParseValue& expression) {
   state_.Reattach();
   if (!AssignedTypesAgree()) return {};
+  if (!Check(!IsWholeArray(target.name),
+             "An array is assigned one element at a time: name[index] := value")) {
+    return {};
+  }
   MarkLine();
   return KeepBlock(InsertAssign(gen_, state_.CurrentSite(), target.name, expression.name));
 }
@@ -54,6 +60,46 @@ ParseValue NetTranslator::ElementAssignment(const ParseValue& target, const Pars
 
 // --- operators -------------------------------------------------------------------------
 
+ParseValue NetTranslator::Relation(const ParseValue& left, const ParseValue& op,
+                                   const ParseValue& right) {
+  const Operands types = state_.types().PopOperands();
+  if (!Check(types.Same(), "Diferent Data Types in Relational Operator")) return {};
+  MarkLine();
+  const Site site = state_.CurrentSite();
+  Placed placed;
+  switch (op.int_value) {
+    case token::kEqual: placed = InsertEql(gen_, site, left.name, right.name); break;
+    case token::kNotequal: placed = InsertNeq(gen_, site, left.name, right.name); break;
+    case token::kLt: placed = InsertLt(gen_, site, left.name, right.name); break;
+    case token::kGt: placed = InsertGt(gen_, site, left.name, right.name); break;
+    case token::kLe: placed = InsertLe(gen_, site, left.name, right.name); break;
+    default: placed = InsertGe(gen_, site, left.name, right.name); break;
+  }
+  state_.types().Push(ValueType::kBoolean);
+  return KeepBlock(placed);
+}
+
+ParseValue NetTranslator::AddOperation(const ParseValue& left, const ParseValue& op,
+                                       const ParseValue& right) {
+  const Operands types = state_.types().PopOperands();
+  const Site site = state_.CurrentSite();
+  if (op.int_value == token::kOr) {
+    if (!Check(types.BothAre(ValueType::kBoolean), "Invalid Data Types in OR")) return {};
+    MarkLine();
+    state_.types().Push(ValueType::kBoolean);
+    return KeepBlock(InsertOr(gen_, site, left.name, right.name));
+  }
+  const bool plus = op.int_value == token::kPlus;
+  if (!Check(types.SameOf({ValueType::kReal, ValueType::kInteger}),
+             plus ? "Invalid Data Types in +" : "Invalid Data Types in -")) {
+    return {};
+  }
+  MarkLine();
+  state_.types().Push(*types.right);
+  return KeepBlock(plus ? InsertSum(gen_, site, left.name, right.name)
+                        : InsertSub(gen_, site, left.name, right.name));
+}
+
 // The language has no division: a "/" would make nothing and leave the
 // expression's value to whatever block came last, so it is refused.
 ParseValue NetTranslator::MulOperation(const ParseValue& left, const ParseValue& op,
@@ -62,7 +108,136 @@ ParseValue NetTranslator::MulOperation(const ParseValue& left, const ParseValue&
              "Division is not supported (multiply by a REAL reciprocal)")) {
     return {};
   }
-  return Translator::MulOperation(left, op, right);
+  const Operands types = state_.types().PopOperands();
+  const Site site = state_.CurrentSite();
+  if (op.int_value == token::kAnd) {
+    if (!Check(types.BothAre(ValueType::kBoolean), "Invalid Data Types in AND")) return {};
+    MarkLine();
+    state_.types().Push(ValueType::kBoolean);
+    return KeepBlock(InsertAnd(gen_, site, left.name, right.name));
+  }
+  if (!Check(types.BothAre(ValueType::kReal),
+             "Invalid Data Types in Multiplication (Use Reals)")) {
+    return {};
+  }
+  MarkLine();
+  state_.types().Push(ValueType::kReal);
+  return KeepBlock(InsertMul(gen_, site, left.name, right.name));
+}
+
+// NOT and unary minus keep their operand's type on the stack.
+ParseValue NetTranslator::NotFactor(const ParseValue& operand) {
+  if (!Check(state_.types().TopIsOneOf({ValueType::kBoolean}), "NOT just works in Booleans")) {
+    return {};
+  }
+  MarkLine();
+  return KeepBlock(InsertNot(gen_, state_.CurrentSite(), operand.name));
+}
+
+ParseValue NetTranslator::NegateFactor(const ParseValue& operand) {
+  if (!Check(state_.types().TopIsOneOf({ValueType::kInteger, ValueType::kReal}),
+             "Negation Operator just work for Integers or Reals")) {
+    return {};
+  }
+  MarkLine();
+  return KeepBlock(InsertNeg(gen_, state_.CurrentSite(), operand.name));
+}
+
+// --- built-in functions ----------------------------------------------------------------
+
+ParseValue NetTranslator::MaxOf(const ParseValue& first, const ParseValue& second) {
+  const Operands types = state_.types().PopOperands();
+  if (!Check(types.SameOf({ValueType::kReal, ValueType::kInteger}),
+             "Diferent Data Types in MAX operation")) {
+    return {};
+  }
+  MarkLine();
+  state_.types().Push(*types.right);
+  return KeepBlock(InsertMax(gen_, state_.CurrentSite(), first.name, second.name));
+}
+
+ParseValue NetTranslator::MinOf(const ParseValue& first, const ParseValue& second) {
+  const Operands types = state_.types().PopOperands();
+  if (!Check(types.SameOf({ValueType::kReal, ValueType::kInteger}),
+             "Diferent Data Types in MIN operation")) {
+    return {};
+  }
+  MarkLine();
+  state_.types().Push(*types.right);
+  return KeepBlock(InsertMin(gen_, state_.CurrentSite(), first.name, second.name));
+}
+
+ParseValue NetTranslator::PredOf(const ParseValue& operand) {
+  if (!Check(state_.types().TopIsOneOf({ValueType::kInteger}), "PRED just works in Integers")) {
+    return {};
+  }
+  MarkLine();
+  return KeepBlock(InsertPred(gen_, state_.CurrentSite(), operand.name));
+}
+
+ParseValue NetTranslator::SuccOf(const ParseValue& operand) {
+  if (!Check(state_.types().TopIsOneOf({ValueType::kInteger}), "SUCC just works in Integers")) {
+    return {};
+  }
+  MarkLine();
+  return KeepBlock(InsertSucc(gen_, state_.CurrentSite(), operand.name));
+}
+
+ParseValue NetTranslator::AbsOf(const ParseValue& operand) {
+  if (!Check(state_.types().TopIsOneOf({ValueType::kInteger, ValueType::kReal}),
+             "ABS just works for Integers/Reals")) {
+    return {};
+  }
+  MarkLine();
+  return KeepBlock(InsertAbs(gen_, state_.CurrentSite(), operand.name));
+}
+
+ParseValue NetTranslator::IntegerOf(const ParseValue& operand) {
+  if (!Check(state_.types().TopIsOneOf({ValueType::kReal}), "INTEGER just works for Reals")) {
+    return {};
+  }
+  MarkLine();
+  const ParseValue block = KeepBlock(InsertInt(gen_, state_.CurrentSite(), operand.name));
+  state_.types().Pop();
+  state_.types().Push(ValueType::kInteger);
+  return block;
+}
+
+ParseValue NetTranslator::RealOf(const ParseValue& operand) {
+  if (!Check(state_.types().TopIsOneOf({ValueType::kInteger}), "REAL just works for Integers")) {
+    return {};
+  }
+  MarkLine();
+  const ParseValue block = KeepBlock(InsertReal(gen_, state_.CurrentSite(), operand.name));
+  state_.types().Pop();
+  state_.types().Push(ValueType::kReal);
+  return block;
+}
+
+std::string NetTranslator::FindFlagged(const std::string& name, ValueType type,
+                                       std::string_view message) {
+  const std::string key =
+      state_.symbols().FindVariable(state_.scopes(), state_.reset_scope(), name);
+  const bool found = key.size() >= 4 && key.substr(3, 1) == KeyLetter(type);
+  if (!Check(found, message)) return "";
+  return key;
+}
+
+ParseValue NetTranslator::BusyOf(const ParseValue& guard) {
+  const std::string key = FindFlagged(guard.name, ValueType::kGuard, "Cannot access guard");
+  if (key.empty()) return {};
+  MarkLine();
+  state_.types().Push(ValueType::kBoolean);
+  return KeepBlock(InsertBusy(gen_, state_.CurrentSite(), key));
+}
+
+ParseValue NetTranslator::IsEmptyOf(const ParseValue& channel) {
+  const std::string key =
+      FindFlagged(channel.name, ValueType::kChannel, "Cannot access channel");
+  if (key.empty()) return {};
+  MarkLine();
+  state_.types().Push(ValueType::kBoolean);
+  return KeepBlock(InsertIsEmpty(gen_, state_.CurrentSite(), key));
 }
 
 // --- literals and reads --------------------------------------------------------------
@@ -82,17 +257,52 @@ ParseValue NetTranslator::BooleanFactor(const ParseValue& literal) {
   return Literal(ValueType::kBoolean);
 }
 
-// A variable's value, or failing that a constant's. A channel's value has
-// its type; a guard or an exception has none and pushes nothing.
+// A string has no value a net can hold; taken as an operand it would leave
+// the next check reading some other operand's type.
+ParseValue NetTranslator::StringFactor() {
+  Check(false, "A string cannot be used as a value");
+  return {};
+}
+
+// RANDR() and RANDB() read the random source, made for the first of them.
+ParseValue NetTranslator::RandomValue(const char* source, ValueType type) {
+  MarkLine();
+  InsertGuessNeurons(gen_);
+  outcome_.uses_random = true;
+  const ParseValue block = KeepBlock(InsertVarValue(gen_, state_.CurrentSite(), source));
+  state_.types().Push(type);
+  return block;
+}
+
+ParseValue NetTranslator::RandomBoolean() { return RandomValue(kRandomBoolean, ValueType::kBoolean); }
+ParseValue NetTranslator::RandomReal() { return RandomValue(kRandomReal, ValueType::kReal); }
+
+// A variable's value, or failing that a constant's. Only booleans, integers
+// and reals are values: a channel, a guard or an exception read as one
+// would leave no type for the next check, and an array's name alone names
+// no neuron, so each is reported.
 ParseValue NetTranslator::VariableFactor(const ParseValue& name) {
   const SymbolTable& symbols = state_.symbols();
   std::string key = symbols.FindVariable(state_.scopes(), state_.reset_scope(), name.name);
   if (key.empty()) key = symbols.FindConstant(name.name);
   if (!Check(!key.empty(), "Cannot access variable or constant")) return {};
+  const std::optional<ValueType> type = ValueTypeOfKey(key);
+  if (!Check(type != ValueType::kChannel,
+             "A channel is not a value: RECEIVE from it, or ask ISEMPTY")) {
+    return {};
+  }
+  if (!Check(type.has_value(), "A guard or an exception is not a value")) return {};
+  if (!Check(!IsWholeArray(key), "An array is read one element at a time: name[index]")) {
+    return {};
+  }
   MarkLine();
   const ParseValue block = KeepBlock(InsertVarValue(gen_, state_.CurrentSite(), key));
   PushTypeOfKey(key);
   return block;
+}
+
+bool NetTranslator::IsWholeArray(const std::string& key) const {
+  return !net_.NeuronExists(key) && net_.NeuronExists(ElementOf(key, 1));
 }
 
 std::string NetTranslator::FindArray(const std::string& name) {
@@ -104,12 +314,14 @@ std::string NetTranslator::FindArray(const std::string& name) {
   return key;
 }
 
+// An index whose digits do not fit in 64 bits names no element (elements
+// count from 1), so the read delivers 0 like any index outside the array.
 ParseValue NetTranslator::ConstIndexElement(const ParseValue& array, const ParseValue& index) {
   const std::string key = FindArray(array.name);
   if (key.empty()) return {};
   MarkLine();
-  const ParseValue block =
-      KeepBlock(InsertArrayValue(gen_, state_.CurrentSite(), key, index.int_value));
+  const std::int64_t element = index.exact ? index.int_value : 0;
+  const ParseValue block = KeepBlock(InsertArrayValue(gen_, state_.CurrentSite(), key, element));
   PushTypeOfKey(key);
   return block;
 }

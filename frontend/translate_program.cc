@@ -37,7 +37,11 @@ void NetTranslator::OpenProgram(const ParseValue& name, const ParseValue& inputs
   }
   const auto in = static_cast<std::int32_t>(inputs.int_value);
   const auto out = static_cast<std::int32_t>(outputs.int_value);
-  InsertChannels(gen_, in, out);
+  const std::vector<std::string> channels = InsertChannels(gen_, in, out);
+  for (std::int32_t k = 0; k < in + out; ++k) {
+    const std::string name = k < in ? "IN" + Int64ToText(k + 1) : "OUT" + Int64ToText(k - in + 1);
+    outcome_.variables.push_back({name, channels[k], ValueType::kChannel, 0});
+  }
   outcome_.input_channels = in;
   outcome_.output_channels = out;
 }
@@ -105,32 +109,37 @@ void NetTranslator::NameListItem(const ParseValue& name) { state_.ListName(name.
 
 void NetTranslator::FieldGroup() { state_.ForgetListedNames(); }
 
-// The names are declared last listed first: VAR a, b : INTEGER makes b, then a.
+// The names are declared last listed first: VAR a, b : INTEGER makes b,
+// then a. The main program's variables are recorded as written, a then b.
 void NetTranslator::VarDecl(const ParseValue& type) {
   MarkLine();
   const Site site = state_.CurrentSite();
+  std::vector<ProgramVariable> declared;
   for (const std::string& name : state_.TakeListedNames()) {
     if (IsScalarType(type.type)) {
-      InsertVariable(gen_, site, name, type.type);
+      declared.push_back({name, InsertVariable(gen_, site, name, type.type), type.type, 0});
     } else if (type.type == ValueType::kArray) {
-      if (!DeclareArray(site, name)) return;
+      const std::string key = DeclareArray(site, name);
+      if (key.empty()) return;
+      declared.push_back({name, key, state_.array_element_type(), state_.array_size()});
     }
     // Any other type (a RECORD, a type name) makes nothing.
   }
+  if (!gen_.IsRoot(site.parent)) return;
+  outcome_.variables.insert(outcome_.variables.end(), declared.rbegin(), declared.rend());
 }
 
-bool NetTranslator::DeclareArray(const Site& site, const std::string& name) {
+std::string NetTranslator::DeclareArray(const Site& site, const std::string& name) {
   const std::int64_t size = state_.array_size();
   const ValueType element = state_.array_element_type();
-  if (!ArrayFits(size)) return false;
+  if (!ArrayFits(size)) return "";
   // Elements whose neurons share a name would share their values.
   if (!Check(!ArrayNamesCollide(ArrayKey(site, name, element), size),
              "Name of ARRAY " + name +
                  " too long: its neurons' names agree in their first 24 characters")) {
-    return false;
+    return "";
   }
-  InsertArray(gen_, site, name, size, element);
-  return true;
+  return InsertArray(gen_, site, name, size, element);
 }
 
 }  // namespace veldor

@@ -272,6 +272,8 @@ ParseValue Translator::BooleanFactor(const ParseValue&) {
   return NotSupported("expressions are");
 }
 
+ParseValue Translator::StringFactor() { return {}; }
+
 ParseValue Translator::NotFactor(const ParseValue&) {
   return NotSupported("expressions are");
 }

@@ -203,6 +203,8 @@ class Translator {
   virtual ParseValue IntegerFactor();
   virtual ParseValue RealFactor();
   virtual ParseValue BooleanFactor(const ParseValue& literal);
+  // A string literal where a value is expected; by default nothing.
+  virtual ParseValue StringFactor();
   virtual ParseValue NotFactor(const ParseValue& operand);
   virtual ParseValue NegateFactor(const ParseValue& operand);
   virtual ParseValue RandomBoolean();

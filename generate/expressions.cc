@@ -1,7 +1,5 @@
 #include "generate/expressions.h"
 
-#include <initializer_list>
-
 #include "engine/codes.h"
 #include "generate/roles.h"
 
@@ -33,11 +31,6 @@ extended LiteralCode(const std::string& text, ValueType kind) {
   }
 }
 
-// The scope's Reset inhibits each of |names|, in that order.
-void AddResetLinks(GenContext& g, const Site& site, std::initializer_list<std::string> names) {
-  for (const std::string& name : names) g.Link(ResetOf(site.reset), name, -1.0L);
-}
-
 // The block of a plain read: In, Out and a Resl that passes |source| on
 // when the start pulse arrives.
 Placed MakeRead(GenContext& g, const Site& site, const char* mnemonic,
@@ -49,7 +42,7 @@ Placed MakeRead(GenContext& g, const Site& site, const char* mnemonic,
   g.Link(In(p), Out(p), 1.0L);
   g.Link(In(p), ReslOf(p), 1.0L);
   g.Link(source, ReslOf(p), 1.0L);
-  AddResetLinks(g, site, {In(p), Out(p), ReslOf(p)});
+  LinkResets(g, site, {In(p), Out(p), ReslOf(p)});
   return {p, site.activator};
 }
 
@@ -62,7 +55,7 @@ Placed InsertConst(GenContext& g, const Site& site, const std::string& text, Val
   g.Make(ReslOf(p), LiteralCode(text, kind) - 1.0L);
   g.Link(In(p), Out(p), 1.0L);
   g.Link(In(p), ReslOf(p), 1.0L);
-  AddResetLinks(g, site, {In(p), Out(p), ReslOf(p)});
+  LinkResets(g, site, {In(p), Out(p), ReslOf(p)});
   return {p, site.activator};
 }
 
@@ -93,8 +86,31 @@ Placed InsertArrayValueByExpr(GenContext& g, const Site& site, const std::string
   g.Link(work, Out(p), 1.0L);
   g.Link(work, ReslOf(p), 1.0L);
   g.Link(Out(p), work, -1.0L);
-  AddResetLinks(g, site, {In(p), Out(p), ReslOf(p), work});
+  LinkResets(g, site, {In(p), Out(p), ReslOf(p), work});
   return {p, site.activator};
+}
+
+Placed InsertIsEmpty(GenContext& g, const Site& site, const std::string& key) {
+  return MakeRead(g, site, "EPT", FlagOf(key));
+}
+
+Placed InsertBusy(GenContext& g, const Site& site, const std::string& key) {
+  return MakeRead(g, site, "BUSY", FlagOf(key));
+}
+
+// GuessR's self-synapse of weight 0 makes it a target, so that the removal
+// of unused neurons keeps it; the step computes 0 for it and the run sets
+// its value. The source carries no reset links.
+void InsertGuessNeurons(GenContext& g) {
+  if (g.random_source_made()) return;
+  const std::string middle = "GuessBd";
+  g.Make(kRandomReal, 0);
+  g.Make(middle, -0.5L);
+  g.Make(kRandomBoolean, 0);
+  g.Link(kRandomReal, kRandomReal, 0.0L);
+  g.Link(kRandomReal, middle, 1.0L);
+  g.Link(middle, kRandomBoolean, 1e13L);
+  g.set_random_source_made();
 }
 
 }  // namespace veldor

@@ -42,6 +42,21 @@ Placed InsertArrayValue(GenContext& g, const Site& site, const std::string& arra
 Placed InsertArrayValueByExpr(GenContext& g, const Site& site, const std::string& array_key,
                               const std::string& index_block);
 
+// ISEMPTY(c) and BUSY(g): blocks EPT and BUSY reading the flag of the
+// channel or guard |key| (1 while the channel is empty, or while no process
+// of the guard runs) as it was in the start iteration. Latency 1.
+Placed InsertIsEmpty(GenContext& g, const Site& site, const std::string& key);
+Placed InsertBusy(GenContext& g, const Site& site, const std::string& key);
+
+// The random source, made once per compile (later calls make nothing):
+// GuessR, which the run gives a fresh number in [0, 1) after every
+// iteration; GuessBd = GuessR - 0.5 when positive; GuessB = 1 exactly when
+// GuessBd is positive, a random boolean two iterations behind GuessR.
+// RANDR() and RANDB() are variable reads of GuessR and GuessB.
+inline constexpr const char* kRandomReal = "GuessR";
+inline constexpr const char* kRandomBoolean = "GuessB";
+void InsertGuessNeurons(GenContext& g);
+
 }  // namespace veldor
 
 #endif  // VELDOR_GENERATE_EXPRESSIONS_H_

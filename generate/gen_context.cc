@@ -40,6 +40,11 @@ void GenContext::Start(std::int32_t initial_suffix) {
   counters_.Reset(initial_suffix);
   root_ = "Mn" + Int64ToText(initial_suffix);
   reset_enabled_ = true;
+  random_source_made_ = false;
+}
+
+void LinkResets(GenContext& g, const Site& site, std::initializer_list<std::string> names) {
+  for (const std::string& name : names) g.Link(ResetOf(site.reset), name, -1.0L);
 }
 
 void InsertParBranch(GenContext& g, const Site& site, const std::string& p) {

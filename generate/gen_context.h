@@ -20,6 +20,7 @@
 #define VELDOR_GENERATE_GEN_CONTEXT_H_
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -103,6 +104,11 @@ class GenContext {
   bool reset_enabled() const { return reset_enabled_; }
   void set_reset_enabled(bool on) { reset_enabled_ = on; }
 
+  // Whether this compile has made the random source (GuessR, GuessBd,
+  // GuessB); it is made once, for the first random value read.
+  bool random_source_made() const { return random_source_made_; }
+  void set_random_source_made() { random_source_made_ = true; }
+
   // The next prefix for |mnemonic| ("SKIP" gives "SKIP1", "SKIP2", ...).
   std::string NextPrefix(std::string_view mnemonic) { return counters_.NextPrefix(mnemonic); }
 
@@ -121,7 +127,12 @@ class GenContext {
   BlockCounters counters_;
   std::string root_ = "Mn0";
   bool reset_enabled_ = true;
+  bool random_source_made_ = false;
 };
+
+// The site's scope Reset inhibits each of |names| (-1.0), in that order.
+// Under NORESET the root has no Reset, and nothing is linked.
+void LinkResets(GenContext& g, const Site& site, std::initializer_list<std::string> names);
 
 // When the site's parent is a PAR, registers block |p| as its next branch:
 // lowers the PAR's Wait bias by one and makes the branch's join latch

@@ -21,14 +21,17 @@ Placed InsertRootBlock(GenContext& g) {
 
 void InsertRootReset(GenContext& g) { g.Make(ResetOf(g.root()), 0); }
 
-void InsertChannels(GenContext& g, std::int32_t inputs, std::int32_t outputs) {
+std::vector<std::string> InsertChannels(GenContext& g, std::int32_t inputs,
+                                        std::int32_t outputs) {
   const Site root = RootSite(g);
+  std::vector<std::string> keys;
   for (std::int32_t k = 1; k <= inputs; ++k) {
-    InsertVariable(g, root, "IN" + Int64ToText(k), ValueType::kChannel);
+    keys.push_back(InsertVariable(g, root, "IN" + Int64ToText(k), ValueType::kChannel));
   }
   for (std::int32_t k = 1; k <= outputs; ++k) {
-    InsertVariable(g, root, "OUT" + Int64ToText(k), ValueType::kChannel);
+    keys.push_back(InsertVariable(g, root, "OUT" + Int64ToText(k), ValueType::kChannel));
   }
+  return keys;
 }
 
 void FinishProgram(GenContext& g, const std::string& main_block,

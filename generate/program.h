@@ -20,8 +20,9 @@ Placed InsertRootBlock(GenContext& g);
 void InsertRootReset(GenContext& g);
 
 // Declares the channels IN1..IN<inputs> and OUT1..OUT<outputs> as channel
-// variables of the root block.
-void InsertChannels(GenContext& g, std::int32_t inputs, std::int32_t outputs);
+// variables of the root block; gives their keys in that order.
+std::vector<std::string> InsertChannels(GenContext& g, std::int32_t inputs,
+                                        std::int32_t outputs);
 
 // Completes the net: the main statement |main_block| finishes the root
 // block; then, when the net's option says so, every neuron nothing feeds is

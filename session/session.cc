@@ -74,6 +74,7 @@ CompileReport Session::Compile(const std::vector<std::string>& lines,
   const CompileOutcome outcome = compile_(lines, options, net_, sink);
   main_block_name_ = outcome.main_block_name;
   uses_random_ = outcome.uses_random;
+  variables_ = outcome.variables;
   // The header re-makes the queues; a compile that never reached it leaves
   // them as they were.
   if (outcome.input_channels >= 0) {

@@ -216,6 +216,8 @@ class Session {
   std::string end_neuron() const { return main_block_name_ + "Out"; }
   // The guess flag: the last compile made the random neurons.
   bool uses_random() const { return uses_random_; }
+  // The main program's variables of the last compile, as written.
+  const std::vector<ProgramVariable>& variables() const { return variables_; }
 
  private:
   void ClearRunState();
@@ -246,6 +248,7 @@ class Session {
   std::optional<extended> stop_value_;
   std::string main_block_name_;
   bool uses_random_ = false;
+  std::vector<ProgramVariable> variables_;
 };
 
 }  // namespace veldor
