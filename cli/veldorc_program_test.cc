@@ -82,6 +82,31 @@ TEST_F(VeldorcProgramTest, RunsTheSequenceProgramToItsEnd) {
             "Mn0Out = 0\nend: iteration 4, stopped by SKIP1Out = 1\n");
 }
 
+// --vars decodes every variable of the main program by its type, in the
+// order written: the channels, then each declaration's names.
+TEST_F(VeldorcProgramTest, VarsShowsTheProgramsVariablesDecoded) {
+  const std::string path = Program(
+      "vars.net",
+      "VELDOR p(0,1) IS\n"
+      "VAR n, m : INTEGER; r : REAL; b : BOOLEAN; g : GUARD; a : ARRAY [2] OF INTEGER;\n"
+      "SEQ n := 40 + 2; r := 1.5 * 2.5; b := n > 41; a[2] := n; ENDSEQ;\n"
+      "ENDDEF.\n");
+  const Outcome o = Run({"run", path, "--vars", "--watch", "Mn0Out"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out,
+            "Mn0Out = 1\n"
+            "OUT1 = 0\n"
+            "n = 42\n"
+            "m = -5000000000000\n"  // never written: the lowest integer
+            "r = 3.75\n"
+            "b = TRUE\n"
+            "a[1] = -5000000000000\n"
+            "a[2] = 42\n"
+            "end: iteration 45, end neuron fired\n");
+  const Outcome comma = Run({"run", path, "--vars", "--decimal-comma", "--watch", "Mn0Out"});
+  EXPECT_NE(comma.out.find("\nr = 3,75\n"), std::string::npos) << comma.out;
+}
+
 TEST_F(VeldorcProgramTest, ASyntaxErrorAbortsTheCompile) {
   const std::string path = Program(
       "syntax.net", "VELDOR p(0,0) IS\nSEQ\n  SKIP\nENDSEQ;\nENDDEF.\n");

@@ -55,7 +55,8 @@ struct CompileOutcome {
   int output_channels = -1;
   bool uses_random = false;     // the net has GuessR, GuessBd and GuessB
   // The main program's variables in the order they are written: the
-  // header's channels, then each VAR section's names.
+  // header's channels, then each VAR section's names (guards hold no value
+  // and are left out).
   std::vector<ProgramVariable> variables;
 };
 

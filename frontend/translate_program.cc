@@ -117,7 +117,9 @@ void NetTranslator::VarDecl(const ParseValue& type) {
   std::vector<ProgramVariable> declared;
   for (const std::string& name : state_.TakeListedNames()) {
     if (IsScalarType(type.type)) {
-      declared.push_back({name, InsertVariable(gen_, site, name, type.type), type.type, 0});
+      const std::string key = InsertVariable(gen_, site, name, type.type);
+      // A guard holds no value of the program's.
+      if (type.type != ValueType::kGuard) declared.push_back({name, key, type.type, 0});
     } else if (type.type == ValueType::kArray) {
       const std::string key = DeclareArray(site, name);
       if (key.empty()) return;
