@@ -1,10 +1,14 @@
-// Every program in examples/ compiles, and those that can end do end.
+// Every program in examples/ compiles, and those that can end do end. An
+// example states what it computes in lines "-- expect: NAME = VALUE", as
+// veldorc run --vars shows the variable; each must hold after the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "session/variable_values.h"
 #include "tests/compile_fixture.h"
 
 namespace veldor {
@@ -17,18 +21,42 @@ std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
+// The "NAME = VALUE" texts of the example's expect lines.
+std::vector<std::string> Expectations(const std::string& text) {
+  const std::string marker = "-- expect: ";
+  std::vector<std::string> expected;
+  for (const std::string& line : SplitLines(text)) {
+    if (line.rfind(marker, 0) == 0) expected.push_back(line.substr(marker.size()));
+  }
+  return expected;
+}
+
+void ExpectResults(const std::filesystem::path& path, const std::string& text, const Net& net,
+                   const CompileOutcome& outcome) {
+  const std::vector<std::string> shown = VariableLines(net, outcome.variables, '.');
+  for (const std::string& expected : Expectations(text)) {
+    EXPECT_NE(std::find(shown.begin(), shown.end(), expected), shown.end())
+        << path << ": " << expected;
+  }
+}
+
 TEST(ExamplesTest, EveryExampleCompilesAndRuns) {
   int seen = 0;
   for (const auto& entry : std::filesystem::directory_iterator(VELDOR_EXAMPLES_DIR)) {
     if (entry.path().extension() != ".net") continue;
     ++seen;
     Net net;
-    const Compiled c = CompileText(ReadFile(entry.path()), net);
+    const std::string text = ReadFile(entry.path());
+    const Compiled c = CompileText(text, net);
     EXPECT_TRUE(c.outcome.accepted) << entry.path() << ": "
                                     << (c.messages.empty() ? "" : c.messages[0]);
     const bool ends = entry.path().filename() != "never_ends.net";
-    auto times = FiringTimes(net, c.outcome.main_block_name + "In", 200);
-    EXPECT_EQ(times[c.outcome.main_block_name + "Out"].empty(), !ends) << entry.path();
+    const std::string end = c.outcome.main_block_name + "Out";
+    net.ResetValues();
+    net.SetValue(c.outcome.main_block_name + "In", 1);
+    for (int t = 0; t < 5000 && net.GetValue(end) != 1.0L; ++t) net.NetStep();
+    EXPECT_EQ(net.GetValue(end) == 1.0L, ends) << entry.path();
+    ExpectResults(entry.path(), text, net, c.outcome);
   }
   EXPECT_GT(seen, 0);
 }
