@@ -35,8 +35,8 @@ void ExpectResults(const std::filesystem::path& path, const std::string& text, c
                    const CompileOutcome& outcome) {
   const std::vector<std::string> shown = VariableLines(net, outcome.variables, '.');
   for (const std::string& expected : Expectations(text)) {
-    EXPECT_NE(std::find(shown.begin(), shown.end(), expected), shown.end())
-        << path << ": " << expected;
+    const bool holds = std::find(shown.begin(), shown.end(), expected) != shown.end();
+    EXPECT_TRUE(holds) << path << ": expected " << expected;
   }
 }
 
