@@ -122,7 +122,7 @@ class NetTranslator : public Translator {
   bool Check(bool holds, std::string_view message);
 
   // Expressions (translate_expressions.cc).
-  ParseValue Literal(ValueType kind);
+  ParseValue Literal(const std::string& text, ValueType kind);
   ParseValue RandomValue(const char* source, ValueType type);
   // The key of the channel or guard |name| of type |type|, or "" after
   // reporting |message|.

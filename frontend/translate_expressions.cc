@@ -2,6 +2,7 @@
 // type on the type stack, every operator pops its operands' types and
 // pushes its result's, and an assignment pops the value's and the target's.
 #include "frontend/net_translator.h"
+#include "engine/codes.h"
 #include "frontend/tokens.h"
 #include "generate/arithmetic.h"
 #include "generate/assignments.h"
@@ -242,19 +243,29 @@ ParseValue NetTranslator::IsEmptyOf(const ParseValue& channel) {
 
 // --- literals and reads --------------------------------------------------------------
 
-ParseValue NetTranslator::Literal(ValueType kind) {
+ParseValue NetTranslator::Literal(const std::string& text, ValueType kind) {
   MarkLine();
-  const ParseValue block = KeepBlock(InsertConst(gen_, state_.CurrentSite(), TokenText(), kind));
+  const ParseValue block = KeepBlock(InsertConst(gen_, state_.CurrentSite(), text, kind));
   state_.types().Push(kind);
   return block;
 }
 
-ParseValue NetTranslator::IntegerFactor() { return Literal(ValueType::kInteger); }
-ParseValue NetTranslator::RealFactor() { return Literal(ValueType::kReal); }
+// Digits beyond 64 bits would wrap around to some small number; they stand
+// for a value far beyond the coding's range, which saturates like any
+// other, so the literal is taken as the largest (or lowest) 64-bit value.
+ParseValue NetTranslator::IntegerFactor() {
+  std::string text = TokenText();
+  if (!TextFitsInt64(text)) {
+    text = text.front() == '-' ? "-9223372036854775808" : "9223372036854775807";
+  }
+  return Literal(text, ValueType::kInteger);
+}
+
+ParseValue NetTranslator::RealFactor() { return Literal(TokenText(), ValueType::kReal); }
 
 ParseValue NetTranslator::BooleanFactor(const ParseValue& literal) {
   (void)literal;  // TRUE or FALSE as written is the token text
-  return Literal(ValueType::kBoolean);
+  return Literal(TokenText(), ValueType::kBoolean);
 }
 
 // A string has no value a net can hold; taken as an operand it would leave

@@ -108,6 +108,10 @@ TEST(ExpressionTest, OperatorsGiveTheirResultAfterTheirLatency) {
 TEST(ExpressionTest, ResultsBeyondTheRangeSaturate) {
   EXPECT_EQ(Evaluate("x", "4000000000000 + 3000000000000", "SUM1").result, 1.0L);
   EXPECT_EQ(Evaluate("x", "-4000000000000 - 3000000000000", "SUB1").result, 0.0L);
+  // Digits beyond 64 bits do not wrap around to a small number.
+  EXPECT_EQ(Evaluate("x", "99999999999999999999 + 0", "SUM1").result, 1.0L);
+  EXPECT_EQ(Evaluate("x", "-99999999999999999999 + 0", "SUM1").result, 0.0L);
+  EXPECT_EQ(Evaluate("x", "18446744073709551617 + 0", "SUM1").result, 1.0L);  // 2^64 + 1
 }
 
 // Arrays are not checked at run time. A constant index outside the array
