@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/codes.h"
+#include "session/session.h"
 #include "tests/compile_fixture.h"
 
 namespace veldor {
@@ -228,6 +229,33 @@ TEST(ExpressionTest, RandomRealReadsGuessR) {
     net.NetStep();
   }
   EXPECT_EQ(net.GetValue("VARRMn0:r"), 0.5L);
+}
+
+// Through a session run: GuessR starts at the seed, then takes a fresh draw
+// every iteration, and each read delivers the draw of its start iteration.
+TEST(ExpressionTest, RandomValuesComeFromTheSessionsDraws) {
+  Session session(&CompileProgram);
+  session.settings().seed = 0.25;
+  CollectingSink sink;
+  ASSERT_TRUE(session.Compile(SplitLines(SeqProgram("r := RANDR(); b := RANDB();")), sink).accepted);
+  std::map<int, extended> guess;
+  int real_read = 0, boolean_read = 0;
+  SessionObservers observers;
+  observers.iteration_reached = [&](int counter) {
+    guess[counter] = session.net().GetValue("GuessR");
+    if (session.net().GetValue("VV1In") == 1.0L) real_read = counter;
+    if (session.net().GetValue("VV2In") == 1.0L) boolean_read = counter;
+  };
+  session.set_observers(observers);
+  ASSERT_EQ(session.Execute(), RunResult::kEndNeuronFired);
+  EXPECT_EQ(guess[1], 0.25L);
+  EXPECT_NE(guess[2], guess[3]);
+  ASSERT_GT(real_read, 0);
+  ASSERT_GT(boolean_read, 0);
+  EXPECT_NEAR(static_cast<double>(session.net().GetValue("VARRMn0:r")),
+              static_cast<double>(guess[real_read]), 1e-13);
+  // GuessB at the read is the draw of two iterations before.
+  EXPECT_EQ(session.net().GetValue("VARBMn0:b"), guess[boolean_read - 2] > 0.5L ? 1.0L : 0.0L);
 }
 
 TEST(ExpressionTest, TypeChecksReportTheirMessages) {
