@@ -16,7 +16,10 @@
 #define VELDOR_FRONTEND_NET_TRANSLATOR_H_
 
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/net.h"
 #include "frontend/compiler.h"
@@ -123,6 +126,17 @@ class NetTranslator : public Translator {
 
   // Expressions (translate_expressions.cc).
   ParseValue Literal(const std::string& text, ValueType kind);
+  using UnaryGenerator = Placed (*)(GenContext&, const Site&, const std::string&);
+  using BinaryGenerator = Placed (*)(GenContext&, const Site&, const std::string&,
+                                     const std::string&);
+  // A one-operand operator: the operand's type must be one of |accepted|,
+  // else |message|; the block is |make|'s. The type stays, or becomes
+  // |result|.
+  ParseValue UnaryOperation(const ParseValue& operand, std::initializer_list<ValueType> accepted,
+                            std::string_view message, UnaryGenerator make,
+                            std::optional<ValueType> result = std::nullopt);
+  ParseValue Extremum(const ParseValue& first, const ParseValue& second,
+                      std::string_view message, BinaryGenerator make);
   ParseValue RandomValue(const char* source, ValueType type);
   // The key of the channel or guard |name| of type |type|, or "" after
   // reporting |message|.

@@ -126,93 +126,70 @@ ParseValue NetTranslator::MulOperation(const ParseValue& left, const ParseValue&
   return KeepBlock(InsertMul(gen_, site, left.name, right.name));
 }
 
-// NOT and unary minus keep their operand's type on the stack.
-ParseValue NetTranslator::NotFactor(const ParseValue& operand) {
-  if (!Check(state_.types().TopIsOneOf({ValueType::kBoolean}), "NOT just works in Booleans")) {
-    return {};
-  }
+ParseValue NetTranslator::UnaryOperation(const ParseValue& operand,
+                                         std::initializer_list<ValueType> accepted,
+                                         std::string_view message, UnaryGenerator make,
+                                         std::optional<ValueType> result) {
+  if (!Check(state_.types().TopIsOneOf(accepted), message)) return {};
   MarkLine();
-  return KeepBlock(InsertNot(gen_, state_.CurrentSite(), operand.name));
+  const ParseValue block = KeepBlock(make(gen_, state_.CurrentSite(), operand.name));
+  if (result) {
+    state_.types().Pop();
+    state_.types().Push(*result);
+  }
+  return block;
+}
+
+ParseValue NetTranslator::NotFactor(const ParseValue& operand) {
+  return UnaryOperation(operand, {ValueType::kBoolean}, "NOT just works in Booleans", InsertNot);
 }
 
 ParseValue NetTranslator::NegateFactor(const ParseValue& operand) {
-  if (!Check(state_.types().TopIsOneOf({ValueType::kInteger, ValueType::kReal}),
-             "Negation Operator just work for Integers or Reals")) {
-    return {};
-  }
-  MarkLine();
-  return KeepBlock(InsertNeg(gen_, state_.CurrentSite(), operand.name));
+  return UnaryOperation(operand, {ValueType::kInteger, ValueType::kReal},
+                        "Negation Operator just work for Integers or Reals", InsertNeg);
 }
 
 // --- built-in functions ----------------------------------------------------------------
 
-ParseValue NetTranslator::MaxOf(const ParseValue& first, const ParseValue& second) {
+// MAX and MIN take two integers or two reals and give the right one's type.
+ParseValue NetTranslator::Extremum(const ParseValue& first, const ParseValue& second,
+                                   std::string_view message, BinaryGenerator make) {
   const Operands types = state_.types().PopOperands();
-  if (!Check(types.SameOf({ValueType::kReal, ValueType::kInteger}),
-             "Diferent Data Types in MAX operation")) {
-    return {};
-  }
+  if (!Check(types.SameOf({ValueType::kReal, ValueType::kInteger}), message)) return {};
   MarkLine();
   state_.types().Push(*types.right);
-  return KeepBlock(InsertMax(gen_, state_.CurrentSite(), first.name, second.name));
+  return KeepBlock(make(gen_, state_.CurrentSite(), first.name, second.name));
+}
+
+ParseValue NetTranslator::MaxOf(const ParseValue& first, const ParseValue& second) {
+  return Extremum(first, second, "Diferent Data Types in MAX operation", InsertMax);
 }
 
 ParseValue NetTranslator::MinOf(const ParseValue& first, const ParseValue& second) {
-  const Operands types = state_.types().PopOperands();
-  if (!Check(types.SameOf({ValueType::kReal, ValueType::kInteger}),
-             "Diferent Data Types in MIN operation")) {
-    return {};
-  }
-  MarkLine();
-  state_.types().Push(*types.right);
-  return KeepBlock(InsertMin(gen_, state_.CurrentSite(), first.name, second.name));
+  return Extremum(first, second, "Diferent Data Types in MIN operation", InsertMin);
 }
 
 ParseValue NetTranslator::PredOf(const ParseValue& operand) {
-  if (!Check(state_.types().TopIsOneOf({ValueType::kInteger}), "PRED just works in Integers")) {
-    return {};
-  }
-  MarkLine();
-  return KeepBlock(InsertPred(gen_, state_.CurrentSite(), operand.name));
+  return UnaryOperation(operand, {ValueType::kInteger}, "PRED just works in Integers", InsertPred);
 }
 
 ParseValue NetTranslator::SuccOf(const ParseValue& operand) {
-  if (!Check(state_.types().TopIsOneOf({ValueType::kInteger}), "SUCC just works in Integers")) {
-    return {};
-  }
-  MarkLine();
-  return KeepBlock(InsertSucc(gen_, state_.CurrentSite(), operand.name));
+  return UnaryOperation(operand, {ValueType::kInteger}, "SUCC just works in Integers", InsertSucc);
 }
 
 ParseValue NetTranslator::AbsOf(const ParseValue& operand) {
-  if (!Check(state_.types().TopIsOneOf({ValueType::kInteger, ValueType::kReal}),
-             "ABS just works for Integers/Reals")) {
-    return {};
-  }
-  MarkLine();
-  return KeepBlock(InsertAbs(gen_, state_.CurrentSite(), operand.name));
+  return UnaryOperation(operand, {ValueType::kInteger, ValueType::kReal},
+                        "ABS just works for Integers/Reals", InsertAbs);
 }
 
 ParseValue NetTranslator::IntegerOf(const ParseValue& operand) {
-  if (!Check(state_.types().TopIsOneOf({ValueType::kReal}), "INTEGER just works for Reals")) {
-    return {};
-  }
-  MarkLine();
-  const ParseValue block = KeepBlock(InsertInt(gen_, state_.CurrentSite(), operand.name));
-  state_.types().Pop();
-  state_.types().Push(ValueType::kInteger);
-  return block;
+  return UnaryOperation(operand, {ValueType::kReal}, "INTEGER just works for Reals", InsertInt,
+                        ValueType::kInteger);
 }
 
 ParseValue NetTranslator::RealOf(const ParseValue& operand) {
-  if (!Check(state_.types().TopIsOneOf({ValueType::kInteger}), "REAL just works for Integers")) {
-    return {};
-  }
-  MarkLine();
-  const ParseValue block = KeepBlock(InsertReal(gen_, state_.CurrentSite(), operand.name));
-  state_.types().Pop();
-  state_.types().Push(ValueType::kReal);
-  return block;
+  return UnaryOperation(operand, {ValueType::kInteger}, "REAL just works for Integers",
+                        InsertReal, ValueType::kReal);
 }
 
 std::string NetTranslator::FindFlagged(const std::string& name, ValueType type,

@@ -147,9 +147,10 @@ Placed InsertMin(GenContext& g, const Site& site, const std::string& left,
   return InsertExtremum(g, site, "MIN", left, right, /*pick_left_when_greater=*/false);
 }
 
-// 1 - v: E Out lifts Resl to 1 and E Resl takes v off.
-Placed InsertNeg(GenContext& g, const Site& site, const std::string& operand) {
-  const std::string p = g.NextPrefix("NEG");
+// E Out lifts Resl to 1 and E Resl takes v off.
+Placed InsertComplement(GenContext& g, const Site& site, const char* mnemonic,
+                        const std::string& operand) {
+  const std::string p = g.NextPrefix(mnemonic);
   g.Make(In(p), 0);
   g.Make(Out(p), 0);
   g.Make(ReslOf(p), 0);
@@ -162,6 +163,10 @@ Placed InsertNeg(GenContext& g, const Site& site, const std::string& operand) {
 }
 
 // v - 1e-13; an idle operand's 0 stays 0, so no gate is needed.
+Placed InsertNeg(GenContext& g, const Site& site, const std::string& operand) {
+  return InsertComplement(g, site, "NEG", operand);
+}
+
 Placed InsertPred(GenContext& g, const Site& site, const std::string& operand) {
   return InsertUnary(g, site, {"PRE", -kIntegerStep, 1.0L, /*gated=*/false}, operand);
 }

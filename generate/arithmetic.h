@@ -34,6 +34,11 @@ Placed InsertMax(GenContext& g, const Site& site, const std::string& left,
 Placed InsertMin(GenContext& g, const Site& site, const std::string& left,
                  const std::string& right);
 
+// 1 - v, the code's complement, as block |mnemonic|: the negation of an
+// integer or a real, and NOT of a boolean (1 - 1 = 0, 1 - 0 = 1).
+Placed InsertComplement(GenContext& g, const Site& site, const char* mnemonic,
+                        const std::string& operand);
+
 // -x, PRED(n), SUCC(n), ABS(x), INTEGER(x) (the nearest integer) and
 // REAL(n), of the operand block |operand|.
 Placed InsertNeg(GenContext& g, const Site& site, const std::string& operand);

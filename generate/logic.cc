@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "generate/arithmetic.h"
 #include "generate/binary_frame.h"
 #include "generate/roles.h"
 
@@ -91,16 +92,7 @@ Placed InsertWeakOrder(GenContext& g, const Site& site, const char* mnemonic,
 }  // namespace
 
 Placed InsertNot(GenContext& g, const Site& site, const std::string& operand) {
-  const std::string p = g.NextPrefix("NOT");
-  g.Make(In(p), 0);
-  g.Make(Out(p), 0);
-  g.Make(ReslOf(p), 0);
-  g.Link(In(p), In(operand), 1.0L);
-  g.Link(Out(operand), Out(p), 1.0L);
-  g.Link(Out(operand), ReslOf(p), 1.0L);
-  g.Link(ReslOf(operand), ReslOf(p), -1.0L);
-  LinkResets(g, site, {In(p), Out(p), ReslOf(p)});
-  return {p, site.activator};
+  return InsertComplement(g, site, "NOT", operand);
 }
 
 Placed InsertAnd(GenContext& g, const Site& site, const std::string& left,
