@@ -44,9 +44,13 @@ struct ProgramVariable {
 };
 
 struct CompileOutcome {
-  // True when the parse accepted the program (no translation message, and
-  // syntax errors, if any, recovered inside expressions).
+  // True when the parse accepted the program without any message. A syntax
+  // error inside an expression lets the parse go on (to report more), but
+  // the compile then fails: the net would have a hole where the expression
+  // stood.
   bool accepted = false;
+  // A syntax error made the parser give up an expression.
+  bool expression_lost = false;
   // Facts the run needs. The header sets them, so they are known also after a
   // compile that failed later; before the header main_block_name is empty
   // and input_channels is -1.

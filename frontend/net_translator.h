@@ -81,6 +81,7 @@ class NetTranslator : public Translator {
   ParseValue RealFactor() override;
   ParseValue BooleanFactor(const ParseValue& literal) override;
   ParseValue StringFactor() override;
+  ParseValue LostExpression() override;
   ParseValue NotFactor(const ParseValue& operand) override;
   ParseValue NegateFactor(const ParseValue& operand) override;
   ParseValue RandomBoolean() override;

@@ -678,7 +678,7 @@ expression
   : simple_expression
   | simple_expression rel_op simple_expression
       { TRANSLATE($$ = TR.Relation($1, $2, $3)); }
-  | error  { $$ = {}; }
+  | error  { TRANSLATE($$ = TR.LostExpression()); }
   ;
 
 simple_expression

@@ -252,6 +252,15 @@ ParseValue NetTranslator::StringFactor() {
   return {};
 }
 
+// The parse goes on after a syntax error inside an expression, so that one
+// compile shows more of a program's errors. The expression has no block and
+// no type, though: the net it leaves cannot compute, so the compile must
+// not end as a success.
+ParseValue NetTranslator::LostExpression() {
+  outcome_.expression_lost = true;
+  return {};
+}
+
 // RANDR() and RANDB() read the random source, made for the first of them.
 ParseValue NetTranslator::RandomValue(const char* source, ValueType type) {
   MarkLine();

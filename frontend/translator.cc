@@ -274,6 +274,8 @@ ParseValue Translator::BooleanFactor(const ParseValue&) {
 
 ParseValue Translator::StringFactor() { return {}; }
 
+ParseValue Translator::LostExpression() { return {}; }
+
 ParseValue Translator::NotFactor(const ParseValue&) {
   return NotSupported("expressions are");
 }

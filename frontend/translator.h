@@ -205,6 +205,9 @@ class Translator {
   virtual ParseValue BooleanFactor(const ParseValue& literal);
   // A string literal where a value is expected; by default nothing.
   virtual ParseValue StringFactor();
+  // An expression the parser gave up after a syntax error (it goes on
+  // after it); by default nothing.
+  virtual ParseValue LostExpression();
   virtual ParseValue NotFactor(const ParseValue& operand);
   virtual ParseValue NegateFactor(const ParseValue& operand);
   virtual ParseValue RandomBoolean();

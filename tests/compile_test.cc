@@ -214,6 +214,10 @@ TEST(CompileTest, MessagesEndTheCompile) {
        "Warning at line 2: BREAK outside a WHILE or REPEAT loop at or before `BREAK'."},
       {Program("SEQ PROPAGATE; ENDSEQ;"),
        "Warning at line 2: PROPAGATE outside an exception handler at or before `PROPAGATE'."},
+      // The parse goes on after an expression lost to a syntax error, but
+      // the net would have a hole there: the compile fails.
+      {Program("SEQ x := (1 + ); SKIP; ENDSEQ;", "p(0,0)", "VAR x : INTEGER;\n"),
+       "Error at line 3: syntax error at or before `)'."},
       // The last line is read even without a line break after it.
       {"VELDOR p(0,0) IS\nSKIP;\nENDDEF", "Error at line 3: syntax error at or before `'."},
   };
