@@ -342,8 +342,19 @@ bool Scanner::TakeNextLine() {
   pushback_.push_back('\n');
   pushback_.append(line.rbegin() + (line.size() - kept), line.rend());
   ++lines_read_;
+  NoteCutLine(line);
   if (on_line_read_) on_line_read_();
   return true;
+}
+
+// Only the first characters of a line are read. Program text past them
+// would vanish without a word, and the message that follows (if any) would
+// point somewhere else; blanks past them lose nothing.
+void Scanner::NoteCutLine(const std::string& line) {
+  if (sink_ == nullptr || line.size() <= static_cast<std::size_t>(kMaxLineLength)) return;
+  if (line.find_first_not_of(" \t\f", kMaxLineLength) == std::string::npos) return;
+  sink_->Note("line " + std::to_string(lines_read_) + " is longer than " +
+              std::to_string(kMaxLineLength) + " characters: the rest of it is not read");
 }
 
 void Scanner::Fail(const std::string& message) {

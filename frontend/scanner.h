@@ -95,6 +95,8 @@ class Scanner {
   int NextChar();  // kEnd at end of input
   void PutBack(char c);
   bool TakeNextLine();
+  // Notes a line whose text goes on past the characters read.
+  void NoteCutLine(const std::string& line);
   void Fail(const std::string& message);
 };
 

@@ -330,5 +330,17 @@ TEST(ScannerTest, UnterminatedCommentIsNotedAndEndsInput) {
   EXPECT_EQ(Scan(lines), Tokens{});  // without a sink
 }
 
+// Text past a line's first 255 characters is not read; the user is told.
+TEST(ScannerTest, TextPastTheLineLimitIsNoted) {
+  const std::string fill(252, ' ');
+  const Lines lines = {"a", fill + "b c d", fill + "b    " + std::string(40, ' ')};
+  CollectingSink sink;
+  Scanner scanner(&lines, &sink);
+  EXPECT_EQ(ScanAll(scanner),
+            (Tokens{{kIdentifier, "a"}, {kIdentifier, "b"}, {kIdentifier, "c"}, {kIdentifier, "b"}}));
+  EXPECT_EQ(sink.notes, std::vector<std::string>{
+                            "line 2 is longer than 255 characters: the rest of it is not read"});
+}
+
 }  // namespace
 }  // namespace veldor
