@@ -8,7 +8,9 @@
 //   translate_program.cc     header, declarations, completion
 //   translate_blocks.cc      common process rules, SKIP, STOP, SEQ, PAR
 //   translate_expressions.cc assignments and expressions
-//   translate_control.cc     loops and timers
+//   translate_control.cc     IF, loops, BREAK, CONTINUE and timers
+//   translate_channels.cc    SEND, RECEIVE, GUARD, START, WAIT
+//   translate_choice.cc      CHOOSE and LOCK
 //   translate_exceptions.cc  scope control and exceptions
 // Constructs whose translation is not written yet keep the base class's
 // action, which reports "... is not supported yet" and so ends the compile.
@@ -99,10 +101,33 @@ class NetTranslator : public Translator {
   ParseValue BusyOf(const ParseValue& guard) override;
   ParseValue IsEmptyOf(const ParseValue& channel) override;
 
-  // translate_control.cc: BREAK needs an enclosing loop.
+  // translate_control.cc
+  void OpenIf() override;
+  ParseValue IfProcess(const ParseValue& condition, const ParseValue& then_process,
+                       const ParseValue& else_process) override;
+  void OpenWhile() override;
+  ParseValue WhileProcess(const ParseValue& condition, const ParseValue& process) override;
+  void OpenRepeat() override;
+  ParseValue RepeatProcess(const ParseValue& statement, const ParseValue& condition) override;
   ParseValue BreakProcess() override;
   ParseValue ContinueProcess() override;
   void OpenTimed(const ParseValue& kind) override;
+  ParseValue TimedProcess(const ParseValue& kind, const ParseValue& alarm,
+                          const ParseValue& process) override;
+
+  // translate_channels.cc
+  ParseValue SendProcess(const ParseValue& target, const ParseValue& channel) override;
+  ParseValue ReceiveProcess(const ParseValue& target, const ParseValue& channel) override;
+  ParseValue StartProcess(const ParseValue& guard) override;
+  ParseValue WaitProcess(const ParseValue& guard) override;
+  void OpenGuard() override;
+  ParseValue GuardProcess(const ParseValue& statement, const ParseValue& guard) override;
+
+  // translate_choice.cc
+  void OpenChoose() override;
+  ParseValue ChooseProcess() override;
+  void OpenLock(const ParseValue& lock) override;
+  ParseValue LockProcess(const ParseValue& lock) override;
 
   // translate_exceptions.cc: PROPAGATE needs an enclosing handler.
   ParseValue RetryProcess(const ParseValue& depth) override;
@@ -148,6 +173,12 @@ class NetTranslator : public Translator {
   bool IsWholeArray(const std::string& key) const;
   // Pops the value's type and the target's; reports a mismatch.
   bool AssignedTypesAgree();
+
+  // Control flow and timers (translate_control.cc).
+
+  // Channels and guards (translate_channels.cc).
+
+  // CHOOSE and LOCK (translate_choice.cc).
 
   // Declarations (translate_program.cc).
   void DeclareConstant(const char* kind, const ParseValue& name);

@@ -1,6 +1,4 @@
-// Translation of loops and timed processes. Their generators come with the
-// control-flow constructs; until then only the checks that come first are
-// made here.
+// Translation of IF, the loops, BREAK, CONTINUE and the timed processes.
 #include "frontend/net_translator.h"
 #include "frontend/tokens.h"
 
@@ -21,6 +19,32 @@ ParseValue NetTranslator::ContinueProcess() {
 void NetTranslator::OpenTimed(const ParseValue& kind) {
   if (kind.int_value == token::kTry && !ResetLinksExist()) return;
   Translator::OpenTimed(kind);
+}
+
+void NetTranslator::OpenIf() { Translator::OpenIf(); }
+
+ParseValue NetTranslator::IfProcess(const ParseValue& condition,
+                                    const ParseValue& then_process,
+                                    const ParseValue& else_process) {
+  return Translator::IfProcess(condition, then_process, else_process);
+}
+
+void NetTranslator::OpenWhile() { Translator::OpenWhile(); }
+
+ParseValue NetTranslator::WhileProcess(const ParseValue& condition, const ParseValue& process) {
+  return Translator::WhileProcess(condition, process);
+}
+
+void NetTranslator::OpenRepeat() { Translator::OpenRepeat(); }
+
+ParseValue NetTranslator::RepeatProcess(const ParseValue& statement,
+                                        const ParseValue& condition) {
+  return Translator::RepeatProcess(statement, condition);
+}
+
+ParseValue NetTranslator::TimedProcess(const ParseValue& kind, const ParseValue& alarm,
+                                       const ParseValue& process) {
+  return Translator::TimedProcess(kind, alarm, process);
 }
 
 }  // namespace veldor

@@ -1,0 +1,7 @@
+#include "generate/channels.h"
+
+#include "generate/roles.h"
+
+namespace veldor {
+
+}  // namespace veldor

@@ -1,0 +1,7 @@
+#include "generate/guards.h"
+
+#include "generate/roles.h"
+
+namespace veldor {
+
+}  // namespace veldor
