@@ -11,6 +11,7 @@
 //   translate_control.cc     IF, loops, BREAK, CONTINUE and timers
 //   translate_channels.cc    SEND, RECEIVE, GUARD, START, WAIT
 //   translate_choice.cc      CHOOSE and LOCK
+//   translate_asm.cc         ASM blocks
 //   translate_exceptions.cc  scope control and exceptions
 // Constructs whose translation is not written yet keep the base class's
 // action, which reports "... is not supported yet" and so ends the compile.
@@ -129,6 +130,19 @@ class NetTranslator : public Translator {
   void OpenLock(const ParseValue& lock) override;
   ParseValue LockProcess(const ParseValue& lock) override;
 
+  // translate_asm.cc
+  void OpenAsm() override;
+  ParseValue AsmProcess() override;
+  void EquationTarget(const ParseValue& neuron) override;
+  void EquationFunction(const ParseValue& function, const ParseValue& bias) override;
+  void AsmNeuronTerm(const ParseValue& weight, const ParseValue& neuron) override;
+  void AsmVariableTerm(const ParseValue& weight, const ParseValue& variable) override;
+  ParseValue AsmRealWeight(const ParseValue& sign, const ParseValue& real) override;
+  ParseValue AsmIntWeight(const ParseValue& sign, const ParseValue& integer) override;
+  ParseValue AsmCodedWeight(const ParseValue& sign, const ParseValue& coding,
+                            const ParseValue& inner) override;
+  ParseValue AsmNamedWeight(const ParseValue& sign, const ParseValue& name) override;
+
   // translate_exceptions.cc: PROPAGATE needs an enclosing handler.
   ParseValue RetryProcess(const ParseValue& depth) override;
   ParseValue AbortProcess(const ParseValue& depth) override;
@@ -177,6 +191,11 @@ class NetTranslator : public Translator {
   // Control flow and timers (translate_control.cc).
 
   // Channels and guards (translate_channels.cc).
+  // The channel |channel| of a SEND or RECEIVE whose target's type is on
+  // the type stack (it is popped): its key, or "" after reporting.
+  std::string TransferChannel(const ParseValue& channel);
+  // The key of the guard variable |guard|, or "" after reporting.
+  std::string FindGuard(const ParseValue& guard);
 
   // CHOOSE and LOCK (translate_choice.cc).
 
@@ -187,12 +206,22 @@ class NetTranslator : public Translator {
   // The array's key, or "" after reporting why it cannot be made.
   std::string DeclareArray(const Site& site, const std::string& name);
 
+  // The ASM block being translated: where it stands, its prefix, the
+  // neuron of the line being read, and whether that is the first line.
+  struct AsmBlock {
+    Site site;
+    std::string block;
+    std::string target;
+    bool first_line = true;
+  };
+
   Net& net_;
   std::int32_t initial_suffix_;
   std::int64_t max_neurons_;
   CompileOutcome& outcome_;
   TranslationState state_;
   GenContext gen_;
+  AsmBlock asm_;
 };
 
 }  // namespace veldor

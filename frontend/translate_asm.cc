@@ -1,0 +1,104 @@
+// Translation of ASM blocks: neurons written as equations, line by line.
+// A line reads "x(t+1) = f( w * y(t) + w * v ... b );": {equation_target}
+// names the line's neuron, each term adds one synapse into it, and
+// {equation_function} sets its function and its bias b.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/codes.h"
+#include "frontend/net_translator.h"
+#include "generate/asm.h"
+#include "generate/roles.h"
+
+namespace veldor {
+namespace {
+
+// The block's own In and Out are its frame, not equation neurons: an
+// equation on them would rewire how the block starts and ends.
+bool IsFrameName(const std::string& name) { return name == "In" || name == "Out"; }
+
+constexpr char kFrameNameMessage[] = "Cannot use IN or OUT id. for Neuron name on ASM lines";
+
+// alfaI's integer: the inner value truncated toward zero; one beyond 64 bits
+// saturates like any code out of range.
+std::int64_t TruncatedInteger(extended inner) {
+  constexpr extended kLimit = 9.2e18L;
+  if (std::isnan(inner)) return 0;
+  if (inner >= kLimit) return std::numeric_limits<std::int64_t>::max();
+  if (inner <= -kLimit) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(std::truncl(inner));
+}
+
+}  // namespace
+
+void NetTranslator::OpenAsm() {
+  MarkLine();
+  asm_.site = state_.CurrentSite();
+  const Placed placed = InsertAsm(gen_, asm_.site);
+  state_.Keep(placed);
+  asm_.block = placed.block;
+  asm_.target.clear();
+  asm_.first_line = true;
+}
+
+ParseValue NetTranslator::AsmProcess() {
+  gen_.Link(asm_.target, Out(asm_.block), 1.0L);
+  return ParseValue::Name(asm_.block);
+}
+
+void NetTranslator::EquationTarget(const ParseValue& neuron) {
+  if (!Check(!IsFrameName(neuron.name), kFrameNameMessage)) return;
+  MarkLine();
+  asm_.target = AsmNeuron(gen_, asm_.site, asm_.block, neuron.name);
+  if (asm_.first_line) {
+    gen_.Link(In(asm_.block), asm_.target, 1.0L);
+    asm_.first_line = false;
+  }
+}
+
+void NetTranslator::AsmNeuronTerm(const ParseValue& weight, const ParseValue& neuron) {
+  if (!Check(!IsFrameName(neuron.name), kFrameNameMessage)) return;
+  MarkLine();
+  const std::string source = AsmNeuron(gen_, asm_.site, asm_.block, neuron.name);
+  gen_.Link(source, asm_.target, weight.real_value);
+}
+
+void NetTranslator::AsmVariableTerm(const ParseValue& weight, const ParseValue& variable) {
+  const SymbolTable& symbols = state_.symbols();
+  std::string key = symbols.FindVariable(state_.scopes(), state_.reset_scope(), variable.name);
+  if (key.empty()) key = symbols.FindConstant(variable.name);
+  if (!Check(!key.empty(), "Cannot access variable or constant")) return;
+  gen_.Link(key, asm_.target, weight.real_value);
+}
+
+void NetTranslator::EquationFunction(const ParseValue& function, const ParseValue& bias) {
+  SetAsmEquation(gen_, asm_.target, AsmFunctionNamed(function.name), bias.real_value);
+}
+
+ParseValue NetTranslator::AsmRealWeight(const ParseValue& sign, const ParseValue& real) {
+  return ParseValue::Real(sign.real_value * real.real_value);
+}
+
+ParseValue NetTranslator::AsmIntWeight(const ParseValue& sign, const ParseValue& integer) {
+  return ParseValue::Real(sign.real_value * static_cast<extended>(integer.int_value));
+}
+
+// alfaR(x) and alfaI(n) write a value in its coding, as a weight or a bias.
+ParseValue NetTranslator::AsmCodedWeight(const ParseValue& sign, const ParseValue& coding,
+                                         const ParseValue& inner) {
+  if (coding.name == "alfaR") return ParseValue::Real(sign.real_value * CodeReal(inner.real_value));
+  if (coding.name == "alfaI") {
+    return ParseValue::Real(sign.real_value * CodeInt(TruncatedInteger(inner.real_value)));
+  }
+  Check(false, "Unknown ASM function");
+  return {};
+}
+
+// M is the weight that turns any positive code into a full pulse.
+ParseValue NetTranslator::AsmNamedWeight(const ParseValue& sign, const ParseValue& name) {
+  if (!Check(name.name == "M", "Unknown ASM value")) return {};
+  return ParseValue::Real(sign.real_value * 1e13L);
+}
+
+}  // namespace veldor
