@@ -1,35 +1,10 @@
 #include "generate/processes.h"
 
 #include "generate/roles.h"
+#include "generate/scope_frame.h"
 
 namespace veldor {
 namespace {
-
-// The six neurons that let RESET, RETRY, ABORT and RETURN act on a scope.
-void AddScopeFrameNeurons(GenContext& g, const std::string& p) {
-  for (const std::string& role :
-       {ResetOf(p), RetryOf(p), AbortOf(p), ReslOf(p), DRetOf(p), DAbrOf(p)}) {
-    g.Make(role, 0);
-  }
-}
-
-// Retry resets the scope and restarts it; Abort resets it and reports Out.
-void AddScopeFrameLinks(GenContext& g, const std::string& p) {
-  g.Link(RetryOf(p), ResetOf(p), 1.0L);
-  g.Link(RetryOf(p), DRetOf(p), 1.0L);
-  g.Link(DRetOf(p), In(p), 2.0L);  // overrides one concurrent inhibition
-  g.Link(AbortOf(p), ResetOf(p), 1.0L);
-  g.Link(AbortOf(p), DAbrOf(p), 1.0L);
-  g.Link(DAbrOf(p), Out(p), 1.0L);
-}
-
-// An outer reset spreads into the scope and cancels its pending requests.
-void AddOuterFrameLinks(GenContext& g, const std::string& r, const std::string& p) {
-  g.Link(ResetOf(r), ResetOf(p), 1.0L);
-  g.Link(ResetOf(r), RetryOf(p), -1.0L);
-  g.Link(ResetOf(r), AbortOf(p), -1.0L);
-  g.Link(ResetOf(r), ReslOf(p), -1.0L);
-}
 
 // Numbers a SEQ, PAR, CHOOSE or LOCK block and makes its In, Out and, with
 // reset links, its scope frame.
