@@ -29,6 +29,7 @@
 #include "frontend/translation_state.h"
 #include "frontend/translator.h"
 #include "generate/gen_context.h"
+#include "generate/scope_control.h"
 
 namespace veldor {
 
@@ -150,6 +151,9 @@ class NetTranslator : public Translator {
   ParseValue ReturnProcess(const ParseValue& name) override;
   ParseValue PropagateProcess() override;
   void PassExceptions() override;
+  ParseValue RaiseProcess(const ParseValue& exception) override;
+  void OpenHandler(const ParseValue& exception) override;
+  void Handler(const ParseValue& exception, const ParseValue& statement) override;
 
  private:
   // Constructs that need the scope frame ask this first: under NORESET it
@@ -189,15 +193,29 @@ class NetTranslator : public Translator {
   bool AssignedTypesAgree();
 
   // Control flow and timers (translate_control.cc).
+  // Pops the condition's type if it is BOOLEAN; otherwise reports |message|.
+  bool ConditionIsBoolean(std::string_view message);
+  // Makes the loop block with |open| at the current site, puts it on the
+  // loop stack and detaches its components with |word|.
+  void OpenLoop(Placed (*open)(GenContext&, const Site&), std::string_view word);
+  // Takes the innermost loop off the loop stack and gives it.
+  std::string CloseLoop();
+  // The reset scope each open loop was made in, innermost last: a BREAK in
+  // that same scope is in a loop body that has no scope of its own.
+  std::vector<std::string> loop_scopes_;
 
   // Channels and guards (translate_channels.cc).
-  // The channel |channel| of a SEND or RECEIVE whose target's type is on
-  // the type stack (it is popped): its key, or "" after reporting.
-  std::string TransferChannel(const ParseValue& channel);
+  // The channel |channel| of a SEND or RECEIVE of |target|, whose type is
+  // on the type stack (it is popped): its key, or "" after reporting.
+  std::string TransferChannel(const ParseValue& target, const ParseValue& channel);
   // The key of the guard variable |guard|, or "" after reporting.
   std::string FindGuard(const ParseValue& guard);
 
   // CHOOSE and LOCK (translate_choice.cc).
+
+  // Scope control (translate_exceptions.cc): RESET, ABORT or RETRY of the
+  // scope |depth| carets out.
+  ParseValue ScopeRequest(const ParseValue& depth, veldor::ScopeRequest request);
 
   // Declarations (translate_program.cc).
   void DeclareConstant(const char* kind, const ParseValue& name);

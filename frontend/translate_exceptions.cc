@@ -1,38 +1,95 @@
 // Translation of scope control (RETRY, ABORT, RESET, RETURN) and of
-// exceptions. Their generators come with the exception constructs; until
-// then only the checks that come first are made here.
+// exceptions (RAISE, WHEN handlers, PROPAGATE, and the passing of what a
+// block does not catch at its end).
 #include "frontend/net_translator.h"
+#include "generate/processes.h"
+#include "generate/scope_control.h"
 
 namespace veldor {
 
-ParseValue NetTranslator::RetryProcess(const ParseValue& depth) {
+// N carets choose the scope N places out; the scopes inside it are reset
+// with it.
+ParseValue NetTranslator::ScopeRequest(const ParseValue& depth, veldor::ScopeRequest request) {
   if (!ResetLinksExist()) return {};
-  return Translator::RetryProcess(depth);
+  const std::size_t carets = depth.int_value > 0 ? static_cast<std::size_t>(depth.int_value) : 0;
+  std::vector<std::string> inner;
+  for (std::size_t i = 0; i < carets; ++i) inner.push_back(state_.ResetScopeAt(i));
+  Site site = state_.CurrentSite();
+  site.reset = state_.ResetScopeAt(carets);
+  MarkLine();
+  return KeepBlock(InsertScopeRequest(gen_, site, request, inner));
+}
+
+ParseValue NetTranslator::RetryProcess(const ParseValue& depth) {
+  return ScopeRequest(depth, veldor::ScopeRequest::kRetry);
 }
 
 ParseValue NetTranslator::AbortProcess(const ParseValue& depth) {
-  if (!ResetLinksExist()) return {};
-  return Translator::AbortProcess(depth);
+  return ScopeRequest(depth, veldor::ScopeRequest::kAbort);
 }
 
 ParseValue NetTranslator::ResetProcess(const ParseValue& depth) {
-  if (!ResetLinksExist()) return {};
-  return Translator::ResetProcess(depth);
+  return ScopeRequest(depth, veldor::ScopeRequest::kReset);
 }
 
 ParseValue NetTranslator::ReturnProcess(const ParseValue& name) {
   if (!ResetLinksExist()) return {};
-  return Translator::ReturnProcess(name);
+  const SymbolTable& symbols = state_.symbols();
+  std::string key = symbols.FindVariable(state_.scopes(), state_.reset_scope(), name.name);
+  if (key.empty()) key = symbols.FindConstant(name.name);
+  if (!Check(!key.empty(), "Don't recognize variable to return")) return {};
+  MarkLine();
+  return KeepBlock(InsertReturn(gen_, state_.CurrentSite(), key));
 }
 
+// The check for NORESET has run at the name ({check_reset}).
+ParseValue NetTranslator::RaiseProcess(const ParseValue& exception) {
+  MarkLine();
+  const ParseValue block = KeepBlock(InsertRaise(
+      gen_, state_.CurrentSite(), ExceptionOf(state_.reset_scope(), exception.name)));
+  if (!state_.pending_exceptions().Contains(exception.name)) {
+    state_.pending_exceptions().InsertFront(exception.name);
+  }
+  return block;
+}
+
+void NetTranslator::OpenHandler(const ParseValue& exception) {
+  state_.EnterHandler(exception.name);
+  state_.Detach("exception");
+}
+
+void NetTranslator::Handler(const ParseValue& exception, const ParseValue& statement) {
+  state_.Reattach();
+  state_.LeaveHandler();
+  const std::string scope = state_.reset_scope();
+  const std::string key =
+      state_.symbols().FindVariable(state_.scopes(), scope, exception.name);
+  if (!Check(key.rfind("VARE", 0) == 0, "Don't recognize exception")) return;
+  InsertWhen(gen_, scope, key, statement.name);
+  state_.pending_exceptions().Remove(exception.name);
+}
+
+// In the main program there is no enclosing scope to pass the exception
+// to, so PROPAGATE does nothing there.
 ParseValue NetTranslator::PropagateProcess() {
   if (!ResetLinksExist()) return {};
   if (!Check(state_.InHandler(), "PROPAGATE outside an exception handler")) return {};
-  return Translator::PropagateProcess();
+  MarkLine();
+  const std::string scope = state_.reset_scope();
+  if (gen_.IsRoot(scope)) return KeepBlock(InsertSkip(gen_, state_.CurrentSite()));
+  const std::string target =
+      state_.symbols().FindRaiseTarget(state_.scopes(), scope, state_.HandledException());
+  return KeepBlock(InsertRaise(gen_, state_.CurrentSite(), target));
 }
 
-// Exceptions are raised only by RAISE, whose translation reports that it is
-// not supported yet, so nothing is pending here.
-void NetTranslator::PassExceptions() {}
+// Just before a SEQ, PAR, CHOOSE or LOCK ends: what it raised and did not
+// catch goes to the enclosing scope, the latest raised first.
+void NetTranslator::PassExceptions() {
+  const std::string scope = state_.reset_scope();
+  const std::string outer = state_.scopes().ParentName(scope);
+  while (const std::optional<std::string> name = state_.pending_exceptions().RemoveFirst()) {
+    PassException(gen_, scope, outer, *name);
+  }
+}
 
 }  // namespace veldor

@@ -34,6 +34,7 @@ void TranslationState::EmptyStacks() {
   handlers_.Clear();
   removals_.Clear();
   pending_exceptions_.Clear();
+  pending_outside_handlers_.clear();
 }
 
 Site TranslationState::CurrentSite() const {
@@ -114,6 +115,26 @@ void TranslationState::PushParent(std::string_view prefix, BlockKind kind) {
 
 void TranslationState::PopParent() {
   if (!parents_.empty()) parents_.pop_back();
+}
+
+void TranslationState::EnterHandler(const std::string& exception) {
+  handlers_.Push(exception);
+  pending_outside_handlers_.push_back(std::move(pending_exceptions_));
+  pending_exceptions_ = NameList();
+}
+
+// The names still pending inside the handler were raised after the ones
+// outside it, so they go in front, oldest of them last.
+void TranslationState::LeaveHandler() {
+  handlers_.Pop();
+  if (pending_outside_handlers_.empty()) return;
+  NameList raised_inside = std::move(pending_exceptions_);
+  pending_exceptions_ = std::move(pending_outside_handlers_.back());
+  pending_outside_handlers_.pop_back();
+  const std::vector<std::string> names = raised_inside.Names();
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!pending_exceptions_.Contains(*it)) pending_exceptions_.InsertFront(*it);
+  }
 }
 
 }  // namespace veldor

@@ -52,6 +52,9 @@ class TranslationState {
   Site CurrentSite() const;
   // The reset scope R: the scope names are looked up from.
   std::string reset_scope() const { return resets_.Top(); }
+  // The scope |depth| places out from the innermost one (0 is reset_scope());
+  // past the outermost, the outermost (the root block).
+  std::string ResetScopeAt(std::size_t depth) const { return resets_.Nth(depth); }
 
   // Takes what a generator made: its block becomes the current block, and
   // the activator moves on.
@@ -88,8 +91,12 @@ class TranslationState {
   bool InLoop() const { return !loops_.IsEmpty(); }
   std::string InnermostLoop() const { return loops_.Top(); }
 
-  void EnterHandler(const std::string& exception) { handlers_.Push(exception); }
-  void LeaveHandler() { handlers_.Pop(); }
+  // A handler's statement may be a block of its own, whose end passes on
+  // every pending exception; those are its enclosing block's to pass, so a
+  // handler starts with none pending and gets them back when it ends,
+  // together with what its statement raised and did not pass.
+  void EnterHandler(const std::string& exception);
+  void LeaveHandler();
   bool InHandler() const { return !handlers_.IsEmpty(); }
   // The exception the innermost handler handles.
   std::string HandledException() const { return handlers_.Top(); }
@@ -139,6 +146,7 @@ class TranslationState {
   NameStack handlers_;
   NameStack removals_;
   NameList pending_exceptions_;
+  std::vector<NameList> pending_outside_handlers_;
   std::int64_t array_size_ = 1;
   ValueType array_element_type_ = ValueType::kOther;
   SymbolTable symbols_;

@@ -62,7 +62,7 @@ Placed InsertPar(GenContext& g, const Site& site) {
     g.Link(ResetOf(p), In(p), -1.0L);
     g.Link(ResetOf(p), Out(p), -1.0L);
     g.Link(ResetOf(p), WaitOf(p), -1.0L);
-    AddScopeFrameLinks(g, p);
+    AddScopeFrameLinks(g, p, /*abort_weight=*/2.0L);
     if (!g.IsRoot(site.reset)) {
       AddOuterFrameLinks(g, site.reset, p);
       g.Link(ResetOf(site.reset), WaitOf(p), -1.0L);

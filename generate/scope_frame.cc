@@ -11,13 +11,13 @@ void AddScopeFrameNeurons(GenContext& g, const std::string& p) {
   }
 }
 
-void AddScopeFrameLinks(GenContext& g, const std::string& p) {
+void AddScopeFrameLinks(GenContext& g, const std::string& p, extended abort_weight) {
   g.Link(RetryOf(p), ResetOf(p), 1.0L);
   g.Link(RetryOf(p), DRetOf(p), 1.0L);
   g.Link(DRetOf(p), In(p), 2.0L);  // overrides one concurrent inhibition
   g.Link(AbortOf(p), ResetOf(p), 1.0L);
   g.Link(AbortOf(p), DAbrOf(p), 1.0L);
-  g.Link(DAbrOf(p), Out(p), 1.0L);
+  g.Link(DAbrOf(p), Out(p), abort_weight);
 }
 
 void AddOuterFrameLinks(GenContext& g, const std::string& r, const std::string& p) {

@@ -16,8 +16,10 @@ namespace veldor {
 void AddScopeFrameNeurons(GenContext& g, const std::string& p);
 
 // Retry resets the scope and restarts it from its In (2.0, over one
-// concurrent inhibition); Abort resets it and reports its Out.
-void AddScopeFrameLinks(GenContext& g, const std::string& p);
+// concurrent inhibition); Abort resets it and reports its Out, with
+// |abort_weight|: a PAR's own Reset inhibits its Out in the very iteration
+// dAbr fires, so a PAR needs 2.0 there to finish at all.
+void AddScopeFrameLinks(GenContext& g, const std::string& p, extended abort_weight = 1.0L);
 
 // The Reset of the enclosing scope |r| spreads into p's Reset and cancels
 // p's pending Retry, Abort and Resl.
