@@ -144,6 +144,112 @@ TEST_F(VeldorcProgramTest, FeedsTheInputChannelsOfAProgramThatNeverEnds) {
             "so U3 is never fed\n");
 }
 
+// A program adds up three integers it RECEIVEs from IN1 and SENDs the sum
+// to OUT1. Input values are codes (an integer n is 0.5 + n / 10^13). The
+// two values due at 5 enter IN1 one at a time, the second as soon as the
+// first RECEIVE has emptied the channel; the third RECEIVE waits for the
+// value due at 30. OUT1 holds the code of the sum, shown raw.
+TEST_F(VeldorcProgramTest, ReceivesFromAnInputChannelAndSendsToAnOutputChannel) {
+  const std::string path = Program(
+      "adder.net",
+      "VELDOR adder(1,1) IS\n"
+      "VAR n, sum : INTEGER;\n"
+      "SEQ\n"
+      "  sum := 0;\n"
+      "  RECEIVE n FROM IN1; sum := sum + n;\n"
+      "  RECEIVE n FROM IN1; sum := sum + n;\n"
+      "  RECEIVE n FROM IN1; sum := sum + n;\n"
+      "  SEND sum TO OUT1;\n"
+      "ENDSEQ;\n"
+      "ENDDEF.\n");
+  const Outcome o =
+      Run({"run", path, "--vars", "--input", "U1:30:0:0.5000000000100", "--input",
+           "U1:5:0:0.5000000000007", "--input", "U1:5:0:0.4999999999998", "--watch", "RECV1Out",
+           "--watch", "RECV2Out", "--watch", "RECV3Out"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out,
+            "RECV1Out = 0\n"
+            "RECV2Out = 0\n"
+            "RECV3Out = 0\n"
+            "IN1 = 0\n"
+            "OUT1 = 0.5000000000105\n"
+            "n = 100\n"
+            "sum = 105\n"
+            "end: iteration 47, end neuron fired\n");
+  EXPECT_EQ(o.err, "OK : 93 Neurons and 185 Synapses\n");
+  // Without the value due at 30 the third RECEIVE waits for ever.
+  const Outcome starved = Run({"run", path, "--vars", "--max-iter", "500", "--input",
+                               "U1:5:0:0.5000000000007", "--input", "U1:5:0:0.4999999999998",
+                               "--watch", "RECV3In"});
+  EXPECT_EQ(starved.out,
+            "RECV3In = 1\n"
+            "IN1 = 0\n"
+            "OUT1 = 0\n"
+            "n = -2\n"
+            "sum = 5\n"
+            "end: iteration 500, limit reached\n");
+}
+
+// An echo of one REAL, traced: a value due at iteration 1 enters once the
+// start pulse has set the channel's flag, before the second step; the
+// RECEIVE takes it, its variable holds it one iteration after its Out, and
+// the SEND puts it into OUT1 two iterations after its Wait.
+TEST_F(VeldorcProgramTest, TracesAnEchoFromInputToOutput) {
+  const std::string path = Program("echo.net",
+                                   "VELDOR echo(1,1) IS\n"
+                                   "VAR r : REAL;\n"
+                                   "SEQ\n"
+                                   "  RECEIVE r FROM IN1;\n"
+                                   "  SEND r TO OUT1;\n"
+                                   "ENDSEQ;\n"
+                                   "ENDDEF.\n");
+  const Outcome o = Run({"run", path, "--vars", "--input", "U1:1:0:0.75", "--watch",
+                         "VARCMn0:IN1", "--watch", "VARCMn0:IN1Flg", "--watch", "RECV1Out",
+                         "--watch", "VARRMn0:r", "--watch", "SEND1Wait", "--watch",
+                         "VARCMn0:OUT1", "--trace", "-"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out,
+            "iter,VARCMn0:IN1,VARCMn0:IN1Flg,RECV1Out,VARRMn0:r,SEND1Wait,VARCMn0:OUT1\n"
+            "1,0,0,0,0,0,0\n"
+            "2,0,1,0,0,0,0\n"
+            "3,0.75,0,0,0,0,0\n"
+            "4,0.75,0,0,0,0,0\n"
+            "5,0,1,1,0,0,0\n"
+            "6,0,1,0,0.75,0,0\n"
+            "7,0,1,0,0.75,1,0\n"
+            "8,0,1,0,0.75,0,0\n"
+            "9,0,1,0,0.75,0,0.75\n"
+            "10,0,1,0,0.75,0,0.75\n"
+            "VARCMn0:IN1 = 0\n"
+            "VARCMn0:IN1Flg = 1\n"
+            "RECV1Out = 0\n"
+            "VARRMn0:r = 0.75\n"
+            "SEND1Wait = 0\n"
+            "VARCMn0:OUT1 = 0.75\n"
+            "IN1 = 0\n"
+            "OUT1 = 0.75\n"
+            "r = 5000000\n"
+            "end: iteration 10, end neuron fired\n");
+}
+
+// Nothing empties an output channel: it holds the first value sent, and a
+// second SEND to it waits for ever.
+TEST_F(VeldorcProgramTest, AnOutputChannelHoldsOneValue) {
+  const std::string path = Program(
+      "twice.net",
+      "VELDOR twice(0,1) IS\n"
+      "VAR a, b : BOOLEAN;\n"
+      "SEQ a := TRUE; SEND a TO OUT1; SEND b TO OUT1; ENDSEQ;\n"
+      "ENDDEF.\n");
+  const Outcome o = Run({"run", path, "--vars", "--max-iter", "200", "--watch", "SEND2In"});
+  EXPECT_EQ(o.out,
+            "SEND2In = 1\n"
+            "OUT1 = 1\n"
+            "a = TRUE\n"
+            "b = FALSE\n"
+            "end: iteration 200, limit reached\n");
+}
+
 // The default Session compiles with the real compiler too.
 TEST(DefaultSessionTest, CompilesAndRunsWithCompileProgram) {
   Session session;

@@ -147,6 +147,29 @@ TEST(ChannelsTest, AScopeResetClearsAWaitingTransfer) {
   }
 }
 
+// ABORT^ of a PAR resets its branches: a SEND waiting in one of them
+// forgets its start, so once the RECEIVE after the PAR has emptied the
+// channel it stays empty.
+TEST(ChannelsTest, AnAbortedParLeavesItsWaitingSendIdle) {
+  Net net;
+  CompileBody(net,
+              "SEQ x := 4;\n"
+              "  PAR SEQ SEND x TO c; SEND y TO c; ENDSEQ;\n"
+              "      SEQ SKIP; SKIP; SKIP; SKIP; SKIP; SKIP; SKIP; SKIP; ABORT ^; ENDSEQ;\n"
+              "  ENDPAR;\n"
+              "  RECEIVE y FROM c;\n"
+              "ENDSEQ;");
+  auto times = FiringTimes(net, "Mn0In", 80);
+  ASSERT_EQ(times["PAR1Out"].size(), 1u);
+  ASSERT_FALSE(times["SEND2In"].empty());
+  EXPECT_LE(times["SEND2In"].back(), times["PAR1Out"][0]);
+  EXPECT_TRUE(times["SEND2Wait"].empty());
+  EXPECT_EQ(times["Mn0Out"].size(), 1u);
+  EXPECT_EQ(net.GetValue("VARIMn0:y"), CodeInt(4));
+  EXPECT_EQ(net.GetValue("VARCMn0:c"), 0.0L);
+  EXPECT_EQ(net.GetValue("VARCMn0:cFlg"), 1.0L);
+}
+
 // GUARD finishes one iteration after its In, START too, and the guard's
 // pulse starts the attached SEQ two iterations later; WAIT finishes three
 // iterations after the attached SEQ's Out, when the guard's flag is back.
