@@ -1,7 +1,185 @@
 #include "generate/choice.h"
 
+#include "engine/codes.h"
+#include "engine/neuron_name.h"
+#include "generate/expressions.h"
 #include "generate/roles.h"
+#include "generate/scope_frame.h"
 
 namespace veldor {
+namespace {
+
+// The neuron that takes a LOCK's token and starts its body.
+std::string TakeOf(std::string_view lock) { return RoleOf(lock, "dIn"); }
+
+// The frame links of a CHOOSE or LOCK around its dIn |d|: its own Reset
+// holds back d, so a reset scope starts no alternative and takes no token;
+// the outer scope's Reset inhibits In, Out and d and spreads into the frame.
+void AddFrameAroundDIn(GenContext& g, const Site& site, const std::string& p,
+                       const std::string& d) {
+  if (!g.reset_enabled()) return;
+  g.Link(ResetOf(p), d, -1.0L);
+  AddScopeFrameLinks(g, p);
+  if (g.IsRoot(site.reset)) return;
+  LinkResets(g, site, {In(p), Out(p), d});
+  AddOuterFrameLinks(g, site.reset, p);
+}
+
+// --- the draw of a CHOOSE ------------------------------------------------------
+
+bool BitSet(std::int64_t code, int i) { return ((code >> (i - 1)) & 1) != 0; }
+
+// Bit b is the random boolean itself; bit i < b sees it b - i iterations
+// late, so the b bits of one draw are b consecutive values.
+void LinkDrawBits(GenContext& g, const std::string& c, int b) {
+  for (int i = 1; i <= b - 1; ++i) g.Link(kRandomBoolean, DrawDelayOf(c, 1, i), 1.0L);
+  if (b > 0) g.Link(kRandomBoolean, DrawBitOf(c, b), 1.0L);
+  for (int i = 1; i <= b - 1; ++i) {
+    for (int j = 1; j <= b - i - 1; ++j) g.Link(DrawDelayOf(c, j, i), DrawDelayOf(c, j + 1, i), 1.0L);
+  }
+  for (int i = 1; i <= b - 1; ++i) g.Link(DrawDelayOf(c, b - i, i), DrawBitOf(c, i), 1.0L);
+}
+
+// Entry k fires when every bit shows k - 1: a shown 1 bit adds +1.0 that
+// its bias takes back, any mismatch costs 1.0, and dIn adds the firing 1.
+void LinkEntries(GenContext& g, const std::string& c, int b, std::int64_t entries) {
+  for (int i = 1; i <= b; ++i) {
+    for (std::int64_t k = 1; k <= entries; ++k) {
+      const std::string entry = EntryOf(c, k);
+      if (BitSet(k - 1, i)) {
+        g.Link(DrawBitOf(c, i), entry, 1.0L);
+        g.net().SetBias(entry, g.net().GetBias(entry) - 1.0L);
+      } else {
+        g.Link(DrawBitOf(c, i), entry, -1.0L);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// --- CHOOSE --------------------------------------------------------------------
+
+std::string DrawBitOf(std::string_view choose, int i) {
+  return RoleOf(choose, "G_" + Int64ToText(i));
+}
+
+std::string DrawDelayOf(std::string_view choose, int j, int i) {
+  return RoleOf(choose, "d" + Int64ToText(j) + "G" + Int64ToText(i));
+}
+
+int ChooseBits(std::int64_t n) {
+  int b = 0;
+  while (b < 62 && (std::int64_t{1} << b) < n) ++b;
+  return b;
+}
+
+Placed InsertChoose(GenContext& g, const Site& site) {
+  const std::string c = g.NextPrefix("CHO");
+  g.Make(In(c), 0);
+  g.Make(Out(c), 0);
+  g.Make(EntryCounterOf(c), 1);
+  if (g.reset_enabled()) AddScopeFrameNeurons(g, c);
+  InsertGuessNeurons(g);
+  Hook(g, site, c);
+  g.Link(In(c), EntryCounterOf(c), 1.0L);
+  AddFrameAroundDIn(g, site, c, EntryCounterOf(c));
+  return {c, site.activator};
+}
+
+std::int64_t AlternativesOf(GenContext& g, const std::string& choose) {
+  return static_cast<std::int64_t>(g.net().GetBias(EntryCounterOf(choose))) - 1;  // truncation
+}
+
+Placed CloseChoose(GenContext& g, const Site& site, const std::string& c) {
+  const std::int64_t n = AlternativesOf(g, c);
+  const int b = ChooseBits(n);
+  const std::int64_t entries = std::int64_t{1} << b;
+  const std::string outer_reset = ResetOf(site.reset);
+  const std::string counter = EntryCounterOf(c);
+  for (int i = 1; i <= b; ++i) {
+    g.Make(DrawBitOf(c, i), -1);
+    g.Link(outer_reset, DrawBitOf(c, i), -1.0L);
+  }
+  for (int i = 1; i <= b - 1; ++i) {
+    for (int j = 1; j <= b - i; ++j) {
+      g.Make(DrawDelayOf(c, j, i), 0);
+      g.Link(outer_reset, DrawDelayOf(c, j, i), -1.0L);
+    }
+  }
+  for (int i = 1; i <= b; ++i) {
+    g.Link(In(c), DrawBitOf(c, i), 1.0L);
+    g.Link(outer_reset, DrawBitOf(c, i), -1.0L);
+  }
+  for (std::int64_t k = 1; k <= n; ++k) g.Link(counter, EntryOf(c, k), 1.0L);
+  LinkDrawBits(g, c, b);
+  // A spare entry draws again, so every alternative keeps the same chance.
+  for (std::int64_t k = n + 1; k <= entries; ++k) {
+    g.Make(EntryOf(c, k), 0);
+    g.Link(counter, EntryOf(c, k), 1.0L);
+    g.Link(EntryOf(c, k), In(c), 1.0L);
+  }
+  LinkEntries(g, c, b, entries);
+  g.net().SetBias(counter, 0);
+  return {c, NextActivator(site, c)};
+}
+
+// --- LOCK ----------------------------------------------------------------------
+
+std::string LockCounterOf(std::string_view name) { return CutName("VARL" + std::string(name)); }
+
+std::string LockSlotOf(std::string_view ring, std::int64_t k) {
+  return RoleOf(ring, Int64ToText(k));
+}
+
+std::string LockSlotDelayOf(std::string_view ring, std::int64_t k) {
+  return RoleOf(ring, Int64ToText(k) + "d");
+}
+
+Placed InsertLock(GenContext& g, const Site& site, const std::string& ring) {
+  const std::string p = g.NextPrefix("LCK");
+  const std::string take = TakeOf(p);
+  g.Make(In(p), 0);
+  g.Make(Out(p), 0);
+  g.Make(take, -1);
+  if (!g.net().NeuronExists(ring)) {
+    g.Make(ring, 0);
+    g.Make(LockSlotOf(ring, 0), 0);
+    g.Make(LockSlotDelayOf(ring, 0), 0);
+    g.Link(LockSlotOf(ring, 0), LockSlotDelayOf(ring, 0), 1.0L);
+    g.Link(In(g.root()), LockSlotOf(ring, 0), 1.0L);  // the one token
+  }
+  if (g.reset_enabled()) AddScopeFrameNeurons(g, p);
+  InsertParBranch(g, site, p);
+  // This LOCK's slot goes in after the last one, before the ring closes.
+  const auto m = static_cast<std::int64_t>(g.net().GetBias(ring));  // truncation
+  const std::int64_t k = m + 1;
+  const std::string slot = LockSlotOf(ring, k);
+  g.Make(slot, 0);
+  g.Make(LockSlotDelayOf(ring, k), 0);
+  g.Link(slot, LockSlotDelayOf(ring, k), 1.0L);
+  g.net().RemoveSynapse(LockSlotDelayOf(ring, m), LockSlotOf(ring, 0), 1.0L);
+  g.Link(LockSlotDelayOf(ring, m), slot, 1.0L);
+  g.Link(LockSlotDelayOf(ring, k), LockSlotOf(ring, 0), 1.0L);
+  g.net().SetBias(ring, static_cast<extended>(k));
+  InsertActivation(g, site, p);
+  // In holds the start until the token comes by the slot before this one;
+  // dIn then clears In, keeps the token from reaching this slot, and starts
+  // the body. Out gives the token back into this slot.
+  g.Link(In(p), In(p), 1.0L);
+  g.Link(In(p), take, 1.0L);
+  g.Link(take, In(p), -1.0L);
+  g.Link(LockSlotOf(ring, m), take, 1.0L);
+  g.Link(take, slot, -1.0L);
+  g.Link(Out(p), slot, 1.0L);
+  AddFrameAroundDIn(g, site, p, take);
+  return {p, take};
+}
+
+Placed CloseLock(GenContext& g, const Site& site, const std::string& lock,
+                 const std::string& body_activator) {
+  g.Link(body_activator, Out(lock), 1.0L);
+  return {lock, NextActivator(site, lock)};
+}
 
 }  // namespace veldor
