@@ -26,6 +26,10 @@ void MessageRoutine::Report(std::string_view message) {
   stop_requested_ = true;
 }
 
+void MessageRoutine::Note(std::string_view message) {
+  sink_.Note("Note at line " + std::to_string(Line()) + ": " + std::string(message));
+}
+
 int MessageRoutine::Line() const { return scanner_.LinesRead(); }
 
 const std::string& MessageRoutine::TokenText() const {

@@ -44,6 +44,9 @@ class MessageRoutine {
   // token text), hands the line to the sink and raises the stop request.
   void Report(std::string_view message);
 
+  // Hands "Note at line L: |message|" to the sink; the compile goes on.
+  void Note(std::string_view message);
+
   // The lines read so far and the text of the token last delivered, as the
   // next message would name them.
   int Line() const;

@@ -11,6 +11,7 @@
 //   translate_control.cc     IF, loops, BREAK, CONTINUE and timers
 //   translate_channels.cc    SEND, RECEIVE, GUARD, START, WAIT
 //   translate_choice.cc      CHOOSE and LOCK
+//   translate_functions.cc   FUNCTION declarations and calls
 //   translate_asm.cc         ASM blocks
 //   translate_exceptions.cc  scope control and exceptions
 // Constructs whose translation is not written yet keep the base class's
@@ -23,6 +24,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/net.h"
 #include "frontend/compiler.h"
@@ -131,6 +134,17 @@ class NetTranslator : public Translator {
   void OpenLock(const ParseValue& lock) override;
   ParseValue LockProcess(const ParseValue& lock) override;
 
+  // translate_functions.cc
+  void VarParam(const ParseValue& name, const ParseValue& type) override;
+  void ValueParam(const ParseValue& name, const ParseValue& type) override;
+  void OpenFunction(const ParseValue& name, const ParseValue& type) override;
+  void OpenFunctionPlain(const ParseValue& name, const ParseValue& type) override;
+  void FunctionDecl(const ParseValue& body) override;
+  void CallArgument(const ParseValue& name) override;
+  ParseValue Call(const ParseValue& function) override;
+  ParseValue CallStatement(const ParseValue& call) override;
+  ParseValue CallValue(const ParseValue& call) override;
+
   // translate_asm.cc
   void OpenAsm() override;
   ParseValue AsmProcess() override;
@@ -217,6 +231,12 @@ class NetTranslator : public Translator {
   // scope |depth| carets out.
   ParseValue ScopeRequest(const ParseValue& depth, veldor::ScopeRequest request);
 
+  // Functions (translate_functions.cc).
+  bool FunctionDeclarable(const std::string& name, const std::string& function);
+  void OpenFunctionBlock(const std::string& function, const std::vector<std::string>& parameters);
+  bool ArgumentsFit(const std::string& name, const std::string& function,
+                    const std::vector<std::string>& arguments);
+
   // Declarations (translate_program.cc).
   void DeclareConstant(const char* kind, const ParseValue& name);
   bool ArrayFits(std::int64_t elements);
@@ -233,6 +253,13 @@ class NetTranslator : public Translator {
     bool first_line = true;
   };
 
+  // A parameter of the function being declared, as its list is read.
+  struct Parameter {
+    std::string name;
+    ValueType type;
+    bool by_reference;
+  };
+
   Net& net_;
   std::int32_t initial_suffix_;
   std::int64_t max_neurons_;
@@ -240,6 +267,11 @@ class NetTranslator : public Translator {
   TranslationState state_;
   GenContext gen_;
   AsmBlock asm_;
+  std::vector<Parameter> parameters_;
+  std::vector<std::string> call_arguments_;
+  std::optional<ValueType> last_call_result_;
+  // Each function's parameter keys, in source order.
+  std::unordered_map<std::string, std::vector<std::string>> function_parameters_;
 };
 
 }  // namespace veldor

@@ -399,7 +399,7 @@ process
   | start_process
   | wait_process
   | guard_process
-  | call
+  | call                        { TRANSLATE($$ = TR.CallStatement($1)); }
   | repeat_process
   | if_process
   | while_process
@@ -703,7 +703,7 @@ factor
   | RANDB LPAREN RPAREN         { TRANSLATE($$ = TR.RandomBoolean()); }
   | RANDR LPAREN RPAREN         { TRANSLATE($$ = TR.RandomReal()); }
   | builtin
-  | call
+  | call                        { TRANSLATE($$ = TR.CallValue($1)); }
   | name LBRACKET STAR int_value RBRACKET
       { TRANSLATE($$ = TR.ConstIndexElement($1, $4)); }
   | name LBRACKET expression RBRACKET

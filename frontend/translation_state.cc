@@ -137,4 +137,18 @@ void TranslationState::LeaveHandler() {
   }
 }
 
+void TranslationState::EnterFunction(const std::string& function) {
+  scopes_.AddChild(function, resets_.Top());
+  QueueRemoval(function);
+  resets_.Push(function);
+  Detach("Function");
+}
+
+std::string TranslationState::LeaveFunction() {
+  Reattach();
+  const std::string function = resets_.Top();
+  resets_.Pop();
+  return function;
+}
+
 }  // namespace veldor

@@ -77,6 +77,14 @@ class TranslationState {
   // activator stays the body's until the caller Keeps the block's close.
   Compound LeaveCompound();
 
+  // A function declaration: its block |function| goes into the scope tree
+  // under the current scope and becomes the scope of its body, which is
+  // made detached (the function block starts it); the bare key is a
+  // counter of the calls and goes at the end of the compile.
+  void EnterFunction(const std::string& function);
+  // Back from the body; gives the function block.
+  std::string LeaveFunction();
+
   // Components made before their construct: the activator is saved and
   // both it and the parent become "dummy " + |word|, which no neuron bears,
   // so nothing starts the components until the construct wires them.

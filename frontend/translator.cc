@@ -11,6 +11,10 @@ ParseValue Translator::NotSupported(std::string_view subject) {
   return ParseValue();
 }
 
+void Translator::Note(std::string_view message) {
+  if (messages_ != nullptr) messages_->Note(message);
+}
+
 void Translator::Report(std::string_view message) {
   if (messages_ != nullptr) messages_->Report(message);
 }

@@ -132,6 +132,10 @@ class Translator {
   // call (as a process or as an expression factor).
   virtual void CallArgument(const ParseValue& name);
   virtual ParseValue Call(const ParseValue& function);
+  // The call |call| (Call's value) stands as a statement, or as a value in
+  // an expression; by default nothing more.
+  virtual ParseValue CallStatement(const ParseValue& call) { return call; }
+  virtual ParseValue CallValue(const ParseValue& call) { return call; }
 
   virtual void OpenRepeat();
   virtual ParseValue RepeatProcess(const ParseValue& statement,
@@ -234,6 +238,8 @@ class Translator {
   // Formats and sends |message| through the parser's message routine; the
   // parse stops after the current action.
   void Report(std::string_view message);
+  // Sends |message| as a note: the compile goes on.
+  void Note(std::string_view message);
   // The line number and token text the next message would name.
   int Line() const;
   const std::string& TokenText() const;

@@ -206,8 +206,6 @@ TEST(CompileTest, MessagesEndTheCompile) {
        "Warning at line 2: Name of ARRAY abcdefghijklm too long: its neurons' names agree "
        "in their first 24 characters at or before `INTEGER'."},
       {Program("SEQ SKIP SKIP; ENDSEQ;"), "Error at line 2: syntax error at or before `SKIP'."},
-      {Program("SEQ f(x); ENDSEQ;", "p(0,0)", "VAR x : INTEGER;\n"),
-       "Warning at line 3: calls are not supported yet at or before `x'."},
       {Program("SEQ BREAK; ENDSEQ;", "p(0,0)", "NORESET\n"),
        "Warning at line 3: NORESET flag is ON at or before `BREAK'."},
       {Program("SEQ BREAK; ENDSEQ;"),

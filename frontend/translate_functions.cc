@@ -1,0 +1,132 @@
+// Translation of function declarations and calls. A declaration makes its
+// function block once, with its parameters, and compiles the body inside
+// it; a call, as a statement or as a value, makes a call block that takes
+// its turn through the function's token ring.
+#include "engine/codes.h"
+#include "frontend/net_translator.h"
+#include "generate/functions.h"
+
+namespace veldor {
+
+void NetTranslator::VarParam(const ParseValue& name, const ParseValue& type) {
+  parameters_.push_back({name.name, type.type, /*by_reference=*/true});
+}
+
+void NetTranslator::ValueParam(const ParseValue& name, const ParseValue& type) {
+  parameters_.push_back({name.name, type.type, /*by_reference=*/false});
+}
+
+void NetTranslator::OpenFunction(const ParseValue& name, const ParseValue& type) {
+  std::vector<Parameter> parameters = std::move(parameters_);
+  parameters_.clear();
+  const std::string function = FunctionKey(name.name, type.type);
+  if (!FunctionDeclarable(name.name, function)) return;
+  std::vector<std::string> keys;
+  for (const Parameter& p : parameters) {
+    keys.push_back(ParameterKey(function, p.type, p.by_reference, p.name));
+  }
+  OpenFunctionBlock(function, keys);
+}
+
+void NetTranslator::OpenFunctionPlain(const ParseValue& name, const ParseValue& type) {
+  const std::string function = FunctionKey(name.name, type.type);
+  if (!FunctionDeclarable(name.name, function)) return;
+  OpenFunctionBlock(function, {});
+}
+
+// Only these result types have a function key (and so a block calls can
+// find); a second declaration of one name would make its neurons twice.
+bool NetTranslator::FunctionDeclarable(const std::string& name, const std::string& function) {
+  if (!Check(!function.empty(),
+             "Function " + name + " must return INTEGER, REAL, BOOLEAN or NIL")) {
+    return false;
+  }
+  for (const char* prefix : {"FR:", "FI:", "FB:", "F_:"}) {
+    if (!Check(!state_.scopes().Contains(CutName(prefix + name)),
+               "Function " + name + " is declared twice")) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void NetTranslator::OpenFunctionBlock(const std::string& function,
+                                      const std::vector<std::string>& parameters) {
+  MarkLine();
+  for (const auto& [first, second] : InsertFunction(gen_, function, parameters)) {
+    Note(first + " and " + second + " are one neuron: their names agree in the first 24 "
+         "characters, so the function computes wrongly (use a shorter name)");
+  }
+  function_parameters_[function] = parameters;
+  state_.EnterFunction(function);
+}
+
+void NetTranslator::FunctionDecl(const ParseValue& body) {
+  const std::string function = state_.LeaveFunction();
+  CloseFunction(gen_, function, body.name);
+}
+
+void NetTranslator::CallArgument(const ParseValue& name) {
+  const SymbolTable& symbols = state_.symbols();
+  std::string key = symbols.FindVariable(state_.scopes(), state_.reset_scope(), name.name);
+  if (key.empty()) key = symbols.FindConstant(name.name);
+  if (!Check(!key.empty(), "Cannot access variable/constant in func. call")) return;
+  call_arguments_.push_back(key);
+}
+
+ParseValue NetTranslator::Call(const ParseValue& function) {
+  std::vector<std::string> arguments = std::move(call_arguments_);
+  call_arguments_.clear();
+  std::string key;
+  for (const char* prefix : {"FR:", "FI:", "FB:", "F_:"}) {
+    const std::string candidate = CutName(prefix + function.name);
+    if (state_.scopes().Contains(candidate)) {
+      key = candidate;
+      break;
+    }
+  }
+  if (!Check(!key.empty(), "Function must return a primitive type")) return {};
+  if (!ArgumentsFit(function.name, key, arguments)) return {};
+  MarkLine();
+  last_call_result_ = FunctionResult(key);
+  return KeepBlock(InsertCall(gen_, state_.CurrentSite(), key, arguments));
+}
+
+// Each argument passes its neuron's code to a parameter: a code of another
+// type, or a count that does not match, would compute garbage silently.
+bool NetTranslator::ArgumentsFit(const std::string& name, const std::string& function,
+                                 const std::vector<std::string>& arguments) {
+  const std::vector<std::string>& parameters = function_parameters_[function];
+  if (!Check(arguments.size() == parameters.size(),
+             "Function " + name + " takes " + Int64ToText(static_cast<std::int64_t>(
+                                                  parameters.size())) +
+                 " arguments")) {
+    return false;
+  }
+  for (std::size_t k = 0; k < arguments.size(); ++k) {
+    const std::string position = Int64ToText(static_cast<std::int64_t>(k + 1));
+    if (!Check(ValueTypeOfKey(arguments[k]) == ValueTypeOfKey(parameters[k]),
+               "Argument " + position + " of " + name + " has another type than its parameter")) {
+      return false;
+    }
+    if (!Check(!IsReferenceParameter(parameters[k]) || arguments[k].rfind("CON", 0) != 0,
+               "Argument " + position + " of " + name +
+                   " must be a variable: its parameter is VAR")) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A statement's call leaves no type behind.
+ParseValue NetTranslator::CallStatement(const ParseValue& call) { return call; }
+
+// A procedure has no value: read as one it would leave the next check
+// reading another operand's type.
+ParseValue NetTranslator::CallValue(const ParseValue& call) {
+  if (!Check(last_call_result_.has_value(), "A NIL function has no value")) return {};
+  state_.types().Push(*last_call_result_);
+  return call;
+}
+
+}  // namespace veldor

@@ -1,0 +1,199 @@
+#include "generate/functions.h"
+
+#include <cctype>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/codes.h"
+#include "generate/roles.h"
+
+namespace veldor {
+namespace {
+
+std::string ArgOf(std::string_view f, std::size_t k) { return RoleOf(f, "Arg" + Int64ToText(k)); }
+std::string RetOf(std::string_view f, std::size_t k) { return RoleOf(f, "Ret" + Int64ToText(k)); }
+std::string SlotOf(std::string_view f, std::int64_t s) { return RoleOf(f, Int64ToText(s)); }
+std::string SlotDelayOf(std::string_view f, std::int64_t s) {
+  return RoleOf(f, Int64ToText(s) + "d");
+}
+
+// The neurons a function's roles name, each with the role's name uncut.
+std::vector<std::pair<std::string, std::string>> FunctionRoles(
+    const std::string& f, const std::vector<std::string>& parameters) {
+  std::vector<std::pair<std::string, std::string>> roles;
+  for (const char* role : {"In", "Out", "Resl", "dOut", "ddOut", "dRes", "ddRes", "Reset"}) {
+    roles.push_back({RoleOf(f, role), f + role});
+  }
+  for (std::size_t k = 1; k <= parameters.size(); ++k) {
+    roles.push_back({parameters[k - 1], parameters[k - 1]});
+    roles.push_back({ArgOf(f, k), f + "Arg" + Int64ToText(k)});
+    roles.push_back({RetOf(f, k), f + "Ret" + Int64ToText(k)});
+  }
+  roles.push_back({f, f});
+  roles.push_back({SlotOf(f, 0), f + "0"});
+  roles.push_back({SlotDelayOf(f, 0), f + "0d"});
+  return roles;
+}
+
+std::vector<std::pair<std::string, std::string>> Collisions(
+    const std::vector<std::pair<std::string, std::string>>& roles) {
+  std::unordered_map<std::string, std::string> first_role;
+  std::vector<std::pair<std::string, std::string>> collisions;
+  for (const auto& [neuron, role] : roles) {
+    auto [it, inserted] = first_role.try_emplace(neuron, role);
+    if (!inserted && it->second != role) collisions.push_back({it->second, role});
+  }
+  return collisions;
+}
+
+}  // namespace
+
+std::string FunctionKey(std::string_view name, ValueType result) {
+  const char* prefix = nullptr;
+  switch (result) {
+    case ValueType::kInteger: prefix = "FI:"; break;
+    case ValueType::kReal: prefix = "FR:"; break;
+    case ValueType::kBoolean: prefix = "FB:"; break;
+    case ValueType::kNil: prefix = "F_:"; break;
+    default: return "";
+  }
+  std::string key = prefix;
+  key += name;
+  return CutName(key);
+}
+
+std::optional<ValueType> FunctionResult(std::string_view function) {
+  if (function.size() < 2) return std::nullopt;
+  switch (function[1]) {
+    case 'I': return ValueType::kInteger;
+    case 'R': return ValueType::kReal;
+    case 'B': return ValueType::kBoolean;
+    default: return std::nullopt;
+  }
+}
+
+std::string ParameterKey(std::string_view function, ValueType type, bool by_reference,
+                         std::string_view name) {
+  std::string key = "VAR";
+  const std::string_view word = TypeWord(type);
+  key += word.empty() ? '?' : static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+  key += by_reference ? 'V' : 'L';
+  key += function;
+  key += ':';
+  key += name;
+  return CutName(key);
+}
+
+bool IsReferenceParameter(std::string_view key) { return key.size() > 4 && key[4] == 'V'; }
+
+std::vector<std::pair<std::string, std::string>> InsertFunction(
+    GenContext& g, const std::string& f, const std::vector<std::string>& parameters) {
+  for (const char* role : {"In", "Out", "Resl", "dOut", "ddOut", "dRes", "ddRes"}) {
+    g.Make(RoleOf(f, role), 0);
+  }
+  if (g.reset_enabled()) g.Make(ResetOf(f), 0);
+  const std::string dout = RoleOf(f, "dOut"), ddout = RoleOf(f, "ddOut");
+  const std::string dres = RoleOf(f, "dRes"), ddres = RoleOf(f, "ddRes");
+  for (std::size_t k = 1; k <= parameters.size(); ++k) {
+    const std::string& key = parameters[k - 1];
+    g.Make(key, 0);
+    g.symbols().AddVariable(key);
+    g.Link(key, key, 1.0L);
+    g.Link(ddout, key, -1.0L);
+    g.Make(ArgOf(f, k), 0);
+    g.Link(ArgOf(f, k), key, 1.0L);
+    if (IsReferenceParameter(key)) {
+      g.Make(RetOf(f, k), 0);
+      g.Link(key, RetOf(f, k), 1.0L);
+    }
+  }
+  g.Make(f, 0);
+  g.Make(SlotOf(f, 0), 0);
+  g.Make(SlotDelayOf(f, 0), 0);
+  g.Link(SlotOf(f, 0), SlotDelayOf(f, 0), 1.0L);
+  g.Link(In(g.root()), SlotOf(f, 0), 1.0L);
+  g.Link(dout, ddout, 1.0L);
+  g.Link(ddout, Out(f), 1.0L);
+  g.Link(dres, ddres, 1.0L);
+  g.Link(ddres, ReslOf(f), 1.0L);
+  for (const std::string& n : {In(f), Out(f), ReslOf(f), dout, ddout, dres, ddres}) {
+    g.Link(ResetOf(f), n, -1.0L);
+  }
+  return Collisions(FunctionRoles(f, parameters));
+}
+
+void CloseFunction(GenContext& g, const std::string& f, const std::string& body) {
+  g.Link(In(f), In(body), 1.0L);
+  g.Link(Out(body), RoleOf(f, "dOut"), 1.0L);
+  g.Link(ReslOf(body), RoleOf(f, "dRes"), 1.0L);
+}
+
+Placed InsertCall(GenContext& g, const Site& site, const std::string& f,
+                  const std::vector<std::string>& arguments) {
+  const std::string c = g.NextPrefix("CALL");
+  const std::string begin = RoleOf(c, "Bgn"), end = RoleOf(c, "End"), work = RoleOf(c, "Work");
+  g.Make(In(c), 0);
+  g.Make(Out(c), -1);
+  g.Make(ReslOf(c), -1);
+  g.Make(begin, -1);
+  g.Make(end, -1);
+  g.Make(work, 0);
+
+  // The call's slot in the ring, between the last one and the start.
+  const std::int64_t s = static_cast<std::int64_t>(std::trunc(g.net().GetBias(f))) + 1;
+  const std::string slot = SlotOf(f, s), slot_delay = SlotDelayOf(f, s);
+  const std::string before = SlotDelayOf(f, s - 1);
+  g.Make(slot, 0);
+  g.Make(slot_delay, 0);
+  g.Link(slot, slot_delay, 1.0L);
+  g.net().RemoveSynapse(before, SlotOf(f, 0), 1.0L);
+  g.Link(before, slot, 1.0L);
+  g.Link(slot_delay, SlotOf(f, 0), 1.0L);
+  g.net().SetBias(f, static_cast<extended>(s));
+
+  for (std::size_t k = arguments.size(); k >= 1; --k) {
+    const std::string& argument = arguments[k - 1];
+    const std::string value = RoleOf(c, "dVl" + Int64ToText(k));
+    g.Make(value, -1);
+    g.Link(argument, value, 1.0L);
+    g.Link(value, ArgOf(f, k), 1.0L);
+    g.Link(begin, value, 1.0L);
+    if (g.net().NeuronExists(RetOf(f, k))) {
+      // The parameter's final value, caught when F Out fires for this call,
+      // goes one iteration later into the argument that the call's End has
+      // cleared.
+      const std::string result = RoleOf(c, "dRet" + Int64ToText(k));
+      const std::string write = RoleOf(c, "End" + Int64ToText(k));
+      g.Make(result, -2);
+      g.Link(RetOf(f, k), result, 1.0L);
+      g.Link(work, result, 1.0L);
+      g.Link(Out(f), result, 1.0L);
+      g.Make(write, 0);
+      g.Link(result, write, 1.0L);
+      g.Link(write, argument, 1.0L);
+      g.Link(end, argument, -1.0L);
+    }
+  }
+  Hook(g, site, c);
+
+  g.Link(In(c), In(c), 1.0L);
+  g.Link(In(c), begin, 1.0L);
+  g.Link(work, end, 1.0L);
+  g.Link(begin, work, 1.0L);
+  g.Link(work, work, 1.0L);
+  g.Link(work, Out(c), 1.0L);
+  g.Link(work, ReslOf(c), 1.0L);
+  g.Link(end, In(c), -1.0L);
+  g.Link(end, work, -1.0L);
+  g.Link(end, end, -1.0L);
+  g.Link(Out(f), end, 1.0L);
+  g.Link(begin, In(f), 1.0L);
+  g.Link(Out(f), Out(c), 1.0L);
+  if (f.size() > 1 && f[1] != '_') g.Link(ReslOf(f), ReslOf(c), 1.0L);
+  g.Link(before, begin, 1.0L);
+  g.Link(begin, slot_delay, -1.0L);
+  g.Link(end, slot, 1.0L);
+  return {c, NextActivator(site, c)};
+}
+
+}  // namespace veldor
