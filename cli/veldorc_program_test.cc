@@ -295,3 +295,50 @@ TEST(VeldorcExamplesTest, ExamplesRunToTheirEnd) {
 
 }  // namespace
 }  // namespace veldor
+
+namespace veldor {
+namespace {
+
+// The channel examples as their comments say to run them: the echo answers
+// a value fed to IN1 and gives up without one.
+TEST(VeldorcExamplesTest, ChannelExamplesAsTheirCommentsSay) {
+  struct Case {
+    Args args;
+    std::string out;
+  } cases[] = {
+      {{"run", "echo_io.net", "--input", "U1:1:0:0.5000000000021", "--vars"},
+       "(118 neurons; name some with --watch to see their values)\n"
+       "IN1 = 0\n"
+       "OUT1 = 0.5000000000042\n"
+       "n = 21\n"
+       "doubled = 42\n"
+       "answered = TRUE\n"
+       "end: iteration 33, end neuron fired\n"},
+      {{"run", "echo_io.net", "--vars"},
+       "(118 neurons; name some with --watch to see their values)\n"
+       "IN1 = 0\n"
+       "OUT1 = 0\n"
+       "n = -5000000000000\n"
+       "doubled = -5000000000000\n"
+       "answered = FALSE\n"
+       "end: iteration 54, end neuron fired\n"},
+      {{"run", "producer_consumer.net", "--vars"},
+       "(207 neurons; name some with --watch to see their values)\n"
+       "link = 0\n"
+       "item = 15\n"
+       "got = 15\n"
+       "total = 30\n"
+       "received = 4\n"
+       "end: iteration 97, end neuron fired\n"},
+  };
+  for (Case& c : cases) {
+    c.args[1] = std::string(VELDOR_EXAMPLES_DIR) + "/" + c.args[1];
+    std::ostringstream out, err;
+    const CliEnvironment env{&CompileProgram, &SplitLines};
+    EXPECT_EQ(RunVeldorc(c.args, env, out, err), 0) << c.args[1];
+    EXPECT_EQ(out.str(), c.out) << c.args[1];
+  }
+}
+
+}  // namespace
+}  // namespace veldor
