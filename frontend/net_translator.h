@@ -140,6 +140,7 @@ class NetTranslator : public Translator {
   void OpenFunction(const ParseValue& name, const ParseValue& type) override;
   void OpenFunctionPlain(const ParseValue& name, const ParseValue& type) override;
   void FunctionDecl(const ParseValue& body) override;
+  void MacroDecl() override;
   void CallArgument(const ParseValue& name) override;
   ParseValue Call(const ParseValue& function) override;
   ParseValue CallStatement(const ParseValue& call) override;

@@ -355,6 +355,7 @@ macro_list
 
 macro_decl
   : MACRO name LPAREN param_list RPAREN IS statement
+      { TRANSLATE(TR.MacroDecl()); }
   | MACRO name IS statement
   ;
 

@@ -16,6 +16,10 @@ void NetTranslator::ValueParam(const ParseValue& name, const ParseValue& type) {
   parameters_.push_back({name.name, type.type, /*by_reference=*/false});
 }
 
+// A macro's parameters are listed like a function's but belong to no
+// function: they must not become the next declaration's.
+void NetTranslator::MacroDecl() { parameters_.clear(); }
+
 void NetTranslator::OpenFunction(const ParseValue& name, const ParseValue& type) {
   std::vector<Parameter> parameters = std::move(parameters_);
   parameters_.clear();
@@ -23,7 +27,15 @@ void NetTranslator::OpenFunction(const ParseValue& name, const ParseValue& type)
   if (!FunctionDeclarable(name.name, function)) return;
   std::vector<std::string> keys;
   for (const Parameter& p : parameters) {
-    keys.push_back(ParameterKey(function, p.type, p.by_reference, p.name));
+    const std::string key = ParameterKey(function, p.type, p.by_reference, p.name);
+    // Two parameters of one name would be one neuron fed twice.
+    for (const std::string& earlier : keys) {
+      if (!Check(earlier.substr(5) != key.substr(5),
+                 "Parameter " + p.name + " of " + name.name + " is declared twice")) {
+        return;
+      }
+    }
+    keys.push_back(key);
   }
   OpenFunctionBlock(function, keys);
 }

@@ -77,6 +77,8 @@ class Translator {
                                  const ParseValue& type);
   // function_decl, once its body statement is reduced.
   virtual void FunctionDecl(const ParseValue& body);
+  // macro_decl with a parameter list, once its statement is reduced.
+  virtual void MacroDecl() {}
 
   // --- processes ------------------------------------------------------------
 

@@ -81,6 +81,18 @@ TEST(FunctionsTest, CallsOfOneFunctionTakeTurns) {
   EXPECT_EQ(net.GetValue("VARIMn0:a"), CodeInt(4));
 }
 
+// A macro's parameter list is no function's.
+TEST(FunctionsTest, AMacrosParametersStayItsOwn) {
+  Net net;
+  const Compiled compiled = CompileText(
+      Program("SEQ r := one(r); ENDSEQ;", "p(0,0)",
+              "VAR r : INTEGER;\nMACRO m(x : INTEGER; y : REAL) IS SKIP;;\n"
+              "FUNCTION one(z : INTEGER) IS INTEGER RETURN z;\n"),
+      net);
+  EXPECT_TRUE(compiled.outcome.accepted) << compiled.messages[0];
+  EXPECT_FALSE(net.NeuronExists("FI:oneArg2"));
+}
+
 // A procedure's call has a Resl that stays 0.
 TEST(FunctionsTest, AProcedureCallDeliversNothing) {
   Net net;
@@ -123,6 +135,8 @@ TEST(FunctionsTest, Messages) {
       {"", "SEQ r := add(a, t); ENDSEQ;", "Argument 2 of add has another type than its parameter"},
       {"CONST k = 1;\n", "SEQ bump(k); ENDSEQ;", "Argument 1 of bump must be a variable: its parameter is VAR"},
       {"", "SEQ r := 1 + bump(a); ENDSEQ;", "A NIL function has no value"},
+      {"FUNCTION h(a : INTEGER; VAR a : REAL) IS NIL SKIP;\n", "SKIP;",
+       "Parameter a of h is declared twice"},
   };
   for (const auto& c : cases) {
     Net net;
