@@ -26,13 +26,19 @@ void NetTranslator::OpenFunction(const ParseValue& name, const ParseValue& type)
   const std::string function = FunctionKey(name.name, type.type);
   if (!FunctionDeclarable(name.name, function)) return;
   std::vector<std::string> keys;
-  for (const Parameter& p : parameters) {
+  for (std::size_t k = 0; k < parameters.size(); ++k) {
+    const Parameter& p = parameters[k];
     const std::string key = ParameterKey(function, p.type, p.by_reference, p.name);
-    // Two parameters of one name would be one neuron fed twice.
-    for (const std::string& earlier : keys) {
-      if (!Check(earlier.substr(5) != key.substr(5),
+    for (std::size_t j = 0; j < k; ++j) {
+      // Two parameters of one name would be one neuron fed twice.
+      if (!Check(parameters[j].name != p.name,
                  "Parameter " + p.name + " of " + name.name + " is declared twice")) {
         return;
+      }
+      if (keys[j] == key) {
+        Note("parameters " + parameters[j].name + " and " + p.name + " of " + name.name +
+             " are one neuron, " + key +
+             ": their names agree in the first 24 characters (use shorter names)");
       }
     }
     keys.push_back(key);

@@ -119,6 +119,19 @@ TEST(FunctionsTest, NamesCutIntoOneNeuronAreNoted) {
             "Note at line 3: FI:abcdefghijklmnopqrstdOut and FI:abcdefghijklmnopqrstddOut are "
             "one neuron: their names agree in the first 24 characters, so the function computes "
             "wrongly (use a shorter name)");
+
+  // Parameters whose keys agree after the cut.
+  const Compiled parameters = CompileText(
+      Program("SKIP;", "p(0,0)",
+              "FUNCTION fn(abcdefghijklmnop1 : INTEGER; abcdefghijklmnop2 : INTEGER) IS NIL "
+              "SKIP;\n"),
+      net);
+  EXPECT_TRUE(parameters.outcome.accepted);
+  ASSERT_FALSE(parameters.notes.empty());
+  EXPECT_EQ(parameters.notes[0],
+            "Note at line 2: parameters abcdefghijklmnop1 and abcdefghijklmnop2 of fn are one "
+            "neuron, VARILF_:fn:abcdefghijklm: their names agree in the first 24 characters (use "
+            "shorter names)");
 }
 
 TEST(FunctionsTest, Messages) {
