@@ -1,5 +1,8 @@
 // Translation of CHOOSE and LOCK: compound blocks, opened before their body
 // and closed after it like SEQ.
+#include <string>
+#include <vector>
+
 #include "frontend/net_translator.h"
 #include "generate/choice.h"
 
@@ -31,12 +34,45 @@ ParseValue NetTranslator::ChooseProcess() {
 
 // --- LOCK ------------------------------------------------------------------------
 
+// A ring's neurons are its counter's name and a number: the ring of m1
+// would take the name of slot 1 of m, and a name cut to 24 characters
+// makes slots one neuron. Either way a token is lost or multiplied and the
+// LOCKs hang or stop excluding each other, so such a name is refused.
+bool NetTranslator::LockRingFits(const std::string& name, const std::string& ring) {
+  const auto known = locks_per_ring_.find(ring);
+  std::vector<std::string> adds;
+  if (known == locks_per_ring_.end()) {
+    adds = {ring, LockSlotOf(ring, 0), LockSlotDelayOf(ring, 0)};
+  }
+  const std::int64_t k = (known == locks_per_ring_.end() ? 0 : known->second) + 1;
+  adds.push_back(LockSlotOf(ring, k));
+  adds.push_back(LockSlotDelayOf(ring, k));
+  for (std::size_t i = 0; i < adds.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (!Check(adds[i] != adds[j], "Name of LOCK " + name +
+                                         " too long: its ring's neurons' names agree in "
+                                         "their first 24 characters")) {
+        return false;
+      }
+    }
+  }
+  for (const std::string& neuron : adds) {
+    if (!Check(!net_.NeuronExists(neuron),
+               "Name of LOCK " + name + " clashes with the ring of another LOCK: rename one of them")) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The first LOCK on a name makes the ring's counter neuron, which only
 // counts the LOCKs while the program is translated.
 void NetTranslator::OpenLock(const ParseValue& lock) {
-  MarkLine();
   const std::string ring = LockCounterOf(lock.name);
+  if (!LockRingFits(lock.name, ring)) return;
+  MarkLine();
   if (!net_.NeuronExists(ring)) state_.QueueRemoval(ring);
+  ++locks_per_ring_[ring];
   const Site site = state_.CurrentSite();
   state_.EnterCompound(site, InsertLock(gen_, site, ring), BlockKind::kLock);
 }

@@ -330,6 +330,58 @@ TEST(ChoiceTest, LocksOnDifferentNamesDoNotInteract) {
   EXPECT_EQ(times["VARLa0"], times["VARLb0"]);
 }
 
+// A ring's neurons are named by its counter and a number, and cut to 24
+// characters. A lock whose ring would take another ring's neurons, or
+// merge its own, would lose its token or multiply it: the compile refuses
+// it. Names that stay apart still compile and run to the end.
+TEST(ChoiceTest, LockNamesWhoseRingsWouldMergeAreRefused) {
+  const std::string two_locks = "PAR LOCK %1; SKIP; ENDLOCK; LOCK %2; SKIP; ENDLOCK; ENDPAR;";
+  const auto locks = [&](const std::string& first, const std::string& second) {
+    std::string text = two_locks;
+    text.replace(text.find("%1"), 2, first);
+    text.replace(text.find("%2"), 2, second);
+    return Program(text);
+  };
+  std::string tenth = "SEQ\n";
+  for (int i = 0; i < 10; ++i) tenth += "LOCK abcdefghijklmnopqr; SKIP; ENDLOCK;\n";
+  tenth += "ENDSEQ;";
+  const struct {
+    std::string text;
+    const char* message;  // "" when the program compiles
+  } cases[] = {
+      // Slot 1 of m is VARLm1, the counter of m1; and the other way round.
+      {locks("m", "m1"),
+       "Warning at line 2: Name of LOCK m1 clashes with the ring of another LOCK: rename one "
+       "of them at or before `;'."},
+      {locks("m1", "m"),
+       "Warning at line 2: Name of LOCK m clashes with the ring of another LOCK: rename one "
+       "of them at or before `;'."},
+      // m has no slot 2 when m2 comes.
+      {locks("m", "m2"), ""},
+      // VARL and 20 characters are 24: every slot would be the counter.
+      {Program("LOCK abcdefghijklmnopqrst; SKIP; ENDLOCK;"),
+       "Warning at line 2: Name of LOCK abcdefghijklmnopqrst too long: its ring's neurons' "
+       "names agree in their first 24 characters at or before `;'."},
+      {Program("LOCK abcdefghijklmnopqr; SKIP; ENDLOCK;"), ""},
+      // The tenth slot's delay of an 18-character name is cut to the slot.
+      {Program(tenth),
+       "Warning at line 12: Name of LOCK abcdefghijklmnopqr too long: its ring's neurons' "
+       "names agree in their first 24 characters at or before `;'."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Net net;
+    const Compiled compiled = CompileText(c.text, net);
+    if (*c.message == '\0') {
+      ASSERT_TRUE(compiled.outcome.accepted) << compiled.messages[0];
+      EXPECT_EQ(RunWithGuesses(net, 100, [](int) { return 0.0L; })["Mn0Out"].size(), 1u);
+    } else {
+      ASSERT_EQ(compiled.messages.size(), 1u);
+      EXPECT_EQ(compiled.messages[0], c.message);
+    }
+  }
+}
+
 // Only a CHOOSE reads the random source.
 TEST(ChoiceTest, OnlyAChooseUsesRandomValues) {
   Net net;
