@@ -293,25 +293,44 @@ std::string LockedIncrements(const std::string& name, int times, const std::stri
   return text + "ENDSEQ;\n";
 }
 
+// "WHILE <i> < <times> DO SEQ LOCK m; x := x + 1; ENDLOCK; <i> := <i> + 1;
+// ENDSEQ;": one LOCK statement taking the token again and again.
+std::string LoopedIncrements(const std::string& index, int times) {
+  return "WHILE " + index + " < " + std::to_string(times) + " DO\nSEQ\n" +
+         "LOCK m; x := x + 1; ENDLOCK;\n" + index + " := " + index + " + 1;\nENDSEQ;\n";
+}
+
 // Two branches increment one counter, each increment under the same lock:
-// no two bodies ever hold the token at once, and no increment is lost.
+// no two bodies ever hold the token at once, and no increment is lost
+// (without the locks the two writes of one iteration add up their codes).
+// The LOCKs are many statements taken once each, or one statement per
+// branch taken again in a loop.
 TEST(ChoiceTest, LocksOnOneNameExcludeEachOther) {
-  const int per_branch = 6;
-  Net net;
-  Compile(Program("SEQ x := 0; PAR " + LockedIncrements("m", per_branch, "x") +
-                      LockedIncrements("m", per_branch, "x") + " ENDPAR; ENDSEQ;",
-                  "p(0,0)", "VAR x : INTEGER;\n"),
-          net);
-  Firing times = RunWithGuesses(net, 5000, [](int) { return 0.0L; });
-  ASSERT_EQ(times["Mn0Out"].size(), 1u);
-  std::map<int, std::vector<std::string>> holders;
-  for (int k = 1; k <= 2 * per_branch; ++k) {
-    const std::string lock = "LCK" + std::to_string(k);
-    EXPECT_EQ(times[lock + "dIn"].size(), 1u) << lock;
-    for (int t : HeldAt(times, lock)) holders[t].push_back(lock);
+  const struct {
+    std::string branches;
+    int locks;
+    std::size_t takes_each;
+  } cases[] = {
+      {LockedIncrements("m", 6, "x") + LockedIncrements("m", 6, "x"), 12, 1},
+      {LoopedIncrements("i", 20) + LoopedIncrements("j", 20), 2, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.branches);
+    Net net;
+    Compile(Program("SEQ\nx := 0; i := 0; j := 0;\nPAR\n" + c.branches + "ENDPAR;\nENDSEQ;",
+                    "p(0,0)", "VAR x, i, j : INTEGER;\n"),
+            net);
+    Firing times = RunWithGuesses(net, 5000, [](int) { return 0.0L; });
+    ASSERT_EQ(times["Mn0Out"].size(), 1u);
+    std::map<int, std::vector<std::string>> holders;
+    for (int k = 1; k <= c.locks; ++k) {
+      const std::string lock = "LCK" + std::to_string(k);
+      EXPECT_EQ(times[lock + "dIn"].size(), c.takes_each) << lock;
+      for (int t : HeldAt(times, lock)) holders[t].push_back(lock);
+    }
+    for (const auto& [t, locks] : holders) EXPECT_EQ(locks.size(), 1u) << "iteration " << t;
+    EXPECT_EQ(net.GetValue("VARIMn0:x"), CodeInt(c.locks * static_cast<int>(c.takes_each)));
   }
-  for (const auto& [t, locks] : holders) EXPECT_EQ(locks.size(), 1u) << "iteration " << t;
-  EXPECT_EQ(net.GetValue("VARIMn0:x"), CodeInt(2 * per_branch));
 }
 
 // LOCKs on different names have rings of their own: two branches each
