@@ -95,7 +95,7 @@ TEST_F(VeldorcProgramTest, VarsShowsTheProgramsVariablesDecoded) {
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out,
             "Mn0Out = 1\n"
-            "OUT1 = 0\n"
+            "OUT1 = (empty)\n"
             "n = 42\n"
             "m = -5000000000000\n"  // never written: the lowest integer
             "r = 3.75\n"
@@ -171,8 +171,8 @@ TEST_F(VeldorcProgramTest, ReceivesFromAnInputChannelAndSendsToAnOutputChannel) 
             "RECV1Out = 0\n"
             "RECV2Out = 0\n"
             "RECV3Out = 0\n"
-            "IN1 = 0\n"
-            "OUT1 = 0.5000000000105\n"
+            "IN1 = (empty)\n"
+            "OUT1 = 105\n"
             "n = 100\n"
             "sum = 105\n"
             "end: iteration 47, end neuron fired\n");
@@ -183,8 +183,8 @@ TEST_F(VeldorcProgramTest, ReceivesFromAnInputChannelAndSendsToAnOutputChannel) 
                                "--watch", "RECV3In"});
   EXPECT_EQ(starved.out,
             "RECV3In = 1\n"
-            "IN1 = 0\n"
-            "OUT1 = 0\n"
+            "IN1 = (empty)\n"
+            "OUT1 = (empty)\n"
             "n = -2\n"
             "sum = 5\n"
             "end: iteration 500, limit reached\n");
@@ -226,8 +226,8 @@ TEST_F(VeldorcProgramTest, TracesAnEchoFromInputToOutput) {
             "VARRMn0:r = 0.75\n"
             "SEND1Wait = 0\n"
             "VARCMn0:OUT1 = 0.75\n"
-            "IN1 = 0\n"
-            "OUT1 = 0.75\n"
+            "IN1 = (empty)\n"
+            "OUT1 = 5000000\n"
             "r = 5000000\n"
             "end: iteration 10, end neuron fired\n");
 }
@@ -244,7 +244,7 @@ TEST_F(VeldorcProgramTest, AnOutputChannelHoldsOneValue) {
   const Outcome o = Run({"run", path, "--vars", "--max-iter", "200", "--watch", "SEND2In"});
   EXPECT_EQ(o.out,
             "SEND2In = 1\n"
-            "OUT1 = 1\n"
+            "OUT1 = TRUE\n"
             "a = TRUE\n"
             "b = FALSE\n"
             "end: iteration 200, limit reached\n");
@@ -308,23 +308,23 @@ TEST(VeldorcExamplesTest, ChannelExamplesAsTheirCommentsSay) {
   } cases[] = {
       {{"run", "echo_io.net", "--input", "U1:1:0:0.5000000000021", "--vars"},
        "(118 neurons; name some with --watch to see their values)\n"
-       "IN1 = 0\n"
-       "OUT1 = 0.5000000000042\n"
+       "IN1 = (empty)\n"
+       "OUT1 = 42\n"
        "n = 21\n"
        "doubled = 42\n"
        "answered = TRUE\n"
        "end: iteration 33, end neuron fired\n"},
       {{"run", "echo_io.net", "--vars"},
        "(118 neurons; name some with --watch to see their values)\n"
-       "IN1 = 0\n"
-       "OUT1 = 0\n"
+       "IN1 = (empty)\n"
+       "OUT1 = (empty)\n"
        "n = -5000000000000\n"
        "doubled = -5000000000000\n"
        "answered = FALSE\n"
        "end: iteration 54, end neuron fired\n"},
       {{"run", "producer_consumer.net", "--vars"},
        "(207 neurons; name some with --watch to see their values)\n"
-       "link = 0\n"
+       "link = (empty)\n"
        "item = 15\n"
        "got = 15\n"
        "total = 30\n"

@@ -40,6 +40,9 @@ struct ProgramVariable {
   std::string key;
   ValueType type = ValueType::kOther;
   std::int64_t elements = 0;
+  // For a channel: the type of everything the program sends into it and
+  // receives from it, when that is one type; kOther otherwise.
+  ValueType content = ValueType::kOther;
   bool operator==(const ProgramVariable&) const = default;
 };
 

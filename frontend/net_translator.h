@@ -225,6 +225,8 @@ class NetTranslator : public Translator {
   std::string TransferChannel(const ParseValue& target, const ParseValue& channel);
   // The key of the guard variable |guard|, or "" after reporting.
   std::string FindGuard(const ParseValue& guard);
+  // Records that |target|'s values travel through |channel|.
+  void NoteChannelContent(const std::string& channel, const std::string& target);
 
   // CHOOSE and LOCK (translate_choice.cc).
   // True when the neurons a LOCK on |name| adds to its |ring| are new and
@@ -278,6 +280,8 @@ class NetTranslator : public Translator {
   std::optional<ValueType> last_call_result_;
   // Each function's parameter keys, in source order.
   std::unordered_map<std::string, std::vector<std::string>> function_parameters_;
+  // Per channel key, the one type of what travels through it (kOther: mixed).
+  std::unordered_map<std::string, ValueType> channel_contents_;
 };
 
 }  // namespace veldor

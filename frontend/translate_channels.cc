@@ -21,10 +21,19 @@ std::string NetTranslator::FindGuard(const ParseValue& guard) {
   return FindFlagged(guard.name, ValueType::kGuard, "Cannot access guard variable");
 }
 
+// What a channel carries has no type of its own; the variables the
+// program moves through it give it one, unless they disagree.
+void NetTranslator::NoteChannelContent(const std::string& channel, const std::string& target) {
+  const ValueType type = ValueTypeOfKey(target).value_or(ValueType::kOther);
+  const auto [it, inserted] = channel_contents_.try_emplace(channel, type);
+  if (!inserted && it->second != type) it->second = ValueType::kOther;
+}
+
 // send_process -> SEND target TO name
 ParseValue NetTranslator::SendProcess(const ParseValue& target, const ParseValue& channel) {
   const std::string key = TransferChannel(target, channel);
   if (key.empty()) return {};
+  NoteChannelContent(key, target.name);
   MarkLine();
   return KeepBlock(InsertSend(gen_, state_.CurrentSite(), key, target.name));
 }
@@ -33,6 +42,7 @@ ParseValue NetTranslator::SendProcess(const ParseValue& target, const ParseValue
 ParseValue NetTranslator::ReceiveProcess(const ParseValue& target, const ParseValue& channel) {
   const std::string key = TransferChannel(target, channel);
   if (key.empty()) return {};
+  NoteChannelContent(key, target.name);
   MarkLine();
   return KeepBlock(InsertReceive(gen_, state_.CurrentSite(), key, target.name));
 }

@@ -55,6 +55,12 @@ ParseValue NetTranslator::Program(const ParseValue& main_statement) {
   (void)main_statement;  // the current block is the main statement's
   const std::string main_block = state_.current_block();
   FinishProgram(gen_, main_block, state_.Removals());
+  for (ProgramVariable& variable : outcome_.variables) {
+    const auto content = channel_contents_.find(variable.key);
+    if (variable.type == ValueType::kChannel && content != channel_contents_.end()) {
+      variable.content = content->second;
+    }
+  }
   state_.Finish();
   return ParseValue::Name(main_block);
 }

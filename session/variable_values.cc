@@ -22,6 +22,14 @@ std::string Line(const std::string& name, const Net& net, const std::string& neu
   return name + " = " + DecodedText(net.GetValue(neuron), type, separator);
 }
 
+// A channel's flag is 1 while it holds no value; what is left in its value
+// neuron then means nothing.
+std::string ChannelLine(const ProgramVariable& channel, const Net& net, char separator) {
+  const std::string flag = CutName(channel.key + "Flg");
+  if (net.NeuronExists(flag) && net.GetValue(flag) == 1.0L) return channel.name + " = (empty)";
+  return Line(channel.name, net, channel.key, channel.content, separator);
+}
+
 }  // namespace
 
 std::string DecodedText(extended code, ValueType type, char decimal_separator) {
@@ -49,6 +57,10 @@ std::vector<std::string> VariableLines(const Net& net,
                                        char decimal_separator) {
   std::vector<std::string> lines;
   for (const ProgramVariable& v : variables) {
+    if (v.type == ValueType::kChannel) {
+      lines.push_back(ChannelLine(v, net, decimal_separator));
+      continue;
+    }
     if (v.elements == 0) {
       lines.push_back(Line(v.name, net, v.key, v.type, decimal_separator));
       continue;

@@ -15,13 +15,15 @@ namespace veldor {
 // The value the activation |code| carries for |type|: an integer ("42"),
 // a real in the general number form to the coding's resolution of 2E-6
 // ("3.5", with |decimal_separator|), TRUE or FALSE for the codes 1 and 0 of
-// a boolean. A channel holds whatever was sent into it, with no type, so it
-// and any code a type cannot carry (a boolean of 0.5) are shown raw.
+// a boolean. Any other type (kOther, a channel's unknown content) and any
+// code a type cannot carry (a boolean of 0.5) are shown raw.
 std::string DecodedText(extended code, ValueType type, char decimal_separator);
 
 // One line "NAME = VALUE" per scalar and per array element ("a[2] = 7"),
-// in the order of |variables|. A neuron the net no longer has (removed as
-// unused) shows "(not in the net)".
+// in the order of |variables|. A channel shows "(empty)" while its flag
+// says it holds nothing, and otherwise its value decoded by the type the
+// program moves through it (raw when that is mixed or unknown). A neuron
+// the net no longer has (removed as unused) shows "(not in the net)".
 std::vector<std::string> VariableLines(const Net& net,
                                        const std::vector<ProgramVariable>& variables,
                                        char decimal_separator);

@@ -49,5 +49,25 @@ TEST(VariableLinesTest, ScalarsAndEveryElementInOrder) {
                                       "gone = (not in the net)"}));
 }
 
+// A channel: empty while its flag is 1, else its value decoded by what the
+// program moves through it.
+TEST(VariableLinesTest, ChannelsShowWhatTheyHold) {
+  Net net;
+  for (const char* n : {"VARCMn0:OUT1", "VARCMn0:OUT1Flg", "VARCMn0:c", "VARCMn0:cFlg",
+                        "VARCMn0:m", "VARCMn0:mFlg"}) {
+    net.AddNeuron(n, 0);
+  }
+  net.SetValue("VARCMn0:OUT1", CodeInt(42));
+  net.SetValue("VARCMn0:cFlg", 1);
+  net.SetValue("VARCMn0:m", 0.25L);
+  const std::vector<ProgramVariable> variables = {
+      {"OUT1", "VARCMn0:OUT1", ValueType::kChannel, 0, ValueType::kInteger},
+      {"c", "VARCMn0:c", ValueType::kChannel, 0, ValueType::kReal},
+      {"m", "VARCMn0:m", ValueType::kChannel, 0, ValueType::kOther},
+  };
+  EXPECT_EQ(VariableLines(net, variables, '.'),
+            (std::vector<std::string>{"OUT1 = 42", "c = (empty)", "m = 0.25"}));
+}
+
 }  // namespace
 }  // namespace veldor
