@@ -177,7 +177,7 @@ TEST_F(ControlTest, TryStartsItsProcessAndCountsItsTime) {
                        "TRY1wVal", "TRY1Val", "TRY1Equ", "SEQ2In", "SEQ2Reset"}),
             (Lines{
                 "TRY1In(i+1) = sigma( + 1.0 * SEQ1In(i) - 1.0 * SEQ1Reset(i) )",
-                "TRY1Out(i+1) = sigma( - 1.0 * SEQ1Reset(i) + 1.0 * SEQ2Out(i) - 1.0 * TRY1Out(i) "
+                "TRY1Out(i+1) = sigma( - 1.0 * SEQ1Reset(i) + 1.0 * SEQ2Out(i) - 2.0 * TRY1Out(i) "
                 "+ 2E13 * TRY1Equ(i) )",
                 "TRY1dIn(i+1) = sigma( - 1.0 * SEQ1Reset(i) + 1.0 * TRY1In(i) )",
                 "TRY1ddIn(i+1) = sigma( - 1.0 * SEQ1Reset(i) + 1.0 * TRY1dIn(i) )",

@@ -119,7 +119,11 @@ Placed InsertTimer(GenContext& g, const Site& site, Timer kind, const char* mnem
       g.Link(c.equ, c.out, kPulse);
       g.Link(c.out, ResetOf(process), 1.0L);
       g.Link(Out(process), c.out, 1.0L);
-      for (const std::string& name : {c.out, c.equ, c.w_inc, c.w_val, c.inc}) {
+      // Out holds itself back with -2.0: when the process ends just as the
+      // count runs out, the count's pulse (2.0) comes one iteration after
+      // Out and must not fire it a second time.
+      g.Link(c.out, c.out, -2.0L);
+      for (const std::string& name : {c.equ, c.w_inc, c.w_val, c.inc}) {
         g.Link(c.out, name, -1.0L);
       }
       LinkClears(g, c, {c.w_inc, c.w_val, c.inc});

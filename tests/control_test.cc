@@ -337,6 +337,16 @@ TEST(TimedTest, TheTimeIsReadOnceAtTheStart) {
   }
 }
 
+// A process that ends just as the time runs out: TRY finishes once, so
+// what follows it runs once.
+TEST(TimedTest, TryFinishesOnceWhenItsProcessEndsAtTheDeadline) {
+  Net net;
+  FiringMap t = Fire(net, "PAR SEQ TRY(d) SKIP; SKIP; ENDSEQ; STOP; ENDPAR;", "CONST d = 3;\n",
+                     30);
+  EXPECT_EQ(t["TRY1Out"].size(), 1u);
+  EXPECT_EQ(t["SKIP2In"].size(), 1u);
+}
+
 TEST(TimedTest, DelayAndCycleNeedNoResetLinks) {
   Net net;
   const Compiled c =
