@@ -14,8 +14,6 @@
 //   translate_functions.cc   FUNCTION declarations and calls
 //   translate_asm.cc         ASM blocks
 //   translate_exceptions.cc  scope control and exceptions
-// Constructs whose translation is not written yet keep the base class's
-// action, which reports "... is not supported yet" and so ends the compile.
 #ifndef VELDOR_FRONTEND_NET_TRANSLATOR_H_
 #define VELDOR_FRONTEND_NET_TRANSLATOR_H_
 

@@ -702,11 +702,11 @@ TEST(ParserTest, ActionPointMessageNamesTheTokenBeforeIt) {
   const Outcome outcome = ParseText(
       "VELDOR p(0,0) IS\nSEQ SKIP; ENDSEQ;\n"
       "ENDDEF.",
-      "OpenSeq", "SEQ is not supported yet");
+      "OpenSeq", "SEQ refused here");
   EXPECT_EQ(outcome.result, kParseAborted);
   EXPECT_EQ(outcome.reports,
             std::vector<std::string>{
-                "Warning at line 2: SEQ is not supported yet at or before "
+                "Warning at line 2: SEQ refused here at or before "
                 "`SEQ'."});
   EXPECT_EQ(outcome.actions.back(), "OpenSeq");
 }
@@ -767,18 +767,17 @@ TEST(ParserTest, ScannerLimitIsReportedAndAborts) {
   EXPECT_EQ(translator.actions.back(), "OpenAssign(@x)");
 }
 
-TEST(ParserTest, UnwrittenTranslationsReportThemselves) {
+// The base translator builds nothing and refuses nothing: only the grammar
+// decides.
+TEST(ParserTest, TheBaseTranslatorOnlyParses) {
   const std::vector<std::string> lines = Lines(
-      "VELDOR p(0,0) IS\nSKIP;\n"
+      "VELDOR p(0,0) IS\nSEQ x := 1 + 2; WHILE TRUE DO SKIP; ENDSEQ;\n"
       "ENDDEF.");
   CollectingSink sink;
   Scanner scanner(&lines, &sink);
   Translator translator;
-  EXPECT_EQ(Parse(scanner, translator, sink), kParseAborted);
-  EXPECT_EQ(sink.reports,
-            std::vector<std::string>{
-                "Warning at line 1: the program header is not supported yet "
-                "at or before `IS'."});
+  EXPECT_EQ(Parse(scanner, translator, sink), kParseAccepted);
+  EXPECT_EQ(sink.reports, std::vector<std::string>{});
 }
 
 }  // namespace

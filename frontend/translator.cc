@@ -4,13 +4,6 @@
 
 namespace veldor {
 
-// Until a construct's translation is written, its actions report it, so that
-// no program compiles into a silently incomplete Net.
-ParseValue Translator::NotSupported(std::string_view subject) {
-  Report(std::string(subject) + " not supported yet");
-  return ParseValue();
-}
-
 void Translator::Note(std::string_view message) {
   if (messages_ != nullptr) messages_->Note(message);
 }
@@ -30,250 +23,250 @@ const std::string& Translator::TokenText() const {
 
 void Translator::OpenProgram(const ParseValue&, const ParseValue&,
                              const ParseValue&) {
-  NotSupported("the program header is");
+  
 }
 
-void Translator::ResetOption(bool) { NotSupported("the program header is"); }
+void Translator::ResetOption(bool) {}
 
 ParseValue Translator::Program(const ParseValue&) {
-  return NotSupported("ENDDEF is");
+  return {};
 }
 
-void Translator::ConstInteger(const ParseValue&) { NotSupported("CONST is"); }
+void Translator::ConstInteger(const ParseValue&) {}
 
-void Translator::ConstReal(const ParseValue&) { NotSupported("CONST is"); }
+void Translator::ConstReal(const ParseValue&) {}
 
-void Translator::ConstBoolean(const ParseValue&) { NotSupported("CONST is"); }
+void Translator::ConstBoolean(const ParseValue&) {}
 
 void Translator::ArrayOfNamedSize(const ParseValue&, const ParseValue&) {
-  NotSupported("ARRAY is");
+  
 }
 
 void Translator::ArrayOfSize(const ParseValue&, const ParseValue&) {
-  NotSupported("ARRAY is");
+  
 }
 
-void Translator::NameListItem(const ParseValue&) { NotSupported("VAR is"); }
+void Translator::NameListItem(const ParseValue&) {}
 
-void Translator::VarDecl(const ParseValue&) { NotSupported("VAR is"); }
+void Translator::VarDecl(const ParseValue&) {}
 
 void Translator::VarParam(const ParseValue&, const ParseValue&) {
-  NotSupported("FUNCTION is");
+  
 }
 
 void Translator::ValueParam(const ParseValue&, const ParseValue&) {
-  NotSupported("FUNCTION is");
+  
 }
 
 void Translator::OpenFunction(const ParseValue&, const ParseValue&) {
-  NotSupported("FUNCTION is");
+  
 }
 
 void Translator::OpenFunctionPlain(const ParseValue&, const ParseValue&) {
-  NotSupported("FUNCTION is");
+  
 }
 
 void Translator::FunctionDecl(const ParseValue&) {
-  NotSupported("FUNCTION is");
+  
 }
 
 ParseValue Translator::Target(const ParseValue&) {
-  return NotSupported("targets are");
+  return {};
 }
 
 void Translator::OpenAssign(const ParseValue&) {
-  NotSupported("assignment is");
+  
 }
 
 ParseValue Translator::Assignment(const ParseValue&, const ParseValue&) {
-  return NotSupported("assignment is");
+  return {};
 }
 
 void Translator::OpenElementAssign(const ParseValue&, const ParseValue&) {
-  NotSupported("assignment is");
+  
 }
 
 ParseValue Translator::ElementAssignment(const ParseValue&, const ParseValue&,
                                          const ParseValue&) {
-  return NotSupported("assignment is");
+  return {};
 }
 
-ParseValue Translator::SkipProcess() { return NotSupported("SKIP is"); }
+ParseValue Translator::SkipProcess() { return {}; }
 
-ParseValue Translator::StopProcess() { return NotSupported("STOP is"); }
+ParseValue Translator::StopProcess() { return {}; }
 
 ParseValue Translator::RetryProcess(const ParseValue&) {
-  return NotSupported("RETRY is");
+  return {};
 }
 
 ParseValue Translator::AbortProcess(const ParseValue&) {
-  return NotSupported("ABORT is");
+  return {};
 }
 
 ParseValue Translator::ResetProcess(const ParseValue&) {
-  return NotSupported("RESET is");
+  return {};
 }
 
-void Translator::OpenSeq() { NotSupported("SEQ is"); }
+void Translator::OpenSeq() {}
 
-ParseValue Translator::SeqProcess() { return NotSupported("SEQ is"); }
+ParseValue Translator::SeqProcess() { return {}; }
 
-void Translator::OpenPar() { NotSupported("PAR is"); }
+void Translator::OpenPar() {}
 
-ParseValue Translator::ParProcess() { return NotSupported("PAR is"); }
+ParseValue Translator::ParProcess() { return {}; }
 
-void Translator::OpenChoose() { NotSupported("CHOOSE is"); }
+void Translator::OpenChoose() {}
 
-ParseValue Translator::ChooseProcess() { return NotSupported("CHOOSE is"); }
+ParseValue Translator::ChooseProcess() { return {}; }
 
-void Translator::OpenLock(const ParseValue&) { NotSupported("LOCK is"); }
+void Translator::OpenLock(const ParseValue&) {}
 
 ParseValue Translator::LockProcess(const ParseValue&) {
-  return NotSupported("LOCK is");
+  return {};
 }
 
-void Translator::PassExceptions() { NotSupported("exceptions are"); }
+void Translator::PassExceptions() {}
 
 ParseValue Translator::ReturnProcess(const ParseValue&) {
-  return NotSupported("RETURN is");
+  return {};
 }
 
-ParseValue Translator::BreakProcess() { return NotSupported("BREAK is"); }
+ParseValue Translator::BreakProcess() { return {}; }
 
-ParseValue Translator::ContinueProcess() { return NotSupported("CONTINUE is"); }
+ParseValue Translator::ContinueProcess() { return {}; }
 
 ParseValue Translator::SendProcess(const ParseValue&, const ParseValue&) {
-  return NotSupported("SEND is");
+  return {};
 }
 
 ParseValue Translator::ReceiveProcess(const ParseValue&, const ParseValue&) {
-  return NotSupported("RECEIVE is");
+  return {};
 }
 
 void Translator::OpenTimed(const ParseValue&) {
-  NotSupported("TRY, DELAY and CYCLE are");
+  
 }
 
 ParseValue Translator::TimedProcess(const ParseValue&, const ParseValue&,
                                     const ParseValue&) {
-  return NotSupported("TRY, DELAY and CYCLE are");
+  return {};
 }
 
-void Translator::CallArgument(const ParseValue&) { NotSupported("calls are"); }
+void Translator::CallArgument(const ParseValue&) {}
 
 ParseValue Translator::Call(const ParseValue&) {
-  return NotSupported("calls are");
+  return {};
 }
 
-void Translator::OpenRepeat() { NotSupported("REPEAT is"); }
+void Translator::OpenRepeat() {}
 
 ParseValue Translator::RepeatProcess(const ParseValue&, const ParseValue&) {
-  return NotSupported("REPEAT is");
+  return {};
 }
 
-void Translator::OpenWhile() { NotSupported("WHILE is"); }
+void Translator::OpenWhile() {}
 
 ParseValue Translator::WhileProcess(const ParseValue&, const ParseValue&) {
-  return NotSupported("WHILE is");
+  return {};
 }
 
-void Translator::OpenIf() { NotSupported("IF is"); }
+void Translator::OpenIf() {}
 
 ParseValue Translator::IfProcess(const ParseValue&, const ParseValue&,
                                  const ParseValue&) {
-  return NotSupported("IF is");
+  return {};
 }
 
 ParseValue Translator::StartProcess(const ParseValue&) {
-  return NotSupported("START is");
+  return {};
 }
 
 ParseValue Translator::WaitProcess(const ParseValue&) {
-  return NotSupported("WAIT is");
+  return {};
 }
 
-void Translator::OpenGuard() { NotSupported("GUARD is"); }
+void Translator::OpenGuard() {}
 
 ParseValue Translator::GuardProcess(const ParseValue&, const ParseValue&) {
-  return NotSupported("GUARD is");
+  return {};
 }
 
 ParseValue Translator::PropagateProcess() {
-  return NotSupported("PROPAGATE is");
+  return {};
 }
 
-void Translator::CheckReset() { NotSupported("exceptions are"); }
+void Translator::CheckReset() {}
 
 ParseValue Translator::RaiseProcess(const ParseValue&) {
-  return NotSupported("RAISE is");
+  return {};
 }
 
 void Translator::OpenHandler(const ParseValue&) {
-  NotSupported("exceptions are");
+  
 }
 
 void Translator::Handler(const ParseValue&, const ParseValue&) {
-  NotSupported("exceptions are");
+  
 }
 
-void Translator::OpenAsm() { NotSupported("ASM is"); }
+void Translator::OpenAsm() {}
 
-ParseValue Translator::AsmProcess() { return NotSupported("ASM is"); }
+ParseValue Translator::AsmProcess() { return {}; }
 
-void Translator::EquationTarget(const ParseValue&) { NotSupported("ASM is"); }
+void Translator::EquationTarget(const ParseValue&) {}
 
 void Translator::EquationFunction(const ParseValue&, const ParseValue&) {
-  NotSupported("ASM is");
+  
 }
 
 void Translator::AsmNeuronTerm(const ParseValue&, const ParseValue&) {
-  NotSupported("ASM is");
+  
 }
 
 void Translator::AsmVariableTerm(const ParseValue&, const ParseValue&) {
-  NotSupported("ASM is");
+  
 }
 
 ParseValue Translator::AsmRealWeight(const ParseValue&, const ParseValue&) {
-  return NotSupported("ASM is");
+  return {};
 }
 
 ParseValue Translator::AsmIntWeight(const ParseValue&, const ParseValue&) {
-  return NotSupported("ASM is");
+  return {};
 }
 
 ParseValue Translator::AsmCodedWeight(const ParseValue&, const ParseValue&,
                                       const ParseValue&) {
-  return NotSupported("ASM is");
+  return {};
 }
 
 ParseValue Translator::AsmNamedWeight(const ParseValue&, const ParseValue&) {
-  return NotSupported("ASM is");
+  return {};
 }
 
 ParseValue Translator::Relation(const ParseValue&, const ParseValue&,
                                 const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::AddOperation(const ParseValue&, const ParseValue&,
                                     const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::MulOperation(const ParseValue&, const ParseValue&,
                                     const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::IntegerFactor() {
-  return NotSupported("expressions are");
+  return {};
 }
 
-ParseValue Translator::RealFactor() { return NotSupported("expressions are"); }
+ParseValue Translator::RealFactor() { return {}; }
 
 ParseValue Translator::BooleanFactor(const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::StringFactor() { return {}; }
@@ -281,65 +274,65 @@ ParseValue Translator::StringFactor() { return {}; }
 ParseValue Translator::LostExpression() { return {}; }
 
 ParseValue Translator::NotFactor(const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::NegateFactor(const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::RandomBoolean() {
-  return NotSupported("expressions are");
+  return {};
 }
 
-ParseValue Translator::RandomReal() { return NotSupported("expressions are"); }
+ParseValue Translator::RandomReal() { return {}; }
 
 ParseValue Translator::ConstIndexElement(const ParseValue&, const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::ExprIndexElement(const ParseValue&, const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::VariableFactor(const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::MaxOf(const ParseValue&, const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::MinOf(const ParseValue&, const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::PredOf(const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::SuccOf(const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::AbsOf(const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::IntegerOf(const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::RealOf(const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::BusyOf(const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 ParseValue Translator::IsEmptyOf(const ParseValue&) {
-  return NotSupported("expressions are");
+  return {};
 }
 
 }  // namespace veldor

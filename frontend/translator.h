@@ -11,8 +11,8 @@
 // before the parser reads the next token.
 //
 // Every method is virtual so that tests can watch the parser's order of
-// actions. The base implementations report "<construct> is not supported
-// yet" until the construct's translation is written.
+// actions. The base implementations do nothing and give the empty value;
+// NetTranslator builds the net.
 #ifndef VELDOR_FRONTEND_TRANSLATOR_H_
 #define VELDOR_FRONTEND_TRANSLATOR_H_
 
@@ -247,10 +247,6 @@ class Translator {
   const std::string& TokenText() const;
 
  private:
-  // Reports "|subject| not supported yet" (subject: "SEQ is",
-  // "expressions are") and gives the empty value.
-  ParseValue NotSupported(std::string_view subject);
-
   MessageRoutine* messages_ = nullptr;
 };
 
