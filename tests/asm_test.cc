@@ -89,6 +89,26 @@ TEST(AsmTest, ALaterLineOnTheSameNeuronAddsToIt) {
             "+ 1.0 * ASM1b(i) - 1E13 )");
 }
 
+// Each function by its name in any letter case; an unknown name keeps sigma.
+TEST(AsmTest, EveryActivationFunctionByName) {
+  const struct {
+    const char* name;
+    ActivationFunction function;
+  } cases[] = {
+      {"sigma", ActivationFunction::kSigma},     {"STEP", ActivationFunction::kStep},
+      {"Signal", ActivationFunction::kSignal},   {"logistic", ActivationFunction::kLogistic},
+      {"hypTan", ActivationFunction::kHypTan},   {"HYPTAN", ActivationFunction::kHypTan},
+      {"tanh", ActivationFunction::kSigma},
+  };
+  for (const auto& c : cases) {
+    Net net;
+    ASSERT_TRUE(CompileKeepingAll(AsmProgram(std::string("x(t+1) = ") + c.name + "( 1 );\n"), net)
+                    .outcome.accepted)
+        << c.name;
+    EXPECT_EQ(net.GetFunction("ASM1x"), c.function) << c.name;
+  }
+}
+
 TEST(AsmTest, Messages) {
   const struct {
     const char* line;

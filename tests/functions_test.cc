@@ -93,6 +93,33 @@ TEST(FunctionsTest, AMacrosParametersStayItsOwn) {
   EXPECT_FALSE(net.NeuronExists("FI:oneArg2"));
 }
 
+// A body may call a function declared before it. A function that calls
+// itself waits for the token its own call holds: it compiles, and the run
+// goes on without ending (no crash, no endless compile).
+TEST(FunctionsTest, CallsInsideABody) {
+  Net net;
+  ASSERT_TRUE(CompileText(Program("SEQ a := 2; r := twice(a); ENDSEQ;", "p(0,0)",
+                                  std::string("VAR a, b, r : INTEGER; t : REAL;\n") + kFunctions +
+                                      "FUNCTION twice(v : INTEGER) IS INTEGER\n"
+                                      "SEQ VAR w : INTEGER; ; w := add(v, v); RETURN w; ENDSEQ;\n"),
+                          net)
+                  .outcome.accepted);
+  RunToEnd(net);
+  EXPECT_EQ(net.GetValue("VARIMn0:r"), CodeInt(4));
+
+  Net recursive;
+  ASSERT_TRUE(CompileText(Program("SEQ r := down(r); ENDSEQ;", "p(0,0)",
+                                  "VAR r : INTEGER;\n"
+                                  "FUNCTION down(v : INTEGER) IS INTEGER\n"
+                                  "SEQ VAR w : INTEGER; ; w := down(v); RETURN w; ENDSEQ;\n"),
+                          recursive)
+                  .outcome.accepted);
+  auto times = FiringTimes(recursive, "Mn0In", 300);
+  EXPECT_EQ(times["CALL2Bgn"].size(), 1u);  // the outer call takes the function
+  EXPECT_TRUE(times["CALL1Bgn"].empty());   // the inner one waits for ever
+  EXPECT_TRUE(times["Mn0Out"].empty());
+}
+
 // A procedure's call has a Resl that stays 0.
 TEST(FunctionsTest, AProcedureCallDeliversNothing) {
   Net net;
