@@ -57,8 +57,9 @@ bool NetTranslator::LockRingFits(const std::string& name, const std::string& rin
     }
   }
   for (const std::string& neuron : adds) {
-    if (!Check(!net_.NeuronExists(neuron),
-               "Name of LOCK " + name + " clashes with the ring of another LOCK: rename one of them")) {
+    if (!Check(!net_.NeuronExists(neuron), "Name of LOCK " + name +
+                                                 " clashes with the ring of another LOCK: "
+                                                 "rename one of them")) {
       return false;
     }
   }

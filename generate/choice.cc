@@ -27,6 +27,15 @@ void AddFrameAroundDIn(GenContext& g, const Site& site, const std::string& p,
 
 // --- the draw of a CHOOSE ------------------------------------------------------
 
+// Bit i of the draw, and the j-th delay on the way of bit i.
+std::string DrawBitOf(std::string_view choose, int i) {
+  return RoleOf(choose, "G_" + Int64ToText(i));
+}
+
+std::string DrawDelayOf(std::string_view choose, int j, int i) {
+  return RoleOf(choose, "d" + Int64ToText(j) + "G" + Int64ToText(i));
+}
+
 bool BitSet(std::int64_t code, int i) { return ((code >> (i - 1)) & 1) != 0; }
 
 // Bit b is the random boolean itself; bit i < b sees it b - i iterations
@@ -35,7 +44,9 @@ void LinkDrawBits(GenContext& g, const std::string& c, int b) {
   for (int i = 1; i <= b - 1; ++i) g.Link(kRandomBoolean, DrawDelayOf(c, 1, i), 1.0L);
   if (b > 0) g.Link(kRandomBoolean, DrawBitOf(c, b), 1.0L);
   for (int i = 1; i <= b - 1; ++i) {
-    for (int j = 1; j <= b - i - 1; ++j) g.Link(DrawDelayOf(c, j, i), DrawDelayOf(c, j + 1, i), 1.0L);
+    for (int j = 1; j <= b - i - 1; ++j) {
+      g.Link(DrawDelayOf(c, j, i), DrawDelayOf(c, j + 1, i), 1.0L);
+    }
   }
   for (int i = 1; i <= b - 1; ++i) g.Link(DrawDelayOf(c, b - i, i), DrawBitOf(c, i), 1.0L);
 }
@@ -59,14 +70,6 @@ void LinkEntries(GenContext& g, const std::string& c, int b, std::int64_t entrie
 }  // namespace
 
 // --- CHOOSE --------------------------------------------------------------------
-
-std::string DrawBitOf(std::string_view choose, int i) {
-  return RoleOf(choose, "G_" + Int64ToText(i));
-}
-
-std::string DrawDelayOf(std::string_view choose, int j, int i) {
-  return RoleOf(choose, "d" + Int64ToText(j) + "G" + Int64ToText(i));
-}
 
 int ChooseBits(std::int64_t n) {
   int b = 0;
@@ -113,7 +116,7 @@ Placed CloseChoose(GenContext& g, const Site& site, const std::string& c) {
   }
   for (std::int64_t k = 1; k <= n; ++k) g.Link(counter, EntryOf(c, k), 1.0L);
   LinkDrawBits(g, c, b);
-  // A spare entry draws again, so every alternative keeps the same chance.
+  // A spare entry starts the CHOOSE again for a new draw.
   for (std::int64_t k = n + 1; k <= entries; ++k) {
     g.Make(EntryOf(c, k), 0);
     g.Link(counter, EntryOf(c, k), 1.0L);

@@ -31,16 +31,16 @@ int ChooseBits(std::int64_t n);
 // Closes the CHOOSE |choose| opened at |site| with n >= 1 alternatives: b
 // bits G_1..G_b, each fed by C In and one of b consecutive values of the
 // random boolean (older values through the delay chains d<j>G<i>), select
-// one of 2^b entries; entries past n are spares that start the CHOOSE again,
-// so each alternative is taken with chance 1/n. dIn's bias goes back to 0.
+// one of 2^b entries; entries past n are spares that start the CHOOSE again.
+// Up to 3 bits (8 alternatives) each alternative is taken with chance 1/n.
+// With b > 3 the new draw, three iterations after the spare one, reads the
+// spare code's top b - 3 bits again as its low bits, which favours some
+// alternatives (for 9: the even-numbered ones, 17% each against 6%).
+// dIn's bias goes back to 0.
 // With C In at t the entry fires at t + 2 and its alternative's In at t + 3;
 // C Out fires one iteration after the alternative's Out.
 // REQUIRES: AlternativesOf(g, choose) >= 1.
 Placed CloseChoose(GenContext& g, const Site& site, const std::string& choose);
-
-// The name of a G neuron and of a delay neuron of |choose|'s draw.
-std::string DrawBitOf(std::string_view choose, int i);
-std::string DrawDelayOf(std::string_view choose, int j, int i);
 
 // --- LOCK ----------------------------------------------------------------------
 
