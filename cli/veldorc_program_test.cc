@@ -194,6 +194,38 @@ TEST_F(VeldorcProgramTest, ReceivesFromAnInputChannelAndSendsToAnOutputChannel) 
 // start pulse has set the channel's flag, before the second step; the
 // RECEIVE takes it, its variable holds it one iteration after its Out, and
 // the SEND puts it into OUT1 two iterations after its Wait.
+// A loop that counts to a number read from IN1 and sends the sum of the
+// counts to OUT1; the number comes from the command line, written as the
+// code of the integer.
+TEST_F(VeldorcProgramTest, ALoopCountsToAnInputAndSendsTheResult) {
+  const std::string path = Program(
+      "count.net",
+      "VELDOR count(1,1) IS\n"
+      "VAR n, i, sum : INTEGER;\n"
+      "SEQ\n"
+      "  RECEIVE n FROM IN1;\n"
+      "  i := 0; sum := 0;\n"
+      "  WHILE i < n DO SEQ i := SUCC(i); sum := sum + i; ENDSEQ;\n"
+      "  SEND sum TO OUT1;\n"
+      "ENDSEQ;\n"
+      "ENDDEF.\n");
+  const struct {
+    const char* input;
+    const char* out;
+  } cases[] = {
+      {"U1:1:0:0.5000000000006", "OUT1 = 21\nn = 6\ni = 6\nsum = 21\n"},
+      {"U1:5:0:0.5", "OUT1 = 0\nn = 0\ni = 0\nsum = 0\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Run({"run", path, "--input", c.input, "--vars", "--watch", "Mn0Out"});
+    EXPECT_EQ(o.status, 0) << c.input;
+    EXPECT_EQ(o.out, std::string("Mn0Out = 1\nIN1 = (empty)\n") + c.out +
+                         o.out.substr(o.out.rfind("end: ")))
+        << c.input;
+    EXPECT_NE(o.out.find("end neuron fired"), std::string::npos) << o.out;
+  }
+}
+
 TEST_F(VeldorcProgramTest, TracesAnEchoFromInputToOutput) {
   const std::string path = Program("echo.net",
                                    "VELDOR echo(1,1) IS\n"
