@@ -139,6 +139,32 @@ std::string LockSlotDelayOf(std::string_view ring, std::int64_t k) {
   return RoleOf(ring, Int64ToText(k) + "d");
 }
 
+namespace {
+
+// The token comes back only through the LOCK's Out. A reset that ends the
+// body from outside (an ABORT^ from within it, an enclosing RESET, a handler
+// of an exception) leaves Out silent, and the ring would stay empty for
+// good. So the LOCK remembers that it holds the token (Hld, from dIn to
+// Out) and a reset while it does gives the token back (Rtn). When Out
+// fires in the iteration before, it has given it back already; when both
+// come in one iteration, their two pulses into the slot are one token.
+void ReturnTokenOnReset(GenContext& g, const std::string& p, const std::string& slot) {
+  const std::string held = RoleOf(p, "Hld");
+  const std::string give_back = RoleOf(p, "Rtn");
+  g.Make(held, 0);
+  g.Make(give_back, -1);
+  g.Link(TakeOf(p), held, 1.0L);
+  g.Link(held, held, 1.0L);
+  g.Link(Out(p), held, -1.0L);
+  g.Link(held, give_back, 1.0L);
+  g.Link(ResetOf(p), give_back, 1.0L);
+  g.Link(Out(p), give_back, -2.0L);
+  g.Link(give_back, held, -1.0L);
+  g.Link(give_back, slot, 1.0L);
+}
+
+}  // namespace
+
 Placed InsertLock(GenContext& g, const Site& site, const std::string& ring) {
   const std::string p = g.NextPrefix("LCK");
   const std::string take = TakeOf(p);
@@ -176,6 +202,7 @@ Placed InsertLock(GenContext& g, const Site& site, const std::string& ring) {
   g.Link(take, slot, -1.0L);
   g.Link(Out(p), slot, 1.0L);
   AddFrameAroundDIn(g, site, p, take);
+  if (g.reset_enabled()) ReturnTokenOnReset(g, p, slot);
   return {p, take};
 }
 

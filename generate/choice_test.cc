@@ -196,7 +196,7 @@ TEST_F(ChoiceTest, FirstLockOnANameMakesTheRing) {
   EXPECT_EQ(CloseLock(gen_, in_seq_, opened.block, skip.activator).activator, "LCK1Out");
   EXPECT_EQ(NamesStartingWith("LCK1"),
             (Lines{"LCK1In", "LCK1Out", "LCK1dIn", "LCK1Reset", "LCK1Retry", "LCK1Abort",
-                   "LCK1Resl", "LCK1dRet", "LCK1dAbr"}));
+                   "LCK1Resl", "LCK1dRet", "LCK1dAbr", "LCK1Hld", "LCK1Rtn"}));
   EXPECT_EQ(NamesStartingWith("VARLm"),
             (Lines{"VARLm", "VARLm0", "VARLm0d", "VARLm1", "VARLm1d"}));
   EXPECT_EQ(
@@ -212,10 +212,19 @@ TEST_F(ChoiceTest, FirstLockOnANameMakesTheRing) {
           "LCK1Abort(i) )",
           "VARLm0(i+1) = sigma( + 1.0 * Mn0In(i) + 1.0 * VARLm1d(i) )",
           "VARLm0d(i+1) = sigma( + 1.0 * VARLm0(i) )",
-          "VARLm1(i+1) = sigma( + 1.0 * LCK1Out(i) - 1.0 * LCK1dIn(i) + 1.0 * VARLm0d(i) )",
+          "VARLm1(i+1) = sigma( + 1.0 * LCK1Out(i) - 1.0 * LCK1dIn(i) + 1.0 * VARLm0d(i) "
+          "+ 1.0 * LCK1Rtn(i) )",
           "VARLm1d(i+1) = sigma( + 1.0 * VARLm1(i) )",
           "SKIP1In(i+1) = sigma( + 1.0 * LCK1dIn(i) - 1.0 * LCK1Reset(i) )",
       }));
+  // Held from dIn to Out; a reset while held gives the token back.
+  EXPECT_EQ(Equations({"LCK1Hld", "LCK1Rtn"}),
+            (Lines{
+                "LCK1Hld(i+1) = sigma( - 1.0 * LCK1Out(i) + 1.0 * LCK1dIn(i) + 1.0 * "
+                "LCK1Hld(i) - 1.0 * LCK1Rtn(i) )",
+                "LCK1Rtn(i+1) = sigma( - 2.0 * LCK1Out(i) + 1.0 * LCK1Reset(i) + 1.0 * "
+                "LCK1Hld(i) - 1.0 )",
+            }));
 }
 
 // A second LOCK on the name takes the slot after the first and closes the
@@ -232,7 +241,7 @@ TEST_F(ChoiceTest, LaterLocksExtendTheirNamesRing) {
                 "VARLm0(i+1) = sigma( + 1.0 * Mn0In(i) + 1.0 * VARLm2d(i) )",
                 "VARLm1d(i+1) = sigma( + 1.0 * VARLm1(i) )",
                 "VARLm2(i+1) = sigma( + 1.0 * VARLm1d(i) + 1.0 * LCK2Out(i) - 1.0 * "
-                "LCK2dIn(i) )",
+                "LCK2dIn(i) + 1.0 * LCK2Rtn(i) )",
                 "LCK2dIn(i+1) = sigma( - 1.0 * SEQ1Reset(i) + 1.0 * VARLm1(i) + 1.0 * "
                 "LCK2In(i) - 1.0 * LCK2Reset(i) - 1.0 )",
                 "VARLn0(i+1) = sigma( + 1.0 * Mn0In(i) + 1.0 * VARLn1d(i) )",

@@ -249,6 +249,38 @@ TEST(ChoiceTest, ALockWaitsForTheTokenAndGivesItBack) {
   EXPECT_EQ(times["VARLm1d"], (Times{4, 11}));
 }
 
+// A LOCK left from outside while it holds the token (here an ABORT^ from
+// its body; an enclosing RESET or a handled exception alike) gives the
+// token back, so the next LOCK on the name still gets it. Leaving itself,
+// by ABORT or CONTINUE, it gives it back once, and the ring keeps one token.
+TEST(ChoiceTest, ALockLeftByAResetGivesTheTokenBack) {
+  const struct {
+    const char* text;
+    int tokens_after;  // iteration from which the ring is counted
+  } cases[] = {
+      {"SEQ SEQ LOCK m; SKIP; ABORT ^; ENDLOCK; ENDSEQ; LOCK m; SKIP; ENDLOCK; ENDSEQ;", 30},
+      {"SEQ LOCK m; ABORT; ENDLOCK; LOCK m; SKIP; ENDLOCK; ENDSEQ;", 30},
+      {"SEQ LOCK m; CONTINUE; ENDLOCK; LOCK m; SKIP; ENDLOCK; ENDSEQ;", 30},
+  };
+  for (const auto& c : cases) {
+    Net net;
+    Compile(Program(c.text), net);
+    Firing times = RunWithGuesses(net, 80, [](int) { return 0.0L; });
+    EXPECT_EQ(times["LCK2dIn"].size(), 1u) << c.text;
+    EXPECT_FALSE(times["Mn0Out"].empty()) << c.text;
+    // One token goes round the ring of six neurons: each fires every six.
+    for (const char* slot : {"VARLm0", "VARLm1", "VARLm2"}) {
+      std::vector<int> later;
+      for (int t : times[slot]) {
+        if (t >= c.tokens_after) later.push_back(t);
+      }
+      for (std::size_t k = 1; k < later.size(); ++k) {
+        EXPECT_EQ(later[k] - later[k - 1], 6) << c.text << ": " << slot;
+      }
+    }
+  }
+}
+
 // The counter neuron VARL<v> counts the LOCKs while the program is
 // translated and is gone afterwards, also with the removal of unused
 // neurons off; the ring stays.
