@@ -123,15 +123,7 @@ TEST(AsmTest, Messages) {
       {"x(t+1) = sigma( alfaX(3) * x(t) );", "Unknown ASM function"},
       {"x(t+1) = sigma( alfai(3) );", "Unknown ASM function"},
   };
-  for (const auto& c : cases) {
-    Net net;
-    const Compiled compiled = CompileText(AsmProgram(std::string(c.line) + "\n"), net);
-    EXPECT_FALSE(compiled.outcome.accepted) << c.line;
-    ASSERT_FALSE(compiled.messages.empty()) << c.line;
-    EXPECT_NE(compiled.messages[0].find(std::string(": ") + c.message + " at or before"),
-              std::string::npos)
-        << c.line << ": " << compiled.messages[0];
-  }
+  for (const auto& c : cases) ExpectRefused(AsmProgram(std::string(c.line) + "\n"), c.message);
 }
 
 }  // namespace

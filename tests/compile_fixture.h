@@ -31,6 +31,22 @@ inline Compiled CompileText(const std::string& text, Net& net, int suffix = 0) {
   return result;
 }
 
+// Compiles |text| and checks that the compile is refused and that its
+// first message is |message| ("Warning at line N: |message| at or before
+// `token'."), whatever line and token it names.
+inline void ExpectRefused(const std::string& text, const std::string& message) {
+  Net net;
+  const Compiled compiled = CompileText(text, net);
+  EXPECT_FALSE(compiled.outcome.accepted) << text;
+  ASSERT_FALSE(compiled.messages.empty()) << text;
+  const std::string& first = compiled.messages[0];
+  const std::size_t colon = first.find(": ");
+  const bool names_it = colon != std::string::npos &&
+                        first.compare(colon + 2, message.size() + 13,
+                                      message + " at or before") == 0;
+  EXPECT_TRUE(names_it) << text << "\n  gives: " << first << "\n  wanted: " << message;
+}
+
 // Wraps a main statement (and optional declarations) into a program.
 inline std::string Program(const std::string& body, const std::string& header = "p(0,0)",
                            const std::string& declarations = "") {

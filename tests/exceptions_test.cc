@@ -105,14 +105,7 @@ TEST(ExceptionsTest, Messages) {
       {"NORESET\n", "SEQ SKIP; EXCEPTION WHEN e DO SKIP; ENDSEQ;", "NORESET flag is ON"},
   };
   for (const auto& c : cases) {
-    Net net;
-    const Compiled compiled =
-        CompileText(Program(c.body, "p(0,0)", std::string(c.header_option) + kVars), net);
-    EXPECT_FALSE(compiled.outcome.accepted) << c.body;
-    ASSERT_FALSE(compiled.messages.empty()) << c.body;
-    EXPECT_NE(compiled.messages[0].find(std::string(": ") + c.message + " at or before"),
-              std::string::npos)
-        << c.body << ": " << compiled.messages[0];
+    ExpectRefused(Program(c.body, "p(0,0)", std::string(c.header_option) + kVars), c.message);
   }
 }
 

@@ -179,18 +179,13 @@ TEST(FunctionsTest, Messages) {
        "Parameter a of h is declared twice"},
   };
   for (const auto& c : cases) {
-    Net net;
+    // Constants come before the variables; further functions after them.
     const std::string declarations = std::string(c.declarations).rfind("CONST", 0) == 0
                                          ? std::string(c.declarations) +
                                                "VAR a, b, r : INTEGER; t : REAL;\n" + kFunctions
                                          : std::string("VAR a, b, r : INTEGER; t : REAL;\n") +
                                                kFunctions + c.declarations;
-    const Compiled compiled = CompileText(Program(c.body, "p(0,0)", declarations), net);
-    EXPECT_FALSE(compiled.outcome.accepted) << c.body;
-    ASSERT_FALSE(compiled.messages.empty()) << c.body;
-    EXPECT_NE(compiled.messages[0].find(std::string(": ") + c.message + " at or before"),
-              std::string::npos)
-        << c.body << ": " << compiled.messages[0];
+    ExpectRefused(Program(c.body, "p(0,0)", declarations), c.message);
   }
 }
 
