@@ -7,6 +7,7 @@ PACKAGES=(
   cmake g++ make bison
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   clang-14 libclang-rt-14-dev
+  qt6-base-dev libqt6opengl6-dev qt6-charts-dev xvfb xauth fonts-dejavu-core
 )
 
 missing=()
