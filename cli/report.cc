@@ -41,6 +41,7 @@ std::string EndLine(RunResult result, int counter, std::string_view break_neuron
     case RunResult::kEndNeuronFired: return line + "end neuron fired";
     case RunResult::kBreak:
       return line + "stopped by " + ValueLine(break_neuron, stop_value);
+    case RunResult::kInterrupted: return line + "interrupted";
     default: return line + "limit reached";
   }
 }

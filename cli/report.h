@@ -31,8 +31,9 @@ std::string TraceRow(int counter, const std::vector<extended>& values);
 std::string ValueLine(std::string_view name, extended value);
 
 // The last line of a run: "end: iteration C, end neuron fired", "end:
-// iteration C, limit reached" or "end: iteration C, stopped by NAME =
-// VALUE" (|break_neuron| and |stop_value| are read for kBreak only).
+// iteration C, limit reached", "end: iteration C, stopped by NAME =
+// VALUE" (|break_neuron| and |stop_value| are read for kBreak only) or
+// "end: iteration C, interrupted" (Ctrl+C).
 std::string EndLine(RunResult result, int counter, std::string_view break_neuron,
                     extended stop_value);
 

@@ -30,6 +30,7 @@ TEST(ReportTest, EndLines) {
             "end: iteration 12, end neuron fired");
   EXPECT_EQ(EndLine(RunResult::kLimitReached, 10000, "", 0),
             "end: iteration 10000, limit reached");
+  EXPECT_EQ(EndLine(RunResult::kInterrupted, 40, "", 0), "end: iteration 40, interrupted");
   EXPECT_EQ(EndLine(RunResult::kBreak, 7, "SEQ1Out", 1.0L),
             "end: iteration 7, stopped by SEQ1Out = 1");
   EXPECT_EQ(EndLine(RunResult::kBreak, 7, "VARIMn0:x", 0.5000000000003L),

@@ -1,6 +1,8 @@
 #include "cli/veldorc.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,31 @@
 
 namespace veldor {
 namespace {
+
+// The run Ctrl+C stops: the signal handler may only touch a lock-free
+// atomic, and the session's stop request is one.
+std::atomic<Session*> interruptible_run{nullptr};
+
+extern "C" void StopTheRun(int) {
+  if (Session* session = interruptible_run.load()) session->RequestStop();
+}
+
+// While it lives, Ctrl+C ends |session|'s run after its current batch, and
+// the run's values and end line are still printed.
+class InterruptibleRun {
+ public:
+  explicit InterruptibleRun(Session& session) {
+    interruptible_run.store(&session);
+    previous_ = std::signal(SIGINT, StopTheRun);
+  }
+  ~InterruptibleRun() {
+    std::signal(SIGINT, previous_);
+    interruptible_run.store(nullptr);
+  }
+
+ private:
+  void (*previous_)(int) = SIG_DFL;
+};
 
 // Without --watch, the final values of every neuron are printed only for
 // nets this small; bigger ones would bury the end line.
@@ -222,7 +249,11 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
     };
     session.set_observers(observers);
   }
-  const RunResult result = session.Execute();
+  RunResult result;
+  {
+    const InterruptibleRun interruptible(session);
+    result = session.Execute();
+  }
   std::string error;
   if (trace_file && !trace_file->Commit(&error)) {
     Say(err, "veldorc: " + error);

@@ -1,5 +1,7 @@
 #include "session/session.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <utility>
 
@@ -163,8 +165,8 @@ bool Session::BreakHolds() const {
          net_.GetValue(break_neuron_) == *stop_value_;
 }
 
-RunResult Session::RunLoop() {
-  for (;;) {
+RunResult Session::RunBatches(std::int64_t batches) {
+  for (std::int64_t done = 0; done < batches; ++done) {
     if (StopReached()) {
       Notify(observers_.refresh_list);
       ShowHelp("");
@@ -177,7 +179,12 @@ RunResult Session::RunLoop() {
       Notify(observers_.refresh_list);
       return RunResult::kBreak;
     }
+    if (stop_requested_.exchange(false)) {
+      Notify(observers_.refresh_list);
+      return RunResult::kInterrupted;
+    }
   }
+  return RunResult::kPaused;
 }
 
 RunResult Session::Step() {
@@ -194,8 +201,9 @@ RunResult Session::Step() {
   return RunResult::kPaused;
 }
 
-RunResult Session::Execute() {
+RunResult Session::StartExecute() {
   if (!compiled_) return RunResult::kNotCompiled;
+  stop_requested_.store(false);
   net_.ResetValues();
   stopped_ = false;
   ShowHelp("Executing...");
@@ -203,11 +211,12 @@ RunResult Session::Execute() {
   iteration_ = 1;
   BeginRun();
   if (observers_.iteration_reached) observers_.iteration_reached(iteration_);
-  return RunLoop();
+  return RunResult::kPaused;
 }
 
-RunResult Session::Continue() {
+RunResult Session::StartContinue() {
   if (!compiled_) return RunResult::kNotCompiled;
+  stop_requested_.store(false);
   if (stopped_) {
     net_.ResetValues();
     stopped_ = false;
@@ -216,7 +225,21 @@ RunResult Session::Continue() {
   if (iteration_ == 0) StartRun();
   ShowHelp("Executing...");
   if (observers_.progress_smooth) observers_.progress_smooth(false);
-  return RunLoop();
+  return RunResult::kPaused;
+}
+
+namespace {
+constexpr std::int64_t kWithoutBudget = std::numeric_limits<std::int64_t>::max();
+}  // namespace
+
+RunResult Session::Execute() {
+  const RunResult started = StartExecute();
+  return started == RunResult::kPaused ? RunBatches(kWithoutBudget) : started;
+}
+
+RunResult Session::Continue() {
+  const RunResult started = StartContinue();
+  return started == RunResult::kPaused ? RunBatches(kWithoutBudget) : started;
 }
 
 }  // namespace veldor

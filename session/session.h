@@ -22,6 +22,7 @@
 #ifndef VELDOR_SESSION_SESSION_H_
 #define VELDOR_SESSION_SESSION_H_
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -70,6 +71,8 @@ enum class RunResult {
   kLimitReached,    // the stop test found the counter at the limit
   kBreak,           // the break neuron held the "Stop if" value after a
                     // batch; the stopped flag stays clear
+  kInterrupted,     // RequestStop ended the run between two batches; the
+                    // stopped flag stays clear, so Continue goes on
 };
 
 struct CompileReport {
@@ -177,6 +180,23 @@ class Session {
   // starts a new one.
   RunResult Continue();
 
+  // The same two commands in slices, for a shell that must stay responsive:
+  // StartExecute and StartContinue prepare the run as Execute and Continue
+  // do (kNotCompiled, or kPaused when it is ready), and RunBatches then runs
+  // at most |batches| batches of it, each preceded by the stop test and
+  // followed by the break test. kPaused means the budget is spent and the
+  // run goes on with the next call; any other result ends it as Execute
+  // would. Execute and Continue are these with no budget.
+  RunResult StartExecute();
+  RunResult StartContinue();
+  RunResult RunBatches(std::int64_t batches);
+
+  // Asks the running RunBatches (or Execute, Continue) to stop after its
+  // current batch, with kInterrupted. Safe from any thread, and from an
+  // observer; a request made while nothing runs is dropped by the next
+  // Start.
+  void RequestStop() { stop_requested_.store(true); }
+
   // Throws the compiled net away: the net is emptied, the run state cleared
   // and the compiled flag cleared. The schedule and the queues stay.
   void Reset();
@@ -228,7 +248,6 @@ class Session {
   void BeginRun();       // the start neuron, GuessR and iteration 1's inputs
   void RunOneIteration();
   bool BreakHolds() const;
-  RunResult RunLoop();
   RunResult StopResult() const;
 
   CompileFunction compile_;
@@ -249,6 +268,7 @@ class Session {
   std::string main_block_name_;
   bool uses_random_ = false;
   std::vector<ProgramVariable> variables_;
+  std::atomic<bool> stop_requested_{false};
 };
 
 }  // namespace veldor

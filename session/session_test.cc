@@ -251,6 +251,46 @@ TEST_F(SessionTest, ABreakPausesTheRunAndContinueGoesOn) {
   EXPECT_EQ(recorder_.reached, Counters(1, 2));
 }
 
+// In slices: a budget of batches pauses the run, which the next slice goes
+// on with; the end is the one an unsliced Execute reaches.
+TEST_F(SessionTest, ARunInSlicesEndsLikeOneExecute) {
+  Compile(kPulse);
+  session_.set_max_iteration(7);
+  ASSERT_EQ(session_.StartExecute(), RunResult::kPaused);
+  EXPECT_EQ(session_.RunBatches(2), RunResult::kPaused);
+  EXPECT_EQ(session_.iteration(), 3);
+  EXPECT_EQ(session_.RunBatches(0), RunResult::kPaused);
+  EXPECT_EQ(session_.RunBatches(100), RunResult::kLimitReached);
+  EXPECT_EQ(recorder_.reached, Counters(1, 7));
+  EXPECT_TRUE(session_.stopped());
+
+  Session fresh(&CompileScript);
+  EXPECT_EQ(fresh.StartExecute(), RunResult::kNotCompiled);
+}
+
+// A stop request, here from an observer as a shell's key would make it,
+// ends the run after the batch; Continue goes on to the same end.
+TEST_F(SessionTest, AStopRequestInterruptsAndContinueGoesOn) {
+  Compile(kChain);
+  session_.set_max_iteration(50);
+  SessionObservers observers = recorder_.Observers();
+  observers.iteration_reached = [this](int counter) {
+    recorder_.reached.push_back(counter);
+    if (counter == 2) session_.RequestStop();
+  };
+  session_.set_observers(observers);
+  EXPECT_EQ(session_.Execute(), RunResult::kInterrupted);
+  EXPECT_FALSE(session_.stopped());
+  EXPECT_EQ(session_.iteration(), 2);
+  EXPECT_EQ(session_.Continue(), RunResult::kEndNeuronFired);
+  EXPECT_EQ(recorder_.reached, Counters(1, 3));
+
+  // A request made while nothing runs is dropped by the next start.
+  session_.RequestStop();
+  session_.set_observers(recorder_.Observers());
+  EXPECT_EQ(session_.Execute(), RunResult::kEndNeuronFired);
+}
+
 TEST_F(SessionTest, ContinueBeforeAnyRunStartsOne) {
   Compile(kChain);
   EXPECT_EQ(session_.Continue(), RunResult::kEndNeuronFired);
