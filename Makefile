@@ -19,11 +19,19 @@ test: build
 
 EXAMPLE ?= examples/fork_join.net
 
+# With a display the workbench opens on the example; without one the
+# example runs through veldorc, and the line after says how to see the
+# workbench anyway.
 run: build
-	@echo "== veldorc equations $(EXAMPLE)"
-	@$(BUILD)/veldorc equations $(EXAMPLE)
-	@echo "== veldorc run $(EXAMPLE)"
-	@$(BUILD)/veldorc run $(EXAMPLE) --watch PAR1Out --watch Mn0Out
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		$(BUILD)/veldor $(EXAMPLE); \
+	else \
+		echo "== no display: veldorc equations $(EXAMPLE)"; \
+		$(BUILD)/veldorc equations $(EXAMPLE); \
+		echo "== veldorc run $(EXAMPLE) --vars"; \
+		$(BUILD)/veldorc run $(EXAMPLE) --watch PAR1Out --watch Mn0Out --vars; \
+		echo "== to open the workbench without a display: xvfb-run -a $(BUILD)/veldor $(EXAMPLE)"; \
+	fi
 
 bench: build
 	@$(BUILD)/bench/veldor_bench --benchmark_min_time=0.2
