@@ -39,7 +39,7 @@ bench: build
 # The test suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # without the benchmarks, in a build folder of its own.
 SANITIZE_BUILD ?= build-sanitize
-SANITIZE_PARTS ?= engine;symbols;generate;frontend;session;cli;tests
+SANITIZE_PARTS ?= engine;symbols;generate;frontend;session;cli;tests;notebook
 # Every report ends its test (the build does not let UBSan go on); the
 # stack trace says where.
 SANITIZE_ENV = UBSAN_OPTIONS=print_stacktrace=1

@@ -1,0 +1,99 @@
+#include "notebook/evaluator.h"
+
+#include <gtest/gtest.h>
+
+namespace veldor {
+namespace {
+
+Evaluator MakeEvaluator() {
+  return Evaluator([] { return 0.123456; });
+}
+
+TEST(EvaluatorTest, LinesGiveTheirValues) {
+  const struct {
+    const char* line;
+    const char* result;
+  } cases[] = {
+      {"1+2*3", "7"},          {"2^3^2", "64"},       {"2^3!", "64"},
+      {"2^-1", "0.5"},         {"0^0", "0"},          {"5+6,5", "5"},
+      {"1<2<3", "1"},          {"sin(pi/2)", "1"},    {"SIN(PI/2)", "1"},
+      {"5!", "120"},           {"3.9!", "6"},         {"0!", "1"},
+      {"-3!", "1"},            {"ROUND(2.5)", "2"},   {"ROUND(3.5)", "4"},
+      {"TRUNC(-2.7)", "-2"},   {"1.5e2", "150"},      {"", ""},
+      {"   ", ""},             {"$q", "0"},           {"~0", "1"},
+      {"1|0&0", "0"},          {"2=2", "1"},          {"(1+2)*3", "9"},
+      {"RAND", "0.1234"},      {"1?(2#3)", "2"},      {"0?(2#3)", "3"},
+      {"sqrt(16)", "4"},       {"log(1000)", "3"},    {"ln(1)", "0"},
+      {"exp(0)", "1"},         {"cos(0)", "1"},       {"cos(1e19)", "0"},
+      // Past 20! the 64-bit product wraps; from 66! on it is 0.
+      {"21!", "-4.24929004941921E18"}, {"70!", "0"},
+  };
+  for (const auto& c : cases) {
+    Evaluator evaluator = MakeEvaluator();
+    const Evaluation e = evaluator.Evaluate(c.line);
+    EXPECT_FALSE(e.message.has_value()) << c.line << ": " << e.message.value_or("");
+    EXPECT_EQ(e.result, c.result) << c.line;
+  }
+}
+
+TEST(EvaluatorTest, VariablesKeepTheirValues) {
+  Evaluator evaluator = MakeEvaluator();
+  EXPECT_EQ(evaluator.Evaluate("$a:4.5").result, "4.5");
+  EXPECT_EQ(evaluator.Evaluate("$A*2").result, "9");
+  EXPECT_EQ(evaluator.Evaluate("$b:$a=4.5?(1#2)").result, "1");
+  EXPECT_EQ(evaluator.Evaluate("$c:$b=2?(1#2)").result, "2");
+  EXPECT_EQ(evaluator.Evaluate("$a:1.5", ',').result, "1,5");
+}
+
+TEST(EvaluatorTest, SyntaxErrorsDiscardTheLine) {
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"foo(1)", "Error at line foo(1): syntax error at or before `foo'."},
+      {"sin 1", "Error at line sin 1: syntax error at or before `1'."},
+      {".5", "Error at line .5: syntax error at or before `.'."},
+      {"1\t+2", "Error at line 1\t+2: syntax error at or before `\t'."},
+      {"1+", "Error at line 1+: syntax error at or before `\n'."},
+      {"1e999", "Error at line 1e999: syntax error at or before `1e999'."},
+      {"2 $a:1", "Error at line 2 $a:1: syntax error at or before `$a'."},
+  };
+  for (const auto& c : cases) {
+    Evaluator evaluator = MakeEvaluator();
+    const Evaluation e = evaluator.Evaluate(c.line);
+    EXPECT_EQ(e.result, "") << c.line;
+    EXPECT_FALSE(e.fault) << c.line;
+    EXPECT_EQ(e.message.value_or(""), c.message) << c.line;
+  }
+}
+
+// A fault ends the line with a message and no result; the next line is
+// read afresh.
+TEST(EvaluatorTest, ArithmeticFaultsEndTheLine) {
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"1/0", "Division by zero"},
+      {"-2^2", "Power of a negative number"},
+      {"sqrt(-1)", "Square root of a negative number"},
+      {"ln(0)", "Logarithm of a number that is not positive"},
+      {"log(-5)", "Logarithm of a number that is not positive"},
+      {"exp(1000)", "Floating-point overflow"},
+      {"1e308*10", "Floating-point overflow"},
+      {"4, 1/0", "Division by zero"},
+  };
+  for (const auto& c : cases) {
+    Evaluator evaluator = MakeEvaluator();
+    const Evaluation e = evaluator.Evaluate(c.line);
+    EXPECT_TRUE(e.fault) << c.line;
+    EXPECT_EQ(e.result, "") << c.line;
+    EXPECT_EQ(e.message.value_or(""), c.message) << c.line;
+    EXPECT_EQ(evaluator.Evaluate("1+1").result, "2") << "after " << c.line;
+  }
+  Evaluator evaluator = MakeEvaluator();
+  EXPECT_TRUE(evaluator.Evaluate(std::string(255, '1')).fault);
+}
+
+}  // namespace
+}  // namespace veldor
