@@ -1,0 +1,148 @@
+#include "session/neuron_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace veldor {
+namespace {
+
+TEST(NeuronValueTextTest, FormsByValue) {
+  struct Case {
+    extended value;
+    char separator;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.25L, '.', "0.250000000000000"},
+      {0.5L, '.', "0.5"},
+      {1, '.', "1"},
+      {0, '.', "0"},
+      {10, '.', "10"},
+      {25, '.', "25.000000000000000"},
+      {12, ',', "12,000000000000000"},
+      {-3.25L, '.', "-3.25"},
+      {-0.123456789L, '.', "-0.123456789"},
+      {-255, '.', "-255"},
+      {1.0L / 3, '.', "0.333333333333333"},
+      {123.456789012345678L, '.', "123.456789012345680"},
+      {0.5000000000001L, ',', "0,500000000000100"},
+      {1e20L, '.', "1E20"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NeuronValueText(c.value, c.separator), c.text) << c.text;
+}
+
+TEST(WeightTextTest, FormsByWeight) {
+  struct Case {
+    extended weight;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1e13L, "M"},      {-1e13L, "-M"},      {2e13L, "2M"},
+      {-2e13L, "-2M"},   {1e-13L, "1/M"},
+      // The tolerance is wide enough for -1e-13 to pass as 1/M, which is
+      // tried first; only weights just below it are -1/M.
+      {-1e-13L, "1/M"},  {-5e-13L, "-1/M"},
+      {0, "1/M"},        {0.5L, "0.50"},      {-1, "-1.00"},
+      {123.456L, "123.50"}, {1234, "1234.00"}, {3e13L, "3E13"},
+      {12346, "1.235E4"}, {0.001L, "0.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WeightText(c.weight, '.'), c.text) << c.text;
+  EXPECT_EQ(WeightText(0.5L, ','), "0,50");
+}
+
+TEST(NeuronNamesInTextTest, NamesAndReferences) {
+  EXPECT_EQ(NeuronNameOf("SKIP1Out (1.00)"), "SKIP1Out");
+  EXPECT_EQ(NeuronNameOf("SKIP1Out(i)"), "SKIP1Out");
+  EXPECT_EQ(NeuronNameOf("Mn0In"), "Mn0In");
+  EXPECT_TRUE(StartsLikeNeuronName("VARIMn0:x"));
+  EXPECT_FALSE(StartsLikeNeuronName("sigma"));
+  EXPECT_FALSE(StartsLikeNeuronName("1.0"));
+  EXPECT_FALSE(StartsLikeNeuronName(""));
+
+  const std::string line = "B(i+1) = sigma( + 1.0 * VARIMn0:x(i) )";
+  EXPECT_EQ(ReferenceAt(line, line.find("Mn0:x")), "VARIMn0:x");
+  EXPECT_EQ(ReferenceAt(line, 0), "B");
+  EXPECT_EQ(ReferenceAt(line, line.find("gma")), "sigma");
+  EXPECT_EQ(ReferenceAt(line, 1), "");
+  EXPECT_EQ(ReferenceAt(line, line.size()), "");
+}
+
+TEST(GoesToEntriesTest, TargetsWithWeightsSortedAlphabetically) {
+  Net net;
+  for (const char* name : {"A", "b", "C", "D"}) net.AddNeuron(name, 0);
+  net.AddSynapse("A", "D", 1e13L);
+  net.AddSynapse("A", "b", 0.5L);
+  net.AddSynapse("A", "C", -1);
+  EXPECT_EQ(GoesToEntries(net, "A", '.'),
+            (std::vector<std::string>{"b (0.50)", "C (-1.00)", "D (M)"}));
+  EXPECT_TRUE(GoesToEntries(net, "Nobody", '.').empty());
+}
+
+std::vector<std::string> Names(const NeuronList& list) {
+  std::vector<std::string> names;
+  for (const NeuronList::Row& row : list.rows()) names.push_back(row.name);
+  return names;
+}
+
+class NeuronListSortTest : public ::testing::Test {
+ protected:
+  NeuronListSortTest() {
+    const std::pair<const char*, extended> neurons[] = {
+        {"C", 0.25L}, {"A", 1}, {"D", 0}, {"B", 0.75L}};
+    for (const auto& [name, value] : neurons) {
+      net_.AddNeuron(name, 0);
+      net_.SetValue(name, value);
+    }
+  }
+  void Rebuild() { list_.Rebuild(net_, NeuronFilter{}, '.'); }
+
+  Net net_;
+  NeuronList list_;
+};
+
+TEST_F(NeuronListSortTest, NameHeaderKeepsTheListSortedUntilClickedAgain) {
+  Rebuild();
+  EXPECT_EQ(Names(list_), (std::vector<std::string>{"C", "A", "D", "B"}));
+  EXPECT_FALSE(list_.ClickHeader(NeuronList::Column::kName, '.'));
+  EXPECT_EQ(Names(list_), (std::vector<std::string>{"A", "B", "C", "D"}));
+  Rebuild();
+  EXPECT_EQ(Names(list_), (std::vector<std::string>{"A", "B", "C", "D"}));
+  EXPECT_TRUE(list_.ClickHeader(NeuronList::Column::kName, '.'));
+  Rebuild();
+  EXPECT_EQ(Names(list_), (std::vector<std::string>{"C", "A", "D", "B"}));
+}
+
+TEST_F(NeuronListSortTest, ValueHeaderSortsOnceLargestFirst) {
+  Rebuild();
+  list_.SetValueText(2, "0.5");  // D typed by hand, not yet in the net
+  EXPECT_FALSE(list_.ClickHeader(NeuronList::Column::kValue, '.'));
+  EXPECT_EQ(Names(list_), (std::vector<std::string>{"A", "B", "D", "C"}));
+  EXPECT_EQ(list_.sort_key(), NeuronList::Column::kValue);
+  Rebuild();
+  EXPECT_EQ(Names(list_), (std::vector<std::string>{"C", "A", "D", "B"}));
+  EXPECT_TRUE(list_.ClickHeader(NeuronList::Column::kValue, '.'));
+}
+
+TEST_F(NeuronListSortTest, ValueHeaderEndsTheKeptNameOrder) {
+  Rebuild();
+  list_.ClickHeader(NeuronList::Column::kName, '.');
+  list_.ClickHeader(NeuronList::Column::kValue, '.');
+  Rebuild();
+  EXPECT_EQ(Names(list_), (std::vector<std::string>{"C", "A", "D", "B"}));
+  EXPECT_TRUE(list_.name_toggle());
+  // The name toggle is still on, so the next name click turns it off.
+  EXPECT_TRUE(list_.ClickHeader(NeuronList::Column::kName, '.'));
+}
+
+TEST_F(NeuronListSortTest, TextsThatAreNotNumbersGoLast) {
+  Rebuild();
+  list_.SetValueText(1, "abc");
+  list_.ClickHeader(NeuronList::Column::kValue, '.');
+  EXPECT_EQ(Names(list_), (std::vector<std::string>{"B", "C", "D", "A"}));
+}
+
+}  // namespace
+}  // namespace veldor
