@@ -1,11 +1,45 @@
-// The workbench: veldor [FILE]
+// The workbench: veldor [--reset-settings] [--screenshot FILE] [FILE...]
+//
+// The words of FILE are joined with single blanks into one name, so that a
+// path with blanks given without quotes still names its file.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
 
 #include "workbench/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  veldor::MainWindow window;
+  QCoreApplication::setOrganizationName("Veldor");
+  QCoreApplication::setApplicationName("Veldor workbench");
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription("The Veldor workbench");
+  parser.addHelpOption();
+  const QCommandLineOption reset_settings(
+      "reset-settings", "Start at the default size and place, and keep it.");
+  // Grabs the shown window into a PNG file and ends: a look at the layout
+  // without a screen.
+  QCommandLineOption screenshot("screenshot", "", "FILE");
+  screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(reset_settings);
+  parser.addOption(screenshot);
+  parser.addPositionalArgument("file", "The program or equation file to load.");
+  parser.process(app);
+
+  veldor::MainWindow window(parser.isSet(reset_settings)
+                                ? veldor::WindowStart::kDefaults
+                                : veldor::WindowStart::kRememberedPlace);
   window.show();
+  const QString name = parser.positionalArguments().join(' ');
+  if (!name.isEmpty()) window.LoadStartFile(name);
+
+  if (parser.isSet(screenshot)) {
+    const QString target = parser.value(screenshot);
+    QTimer::singleShot(300, &window, [&window, target] {
+      window.grab().save(target);
+      QApplication::exit(0);
+    });
+  }
   return app.exec();
 }

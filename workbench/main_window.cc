@@ -1,16 +1,781 @@
 #include "workbench/main_window.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "frontend/compiler.h"
+#include "frontend/diagnostics.h"
+#include "workbench/executor_controls.h"
+#include "workbench/help_window.h"
+#include "workbench/syntax_highlighter.h"
 
 namespace veldor {
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), session_(std::make_unique<Session>()) {
-  tabs_ = new QTabWidget(this);
-  setCentralWidget(tabs_);
+namespace {
+
+const char kOpenFilter[] =
+    "Veldor Files (*.net);;Equation Files (*.equ);;Text Files (*.txt);;"
+    "All Files (*.*)";
+const char kSaveFilter[] =
+    "Veldor Files (*.net);;Equation Files (*.equ);;Text Files (*.txt);;"
+    "All Files (*.*)";
+
+enum TabIndex { kEditorTab = 0, kExecutorTab = 1, kEquationsTab = 2 };
+
+// A slice of a run should take about this long: short enough for the
+// window to answer at once, long enough that the event loop costs little.
+constexpr qint64 kSliceLowMs = 20;
+constexpr qint64 kSliceHighMs = 50;
+constexpr qint64 kMostBatchesPerSlice = qint64(1) << 30;
+
+// The compiler's messages come while it runs; the window shows them once
+// the compile is over, over the state the compile left.
+class MessageCollector : public DiagnosticSink {
+ public:
+  void Report(const std::string& line) override {
+    lines << QString::fromStdString(line);
+  }
+  void Note(const std::string& line) override {
+    lines << QString::fromStdString(line);
+  }
+  QStringList lines;
+};
+
+QPlainTextEdit* MakeEditor(const QString& name) {
+  auto* editor = new QPlainTextEdit;
+  editor->setObjectName(name);
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  font.setPixelSize(13);
+  editor->setFont(font);
+  editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+  editor->setTabStopDistance(editor->fontMetrics().horizontalAdvance(' ') * 2);
+  return editor;
+}
+
+int LineNamedIn(const QString& message) {
+  static const QRegularExpression at_line("at line (\\d+)");
+  const QRegularExpressionMatch match = at_line.match(message);
+  return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(WindowStart start, QWidget* parent)
+    : QMainWindow(parent), start_(start), session_(std::make_unique<Session>()) {
+  setDefaultPrompts();
+  createEditors();
+  createExecutorTab();
+  createActions();
+  createMenus();
+  createStatusBar();
+  createObservers();
+
+  run_timer_ = new QTimer(this);
+  run_timer_->setInterval(0);
+  connect(run_timer_, &QTimer::timeout, this, &MainWindow::runSlice);
+
+  setFileName(tr("NewFile.net"));
   setMinimumSize(571, 396);
+  resize(780, 540);
+  readSettings();
+  tabs_->setCurrentIndex(kExecutorTab);
+  showTab(kExecutorTab);
+  updateRunActions();
 }
 
 MainWindow::~MainWindow() = default;
+
+// --- building the window -------------------------------------------------------
+
+void MainWindow::createEditors() {
+  tabs_ = new QTabWidget(this);
+  program_editor_ = MakeEditor("EditorArea");
+  equation_editor_ = MakeEditor("EquationArea");
+  highlighter_ = new SyntaxHighlighter(program_editor_->document());
+  connect(program_editor_, &QPlainTextEdit::cursorPositionChanged, this,
+          &MainWindow::showCaretPosition);
+  connect(equation_editor_, &QPlainTextEdit::cursorPositionChanged, this,
+          &MainWindow::showCaretPosition);
+  // A highlighted message line belongs to the text it was found in.
+  connect(program_editor_->document(), &QTextDocument::contentsChanged, this,
+          [this] { program_editor_->setExtraSelections({}); });
+  setCentralWidget(tabs_);
+}
+
+void MainWindow::createExecutorTab() {
+  auto* page = new QWidget;
+  executor_controls_ = new ExecutorControls;
+  connect(executor_controls_->break_edit(), &QLineEdit::returnPressed, this,
+          &MainWindow::continueRun);
+
+  // The input queues box of the input channels goes here, under the run
+  // parameters.
+  auto* queues_place = new QGroupBox(tr("Input Queues"));
+  queues_place->setObjectName("InputQueuesPlace");
+  auto* queues_layout = new QVBoxLayout(queues_place);
+  queues_layout->addWidget(new QLabel(tr("(not available yet)")));
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(executor_controls_);
+  left->addWidget(queues_place, 1);
+
+  // The neuron list panel fills the right-hand side.
+  auto* list_place = new QGroupBox(tr("Neurons"));
+  list_place->setObjectName("NeuronListPlace");
+  auto* list_layout = new QVBoxLayout(list_place);
+  list_layout->addWidget(new QLabel(tr("(not available yet)")), 0, Qt::AlignCenter);
+
+  auto* layout = new QHBoxLayout(page);
+  layout->addLayout(left, 0);
+  layout->addWidget(list_place, 1);
+
+  tabs_->addTab(program_editor_, tr("Editor"));
+  tabs_->addTab(page, tr("Executor"));
+  tabs_->addTab(equation_editor_, tr("Equations"));
+  connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::showTab);
+}
+
+void MainWindow::createActions() {
+  auto make = [this](const QString& text, const QString& tip,
+                     const QKeySequence& key) {
+    auto* action = new QAction(text, this);
+    action->setStatusTip(tip);
+    if (!key.isEmpty()) action->setShortcut(key);
+    return action;
+  };
+
+  new_action_ = make(tr("&New"), tr("Create a new file"), QKeySequence(tr("Ctrl+N")));
+  connect(new_action_, &QAction::triggered, this, &MainWindow::newFile);
+  open_action_ = make(tr("&Open..."), tr("Open an existing file"), QKeySequence(tr("Ctrl+O")));
+  connect(open_action_, &QAction::triggered, this, &MainWindow::open);
+  save_action_ = make(tr("&Save"), tr("Save current file"), QKeySequence(tr("Ctrl+S")));
+  connect(save_action_, &QAction::triggered, this, &MainWindow::save);
+  save_as_action_ = make(tr("Save &As..."), tr("Save current file under a new name"), {});
+  connect(save_as_action_, &QAction::triggered, this, &MainWindow::saveAs);
+  print_action_ = make(tr("&Print..."), tr("Print current file"), QKeySequence(tr("Ctrl+P")));
+  connect(print_action_, &QAction::triggered, this, &MainWindow::print);
+  print_setup_action_ = make(tr("P&rint Setup..."), tr("Change printer setup"), {});
+  connect(print_setup_action_, &QAction::triggered, this, &MainWindow::printSetup);
+  exit_action_ = make(tr("E&xit"), tr("Exit this application"), QKeySequence(tr("Alt+F4")));
+  connect(exit_action_, &QAction::triggered, this, &QWidget::close);
+
+  cut_action_ = make(tr("Cu&t"), tr("Delete selected item"), QKeySequence(tr("Ctrl+X")));
+  connect(cut_action_, &QAction::triggered, this, [this] { current_editor()->cut(); });
+  copy_action_ = make(tr("&Copy"), tr("Copy selected item to clipboard"), QKeySequence(tr("Ctrl+C")));
+  connect(copy_action_, &QAction::triggered, this, [this] { current_editor()->copy(); });
+  paste_action_ = make(tr("&Paste"), tr("Paste contents of clipboard"), QKeySequence(tr("Ctrl+V")));
+  connect(paste_action_, &QAction::triggered, this, [this] { current_editor()->paste(); });
+  select_all_action_ = make(tr("Sel. &All"), tr("Select All Text"), QKeySequence(tr("Ctrl+A")));
+  connect(select_all_action_, &QAction::triggered, this,
+          [this] { current_editor()->selectAll(); });
+  word_wrap_action_ = make(tr("&Word Wrap"), tr("Make word wrap editor"), QKeySequence(tr("Ctrl+W")));
+  word_wrap_action_->setCheckable(true);
+  connect(word_wrap_action_, &QAction::toggled, this, &MainWindow::toggleWordWrap);
+  go_to_action_ = make(tr("&Go to..."), tr("Go to line number"), QKeySequence(tr("Ctrl+G")));
+  find_action_ = make(tr("&Find..."), tr("Find Text"), QKeySequence(tr("Ctrl+F")));
+  find_next_action_ = make(tr("Find Next"), tr("Find Next Text Ocurrence"), QKeySequence(tr("Ctrl+L")));
+  replace_action_ = make(tr("&Replace..."), tr("Replace Text"), QKeySequence(tr("Ctrl+H")));
+  for (QAction* later : {go_to_action_, find_action_, find_next_action_, replace_action_}) {
+    connect(later, &QAction::triggered, this, &MainWindow::showNotAvailable);
+  }
+
+  compile_action_ = make(tr("&Compile"), tr("Transform Veldor Program in Equations"),
+                         QKeySequence(tr("Ctrl+F9")));
+  connect(compile_action_, &QAction::triggered, this, &MainWindow::compile);
+  execute_action_ = make(tr("&Execute"), tr("Execute Net"), QKeySequence(tr("F9")));
+  connect(execute_action_, &QAction::triggered, this, &MainWindow::execute);
+  step_action_ = make(tr("&Step"), tr("Make One Calculation Step"), QKeySequence(tr("F7")));
+  connect(step_action_, &QAction::triggered, this, &MainWindow::step);
+  continue_action_ = make(tr("Con&tinue"), tr("To continue after a Break"), QKeySequence(tr("F8")));
+  connect(continue_action_, &QAction::triggered, this, &MainWindow::continueRun);
+  reset_action_ = make(tr("&Reset"), tr("Reset All Actual Values"), QKeySequence(tr("Ctrl+F2")));
+  connect(reset_action_, &QAction::triggered, this, &MainWindow::reset);
+  refresh_action_ = make(tr("R&efresh"), tr("Refresh Neuron List"), QKeySequence(tr("Ctrl+R")));
+  connect(refresh_action_, &QAction::triggered, this, &MainWindow::refresh);
+  stop_action_ = make(tr("St&op"), tr("Interrupt the running Net; Continue goes on"),
+                      QKeySequence(Qt::Key_Escape));
+  connect(stop_action_, &QAction::triggered, this, &MainWindow::stopRun);
+  notebook_action_ = make(tr("&Notebook..."), tr("Show/Hide Veldor Notebook"), QKeySequence(tr("F10")));
+  options_action_ = make(tr("&Options..."), tr("Select Options"), QKeySequence(tr("F11")));
+  input_action_ = make(tr("&Input..."), {}, QKeySequence(tr("F12")));
+  for (QAction* later : {notebook_action_, options_action_, input_action_}) {
+    connect(later, &QAction::triggered, this, &MainWindow::showNotAvailable);
+  }
+
+  help_file_action_ = make(tr("Help File..."), {}, QKeySequence(tr("F1")));
+  connect(help_file_action_, &QAction::triggered, this, &MainWindow::showHelpFile);
+  keywords_action_ = make(tr("Keywords..."), {}, QKeySequence(tr("Ctrl+F1")));
+  connect(keywords_action_, &QAction::triggered, this, &MainWindow::showKeywords);
+  about_action_ = make(tr("&About..."), tr("Show program information"), {});
+  connect(about_action_, &QAction::triggered, this, &MainWindow::showNotAvailable);
+}
+
+void MainWindow::createMenus() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  file->addAction(new_action_);
+  file->addAction(open_action_);
+  file->addAction(save_action_);
+  file->addAction(save_as_action_);
+  file->addSeparator();
+  file->addAction(print_action_);
+  file->addAction(print_setup_action_);
+  file->addSeparator();
+  file->addAction(exit_action_);
+
+  edit_menu_ = menuBar()->addMenu(tr("&Edit"));
+  edit_menu_->addAction(cut_action_);
+  edit_menu_->addAction(copy_action_);
+  edit_menu_->addAction(paste_action_);
+  edit_menu_->addSeparator();
+  edit_menu_->addAction(select_all_action_);
+  edit_menu_->addAction(word_wrap_action_);
+  edit_menu_->addSeparator();
+  edit_menu_->addAction(go_to_action_);
+  edit_menu_->addAction(find_action_);
+  edit_menu_->addAction(find_next_action_);
+  edit_menu_->addAction(replace_action_);
+
+  QMenu* tools = menuBar()->addMenu(tr("&Tools"));
+  tools->addAction(compile_action_);
+  tools->addAction(execute_action_);
+  tools->addSeparator();
+  tools->addAction(step_action_);
+  tools->addAction(continue_action_);
+  tools->addAction(reset_action_);
+  tools->addAction(refresh_action_);
+  tools->addAction(stop_action_);
+  tools->addSeparator();
+  tools->addAction(notebook_action_);
+  tools->addAction(options_action_);
+  tools->addAction(input_action_);
+
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  help->addAction(help_file_action_);
+  help->addAction(keywords_action_);
+  help->addSeparator();
+  help->addAction(about_action_);
+}
+
+void MainWindow::createStatusBar() {
+  progress_bar_ = new QProgressBar;
+  progress_bar_->setObjectName("ProgressBar");
+  progress_bar_->setFixedWidth(81);
+  progress_bar_->setRange(0, 100);
+  progress_bar_->setValue(0);
+  progress_bar_->setTextVisible(false);
+  progress_bar_->setStatusTip(tr("Shows Progress Status of Compilation"));
+
+  auto make_panel = [](const QString& name, int width) {
+    auto* panel = new QLabel(" ");
+    panel->setObjectName(name);
+    panel->setMinimumWidth(width);
+    return panel;
+  };
+  help_panel_ = make_panel("HelpPanel", 210);
+  iteration_panel_ = make_panel("IterationPanel", 62);
+  network_panel_ = make_panel("NetworkPanel", 170);
+
+  statusBar()->addWidget(progress_bar_);
+  statusBar()->addWidget(help_panel_, 1);
+  statusBar()->addPermanentWidget(iteration_panel_);
+  statusBar()->addPermanentWidget(network_panel_);
+}
+
+void MainWindow::createObservers() {
+  SessionObservers observers;
+  observers.help_text = [this](const std::string& text) {
+    setHelpText(QString::fromStdString(text));
+    // Outside a slice no events are handled until the command ends, so the
+    // word would never be seen without a repaint here.
+    if (!in_slice_) help_panel_->repaint();
+  };
+  observers.progress_reset = [this](int maximum) {
+    progress_maximum_ = maximum > 0 ? maximum : 0;
+    progress_value_ = 0;
+  };
+  observers.progress_step = [this] {
+    // The bar starts over once it is full, as a long run passes its range.
+    progress_value_ = progress_value_ >= progress_maximum_ ? 0 : progress_value_ + 1;
+  };
+  observers.refresh_list = [this] { list_dirty_ = true; };
+  observers.iteration_shown = [this](int counter) {
+    iteration_text_ = tr("Iter: %1").arg(counter);
+  };
+  observers.run_cleared = [this] {
+    iteration_text_.clear();
+    executor_controls_->ShowBreakNeuron({});
+  };
+  observers.network_text = [this](const std::string& text) {
+    network_text_ = QString::fromStdString(text);
+  };
+  observers.equation_line = [this](const std::string& line) {
+    listing_ << QString::fromStdString(line);
+  };
+  session_->set_observers(std::move(observers));
+}
+
+void MainWindow::setDefaultPrompts() {
+  prompts_.confirm = [this](const QString& question) {
+    return QMessageBox::question(this, windowTitle(), question,
+                                 QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+  };
+  prompts_.inform = [this](const QString& text) {
+    QMessageBox::information(this, windowTitle(), text);
+  };
+  prompts_.fail = [this](const QString& text) {
+    QMessageBox::critical(this, windowTitle(), text);
+  };
+  prompts_.open_file_name = [this](const QString& filter) {
+    return QFileDialog::getOpenFileName(this, tr("Open"), {}, filter);
+  };
+  prompts_.save_file_name = [this](const QString& filter) {
+    return QFileDialog::getSaveFileName(this, tr("Save As"), {}, filter);
+  };
+}
+
+void MainWindow::readSettings() {
+  if (start_ == WindowStart::kDefaults) return;
+  QSettings settings;
+  const QByteArray geometry = settings.value("geometry").toByteArray();
+  if (!geometry.isEmpty()) restoreGeometry(geometry);
+}
+
+void MainWindow::writeSettings() {
+  if (start_ == WindowStart::kDefaults) return;
+  QSettings settings;
+  settings.setValue("geometry", saveGeometry());
+}
+
+// --- the current editor and the status bar ---------------------------------------
+
+QPlainTextEdit* MainWindow::current_editor() const {
+  return current_ == EditorKind::kProgram ? program_editor_ : equation_editor_;
+}
+
+void MainWindow::showTab(int index) {
+  const bool editing = index != kExecutorTab;
+  if (index == kEditorTab) current_ = EditorKind::kProgram;
+  if (index == kEquationsTab) current_ = EditorKind::kEquation;
+  // The clipboard keys must not reach an editor the user cannot see.
+  edit_menu_->setEnabled(editing);
+  for (QAction* action : edit_menu_->actions()) action->setEnabled(editing);
+  word_wrap_action_->setChecked(current_editor()->lineWrapMode() !=
+                                QPlainTextEdit::NoWrap);
+  if (editing) showCaretPosition();
+}
+
+void MainWindow::showCaretPosition() {
+  QPlainTextEdit* editor = current_editor();
+  if (sender() != nullptr && sender() != editor) return;
+  const QTextCursor cursor = editor->textCursor();
+  const QTextDocument* document = editor->document();
+  int lines = document->blockCount();
+  if (lines > 0 && document->lastBlock().text().isEmpty()) --lines;
+  setHelpText(tr("Line: %1/%2 Col: %3/%4")
+                  .arg(cursor.blockNumber() + 1)
+                  .arg(lines + 1)
+                  .arg(cursor.positionInBlock())
+                  .arg(cursor.block().text().size()));
+}
+
+void MainWindow::toggleWordWrap(bool on) {
+  current_editor()->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth
+                                       : QPlainTextEdit::NoWrap);
+}
+
+void MainWindow::showNotAvailable() {
+  auto* action = qobject_cast<QAction*>(sender());
+  const QString name = action ? action->text().remove('&').remove("...") : QString();
+  setHelpText(tr("%1: not available yet").arg(name));
+}
+
+void MainWindow::setHelpText(const QString& text) {
+  help_text_ = text;
+  help_panel_->setText(text.isEmpty() ? QStringLiteral(" ") : text);
+}
+
+bool MainWindow::event(QEvent* event) {
+  // Hints go to the help panel and leave it to what it showed before, so a
+  // compile message or a progress word outlives a passing mouse.
+  if (event->type() == QEvent::StatusTip) {
+    const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+    help_panel_->setText(!tip.isEmpty() ? tip
+                         : help_text_.isEmpty() ? QStringLiteral(" ")
+                                                : help_text_);
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void MainWindow::flushPanels() {
+  iteration_panel_->setText(iteration_text_.isEmpty() ? QStringLiteral(" ")
+                                                      : iteration_text_);
+  network_panel_->setText(network_text_.isEmpty() ? QStringLiteral(" ")
+                                                  : network_text_);
+  progress_bar_->setRange(0, progress_maximum_);
+  progress_bar_->setValue(progress_value_);
+  if (list_dirty_) {
+    list_dirty_ = false;
+    // The neuron list panel and the input queues box refresh here.
+  }
+}
+
+// --- file commands -----------------------------------------------------------------
+
+void MainWindow::setFileName(const QString& name) {
+  file_name_ = name;
+  setWindowTitle(name);
+}
+
+bool MainWindow::readFile(const QString& name, QString* text) {
+  QFile file(name);
+  if (!QFileInfo(name).isFile()) {
+    prompts_.fail(tr("Cannot open file \"%1\": it does not exist.")
+                      .arg(QDir::toNativeSeparators(name)));
+    return false;
+  }
+  if (!file.open(QIODevice::ReadOnly)) {
+    prompts_.fail(tr("Cannot read file \"%1\": %2.")
+                      .arg(QDir::toNativeSeparators(name), file.errorString()));
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    prompts_.fail(tr("Cannot read file \"%1\": %2.")
+                      .arg(QDir::toNativeSeparators(name), file.errorString()));
+    return false;
+  }
+  if (bytes.contains('\0')) {
+    prompts_.fail(tr("\"%1\" is not a text file.").arg(QDir::toNativeSeparators(name)));
+    return false;
+  }
+  QString read = QString::fromUtf8(bytes);
+  read.replace("\r\n", "\n");
+  // Every line is written with its line end; the last one ends no line.
+  if (read.endsWith('\n')) read.chop(1);
+  *text = read;
+  return true;
+}
+
+bool MainWindow::writeFile(const QString& name, QPlainTextEdit* editor) {
+  // QSaveFile writes beside the old file and renames at commit, so a
+  // failed write leaves the old file as it was.
+  QSaveFile file(name);
+  QString text = editor->toPlainText();
+  if (!text.isEmpty()) text += '\n';
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 ||
+      !file.commit()) {
+    prompts_.fail(tr("Cannot write file \"%1\": %2.")
+                      .arg(QDir::toNativeSeparators(name), file.errorString()));
+    return false;
+  }
+  editor->document()->setModified(false);
+  return true;
+}
+
+void MainWindow::loadInto(QPlainTextEdit* editor, const QString& text) {
+  editor->setPlainText(text);
+  editor->document()->setModified(false);
+}
+
+bool MainWindow::maybeSave(EditorKind kind, const QString& question) {
+  QPlainTextEdit* editor =
+      kind == EditorKind::kProgram ? program_editor_ : equation_editor_;
+  if (!editor->document()->isModified()) return true;
+  if (!prompts_.confirm(question)) return true;
+  const QString name = prompts_.save_file_name(tr(kSaveFilter));
+  // A cancelled dialog only skips the saving; a failed write keeps the text.
+  if (name.isEmpty()) return true;
+  return writeFile(name, editor);
+}
+
+void MainWindow::newFile() {
+  if (!maybeSave(current_, tr("Save Changes?"))) return;
+  loadInto(current_editor(), {});
+  untitled_ = true;
+  setFileName(tr("NewFile.txt"));
+}
+
+void MainWindow::open() {
+  if (!maybeSave(current_, tr("Save Changes?"))) return;
+  const QString name = prompts_.open_file_name(tr(kOpenFilter));
+  if (name.isEmpty()) return;
+  QString text;
+  if (!readFile(name, &text)) return;
+  loadInto(current_editor(), text);
+  untitled_ = false;
+  setFileName(QFileInfo(name).absoluteFilePath());
+  showCaretPosition();
+}
+
+bool MainWindow::save() {
+  if (untitled_) return saveAs();
+  if (!writeFile(file_name_, current_editor())) return false;
+  untitled_ = false;
+  return true;
+}
+
+bool MainWindow::saveAs() {
+  const QString name = prompts_.save_file_name(tr(kSaveFilter));
+  if (name.isEmpty()) return false;
+  if (!writeFile(name, current_editor())) return false;
+  setFileName(name);
+  untitled_ = false;
+  return true;
+}
+
+bool MainWindow::LoadStartFile(const QString& name) {
+  const bool program = name.endsWith("NET", Qt::CaseInsensitive);
+  QString text;
+  if (!readFile(name, &text)) return false;
+  untitled_ = false;
+  if (program) {
+    loadInto(program_editor_, text);
+    setFileName(name);
+  } else {
+    loadInto(equation_editor_, text);
+  }
+  showCaretPosition();
+  return true;
+}
+
+void MainWindow::print() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>();
+  QPrintDialog dialog(printer_.get(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  QTextDocument document;
+  document.setPlainText(current_editor()->toPlainText());
+  document.print(printer_.get());
+}
+
+void MainWindow::printSetup() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>();
+  QPageSetupDialog dialog(printer_.get(), this);
+  dialog.exec();
+}
+
+bool MainWindow::maybeEndComputation() {
+  if (session_->iteration() == 0) return true;
+  return prompts_.confirm(tr("Are you sure you want to end computation?"));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!maybeEndComputation() ||
+      !maybeSave(EditorKind::kProgram, tr("Save Program Changes?")) ||
+      !maybeSave(EditorKind::kEquation, tr("Save Equation Changes?"))) {
+    event->ignore();
+    return;
+  }
+  run_timer_->stop();
+  running_ = false;
+  writeSettings();
+  if (help_window_) help_window_->close();
+  event->accept();
+}
+
+// --- compile and execution control ----------------------------------------------------
+
+void MainWindow::compile() {
+  if (running_) return;
+  MessageCollector messages;
+  listing_.clear();
+  equation_editor_->clear();
+  program_editor_->setExtraSelections({});
+  progress_maximum_ = program_editor_->document()->blockCount();
+  const std::vector<std::string> lines =
+      SplitLines(program_editor_->toPlainText().toStdString());
+  session_->Compile(lines, messages);
+  loadInto(equation_editor_, listing_.join('\n'));
+  listing_.clear();
+  executor_controls_->MendZeroes();
+  flushPanels();
+  showCompileMessages(messages.lines);
+}
+
+void MainWindow::showCompileMessages(const QStringList& messages) {
+  if (messages.isEmpty()) return;
+  for (const QString& message : messages) {
+    if (const int line = LineNamedIn(message); line > 0) {
+      showProgramLine(line);
+      break;
+    }
+  }
+  setHelpText(messages.first());
+  prompts_.inform(messages.join('\n'));
+}
+
+void MainWindow::showProgramLine(int line) {
+  tabs_->setCurrentIndex(kEditorTab);
+  const QTextBlock block =
+      program_editor_->document()->findBlockByNumber(line - 1);
+  if (!block.isValid()) return;
+  QTextCursor cursor(block);
+  program_editor_->setTextCursor(cursor);
+  program_editor_->centerCursor();
+  QTextEdit::ExtraSelection mark;
+  mark.format.setBackground(QColor(255, 220, 200));
+  mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+  mark.cursor = cursor;
+  program_editor_->setExtraSelections({mark});
+  program_editor_->setFocus();
+}
+
+bool MainWindow::applyRunParameters() {
+  std::optional<extended> stop_value;
+  if (!executor_controls_->ReadStopValue(session_->settings().decimal_separator,
+                                         &stop_value)) {
+    prompts_.fail(tr("'%1' is not a valid floating point value")
+                      .arg(executor_controls_->break_edit()->text()));
+    return false;
+  }
+  session_->set_iteration_step(executor_controls_->iteration_step());
+  session_->set_max_iteration(executor_controls_->max_iteration());
+  session_->set_stop_value(stop_value);
+  return true;
+}
+
+void MainWindow::step() {
+  if (running_ || !applyRunParameters()) return;
+  const RunResult result = session_->Step();
+  flushPanels();
+  if (result == RunResult::kNotCompiled) {
+    prompts_.inform(QString::fromUtf8(kCompileFirstText.data(),
+                                      kCompileFirstText.size()));
+  }
+}
+
+void MainWindow::execute() {
+  if (running_ || !applyRunParameters()) return;
+  if (session_->StartExecute() == RunResult::kNotCompiled) {
+    prompts_.inform(QString::fromUtf8(kCompileFirstText.data(),
+                                      kCompileFirstText.size()));
+    return;
+  }
+  startSlices();
+}
+
+void MainWindow::continueRun() {
+  if (running_ || !applyRunParameters()) return;
+  if (session_->StartContinue() == RunResult::kNotCompiled) {
+    prompts_.inform(QString::fromUtf8(kCompileFirstText.data(),
+                                      kCompileFirstText.size()));
+    return;
+  }
+  startSlices();
+}
+
+void MainWindow::startSlices() {
+  flushPanels();
+  running_ = true;
+  slice_batches_ = 1;
+  updateRunActions();
+  run_timer_->start();
+}
+
+void MainWindow::runSlice() {
+  // The fields count from the next slice if the user changes them meanwhile.
+  if (!applyRunParameters()) {
+    endRun(RunResult::kInterrupted);
+    return;
+  }
+  QElapsedTimer clock;
+  clock.start();
+  in_slice_ = true;
+  const RunResult result = session_->RunBatches(slice_batches_);
+  in_slice_ = false;
+  const qint64 spent = clock.elapsed();
+  if (spent < kSliceLowMs && slice_batches_ < kMostBatchesPerSlice) {
+    slice_batches_ *= 2;
+  } else if (spent > kSliceHighMs && slice_batches_ > 1) {
+    slice_batches_ /= 2;
+  }
+  flushPanels();
+  if (result != RunResult::kPaused) endRun(result);
+}
+
+void MainWindow::stopRun() {
+  if (!running_) return;
+  // Between two slices the session is at a batch boundary, just where
+  // RequestStop would have left it, so ending the slices is enough.
+  list_dirty_ = true;
+  setHelpText(tr("Interrupted at Iter: %1; Continue goes on")
+                  .arg(session_->iteration()));
+  flushPanels();
+  endRun(RunResult::kInterrupted);
+}
+
+void MainWindow::endRun(RunResult result) {
+  run_timer_->stop();
+  running_ = false;
+  updateRunActions();
+  emit runEnded(result);
+}
+
+void MainWindow::updateRunActions() {
+  for (QAction* action : {compile_action_, execute_action_, step_action_,
+                          continue_action_, reset_action_}) {
+    action->setEnabled(!running_);
+  }
+  stop_action_->setEnabled(running_);
+}
+
+void MainWindow::reset() {
+  if (running_) return;
+  if (!prompts_.confirm(tr("Are you sure you want to reset computation?"))) return;
+  session_->Reset();
+  flushPanels();
+}
+
+void MainWindow::refresh() {
+  list_dirty_ = true;
+  flushPanels();
+}
+
+// --- help ---------------------------------------------------------------------------
+
+void MainWindow::showHelpFile() {
+  if (!help_window_) help_window_ = new HelpWindow(this);
+  help_window_->ShowTopic("panelsmenupage");
+  help_window_->show();
+  help_window_->raise();
+}
+
+void MainWindow::showKeywords() {
+  if (!help_window_) help_window_ = new HelpWindow(this);
+  help_window_->ShowTopic("referencepage");
+  help_window_->show();
+  help_window_->raise();
+}
 
 }  // namespace veldor

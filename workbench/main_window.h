@@ -1,32 +1,242 @@
 // MainWindow: the workbench's window. It holds the program editor, the
-// equation listing and the executor's panels on three tabs, the menu bar,
+// executor's panels and the equation listing on three tabs, the menu bar,
 // the status bar and the progress bar, and turns every command into a call
 // of the session it owns.
+//
+// A long Execute or Continue runs in slices from the event loop, so the
+// window stays responsive: each slice runs a number of batches sized to
+// take a few tens of milliseconds, and the panels are brought up to date at
+// its end rather than once per iteration. Stop (Esc) ends the run between
+// two slices without ending it for the session, so Continue goes on from
+// there.
 #ifndef VELDOR_WORKBENCH_MAIN_WINDOW_H_
 #define VELDOR_WORKBENCH_MAIN_WINDOW_H_
 
 #include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "session/session.h"
 
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPrinter;
+class QProgressBar;
 class QTabWidget;
+class QTimer;
 
 namespace veldor {
+
+class ExecutorControls;
+class HelpWindow;
+class SyntaxHighlighter;
+
+// Where the window starts: where the user left it, or at its default size
+// and place without reading or writing the stored settings (tests).
+enum class WindowStart { kRememberedPlace, kDefaults };
+
+// What the window asks and tells the user. The defaults are modal boxes
+// and the platform's file dialogs; tests put scripted answers in their
+// place.
+struct WindowPrompts {
+  // A question with Yes and No; true for Yes.
+  std::function<bool(const QString& question)> confirm;
+  // Plain information with OK.
+  std::function<void(const QString& text)> inform;
+  // A failed command (a file that cannot be read or written, a field that
+  // is not a number).
+  std::function<void(const QString& text)> fail;
+  // A file name to open or to save under, "" when the user cancels.
+  std::function<QString(const QString& filter)> open_file_name;
+  std::function<QString(const QString& filter)> save_file_name;
+};
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit MainWindow(QWidget* parent = nullptr);
+  explicit MainWindow(WindowStart start = WindowStart::kRememberedPlace,
+                      QWidget* parent = nullptr);
   ~MainWindow() override;
 
+  // The editor that edit and file commands act on.
+  enum class EditorKind { kProgram, kEquation };
+
   Session& session() { return *session_; }
+  WindowPrompts& prompts() { return prompts_; }
+
   QTabWidget* tabs() const { return tabs_; }
+  QPlainTextEdit* program_editor() const { return program_editor_; }
+  QPlainTextEdit* equation_editor() const { return equation_editor_; }
+  ExecutorControls* executor_controls() const { return executor_controls_; }
+  QProgressBar* progress_bar() const { return progress_bar_; }
+  QLabel* help_panel() const { return help_panel_; }
+  QLabel* iteration_panel() const { return iteration_panel_; }
+  QLabel* network_panel() const { return network_panel_; }
+  HelpWindow* help_window() const { return help_window_; }
+  QPlainTextEdit* current_editor() const;
+
+  // The file name the caption shows, and whether the text has none yet.
+  const QString& file_name() const { return file_name_; }
+  bool untitled() const { return untitled_; }
+  // Whether an Execute or Continue is going on in slices.
+  bool running() const { return running_; }
+
+  // The command line's file: loaded into the program editor when the name
+  // ends in "NET" (any case), into the equation editor otherwise. Returns
+  // false, after saying why, when the file cannot be read.
+  bool LoadStartFile(const QString& name);
+
+  // The window's actions, one per menu item, for the shell and tests.
+  QAction* new_action() const { return new_action_; }
+  QAction* open_action() const { return open_action_; }
+  QAction* save_action() const { return save_action_; }
+  QAction* save_as_action() const { return save_as_action_; }
+  QAction* print_action() const { return print_action_; }
+  QAction* print_setup_action() const { return print_setup_action_; }
+  QAction* exit_action() const { return exit_action_; }
+  QAction* compile_action() const { return compile_action_; }
+  QAction* execute_action() const { return execute_action_; }
+  QAction* step_action() const { return step_action_; }
+  QAction* continue_action() const { return continue_action_; }
+  QAction* reset_action() const { return reset_action_; }
+  QAction* refresh_action() const { return refresh_action_; }
+  QAction* stop_action() const { return stop_action_; }
+  QAction* help_file_action() const { return help_file_action_; }
+  QAction* keywords_action() const { return keywords_action_; }
+  QMenu* edit_menu() const { return edit_menu_; }
+
+ signals:
+  // A sliced run has ended, by the stop test, a break, Stop or an error.
+  void runEnded(veldor::RunResult result);
+
+ public slots:
+  void newFile();
+  void open();
+  bool save();
+  bool saveAs();
+  void print();
+  void printSetup();
+  void compile();
+  void step();
+  void execute();
+  void continueRun();
+  void reset();
+  void refresh();
+  void stopRun();
+  void showHelpFile();
+  void showKeywords();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private slots:
+  void runSlice();
+  void showTab(int index);
+  void showCaretPosition();
+  void toggleWordWrap(bool on);
+  void showNotAvailable();
 
  private:
+  void createEditors();
+  void createExecutorTab();
+  void createActions();
+  void createMenus();
+  void createStatusBar();
+  void createObservers();
+  void setDefaultPrompts();
+  void readSettings();
+  void writeSettings();
+
+  bool maybeSave(EditorKind kind, const QString& question);
+  bool maybeEndComputation();
+  bool readFile(const QString& name, QString* text);
+  bool writeFile(const QString& name, QPlainTextEdit* editor);
+  void loadInto(QPlainTextEdit* editor, const QString& text);
+  void setFileName(const QString& name);
+
+  bool applyRunParameters();
+  void startSlices();
+  void endRun(RunResult result);
+  void updateRunActions();
+  void setHelpText(const QString& text);
+  void flushPanels();
+  void showCompileMessages(const QStringList& messages);
+  void showProgramLine(int line);
+
+  WindowStart start_;
   std::unique_ptr<Session> session_;
+  WindowPrompts prompts_;
+
   QTabWidget* tabs_ = nullptr;
+  QPlainTextEdit* program_editor_ = nullptr;
+  QPlainTextEdit* equation_editor_ = nullptr;
+  SyntaxHighlighter* highlighter_ = nullptr;
+  ExecutorControls* executor_controls_ = nullptr;
+  QProgressBar* progress_bar_ = nullptr;
+  QLabel* help_panel_ = nullptr;
+  QLabel* iteration_panel_ = nullptr;
+  QLabel* network_panel_ = nullptr;
+  HelpWindow* help_window_ = nullptr;
+  std::unique_ptr<QPrinter> printer_;
+
+  QMenu* edit_menu_ = nullptr;
+  QAction* new_action_ = nullptr;
+  QAction* open_action_ = nullptr;
+  QAction* save_action_ = nullptr;
+  QAction* save_as_action_ = nullptr;
+  QAction* print_action_ = nullptr;
+  QAction* print_setup_action_ = nullptr;
+  QAction* exit_action_ = nullptr;
+  QAction* cut_action_ = nullptr;
+  QAction* copy_action_ = nullptr;
+  QAction* paste_action_ = nullptr;
+  QAction* select_all_action_ = nullptr;
+  QAction* word_wrap_action_ = nullptr;
+  QAction* go_to_action_ = nullptr;
+  QAction* find_action_ = nullptr;
+  QAction* find_next_action_ = nullptr;
+  QAction* replace_action_ = nullptr;
+  QAction* compile_action_ = nullptr;
+  QAction* execute_action_ = nullptr;
+  QAction* step_action_ = nullptr;
+  QAction* continue_action_ = nullptr;
+  QAction* reset_action_ = nullptr;
+  QAction* refresh_action_ = nullptr;
+  QAction* stop_action_ = nullptr;
+  QAction* notebook_action_ = nullptr;
+  QAction* options_action_ = nullptr;
+  QAction* input_action_ = nullptr;
+  QAction* help_file_action_ = nullptr;
+  QAction* keywords_action_ = nullptr;
+  QAction* about_action_ = nullptr;
+
+  QString file_name_;
+  bool untitled_ = true;
+  EditorKind current_ = EditorKind::kProgram;
+
+  // The help panel shows a hint while the mouse is on something that has
+  // one, and otherwise this: a progress word, a compile message, the caret.
+  QString help_text_;
+
+  // What the session's observers reported since the panels were last
+  // brought up to date.
+  QString iteration_text_;
+  QString network_text_;
+  int progress_maximum_ = 100;
+  int progress_value_ = 0;
+  bool list_dirty_ = false;
+  QStringList listing_;
+
+  QTimer* run_timer_ = nullptr;
+  bool running_ = false;
+  bool in_slice_ = false;
+  qint64 slice_batches_ = 1;
 };
 
 }  // namespace veldor
