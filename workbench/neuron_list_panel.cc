@@ -1,0 +1,391 @@
+#include "workbench/neuron_list_panel.h"
+
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include "engine/equations.h"
+#include "engine/neuron_name.h"
+#include "session/number_reading.h"
+
+namespace veldor {
+
+namespace {
+
+const char* const kInsertCaption = "Insert in...";
+const char* const kBreakCaption = "Stop if...";
+const char* const kGoesToCaption = "Neuron goes to ";
+
+// A hint shows as a tool tip and, in the main window, in the status bar.
+void setHint(QWidget* widget, const QString& hint) {
+  widget->setToolTip(hint);
+  widget->setStatusTip(hint);
+}
+
+QCheckBox* makeCheckBox(const QString& text, const QString& hint,
+                        const QString& objectName) {
+  auto* box = new QCheckBox(text);
+  box->setObjectName(objectName);
+  if (!hint.isEmpty()) setHint(box, hint);
+  return box;
+}
+
+}  // namespace
+
+// The rows of a NeuronList as a two-column table. Texts are turned into
+// QStrings only for the rows the view asks for, so a list of 10^5 neurons
+// costs the view nothing beyond what is on screen.
+class NeuronListModel : public QAbstractTableModel {
+ public:
+  NeuronListModel(const NeuronList& list, QObject* parent)
+      : QAbstractTableModel(parent), list_(list) {}
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : static_cast<int>(list_.size());
+  }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : 2;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    if (role == Qt::TextAlignmentRole && index.column() == 1)
+      return QVariant::fromValue(Qt::AlignCenter);
+    if (role != Qt::DisplayRole) return {};
+    const NeuronList::Row& row = list_.rows()[static_cast<std::size_t>(index.row())];
+    return QString::fromStdString(index.column() == 0 ? row.name : row.value_text);
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role) const override {
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::DisplayRole)
+      return section == 0 ? QStringLiteral("Neuron Name") : QStringLiteral("Value");
+    if (role == Qt::TextAlignmentRole && section == 1)
+      return QVariant::fromValue(Qt::AlignCenter);
+    return {};
+  }
+
+  // The list was rebuilt or reordered.
+  void listReset() {
+    beginResetModel();
+    endResetModel();
+  }
+
+  void rowChanged(int row) { emit dataChanged(index(row, 1), index(row, 1)); }
+
+ private:
+  const NeuronList& list_;
+};
+
+NeuronListPanel::NeuronListPanel(Session& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
+  createList();
+  auto* splitter = new QSplitter(Qt::Horizontal);
+  splitter->addWidget(createControls());
+  splitter->addWidget(list_view_);
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  splitter->setChildrenCollapsible(false);
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(splitter);
+  resetCaptions();
+}
+
+NeuronListPanel::~NeuronListPanel() = default;
+
+void NeuronListPanel::createList() {
+  model_ = new NeuronListModel(list_, this);
+  list_view_ = new QTableView;
+  list_view_->setObjectName("ListNeurons");
+  list_view_->setModel(model_);
+  list_view_->setShowGrid(true);
+  list_view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_view_->setWordWrap(false);
+  setHint(list_view_, "Click on Neuron to see its Equation");
+
+  // Fixed row heights keep the view from measuring 10^5 rows.
+  QHeaderView* rows = list_view_->verticalHeader();
+  rows->setVisible(false);
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setDefaultSectionSize(fontMetrics().height() + 6);
+
+  QHeaderView* columns = list_view_->horizontalHeader();
+  columns->setSectionsClickable(true);
+  columns->setHighlightSections(false);
+  columns->setSectionResizeMode(QHeaderView::Interactive);
+  columns->setStretchLastSection(true);
+  columns->resizeSection(0, 115);
+  columns->resizeSection(1, 135);
+  list_view_->setMinimumWidth(115 + 135 + 4);
+
+  connect(list_view_, &QTableView::clicked, this, &NeuronListPanel::focusListNeuron);
+  connect(list_view_, &QTableView::doubleClicked, this,
+          &NeuronListPanel::insertListValueInEdit);
+  connect(columns, &QHeaderView::sectionClicked, this, &NeuronListPanel::sortByColumn);
+}
+
+QWidget* NeuronListPanel::createControls() {
+  auto* controls = new QWidget;
+  auto* column = new QVBoxLayout(controls);
+  column->setContentsMargins(0, 0, 4, 0);
+  column->addWidget(createIoNeuronsBox());
+  column->addWidget(createFilterBox());
+
+  auto* tools = new QHBoxLayout;
+  tools->addWidget(createInsertBox(), 1);
+  tools->addWidget(createBreakBox(), 1);
+  column->addLayout(tools);
+
+  column->addWidget(createGoesToBox());
+  column->addWidget(createEquationBox(), 1);
+  controls->setMinimumWidth(300);
+  return controls;
+}
+
+QGroupBox* NeuronListPanel::createIoNeuronsBox() {
+  auto* box = new QGroupBox("IO Neurons");
+  box->setObjectName("IncludeBox");
+  input_box_ = makeCheckBox("Input", "Includes all Input Neurons", "InputNeuronBox");
+  output_box_ = makeCheckBox("Output", "Includes all Output Neurons", "OutNeuronBox");
+  result_box_ = makeCheckBox("Result", "Includes all Result Neurons", "ResultNeuronBox");
+  reset_box_ = makeCheckBox("Reset", "Includes the Reset Structure", "ResetNeuronBox");
+  auto* grid = new QGridLayout(box);
+  grid->addWidget(input_box_, 0, 0);
+  grid->addWidget(output_box_, 0, 1);
+  grid->addWidget(result_box_, 1, 0);
+  grid->addWidget(reset_box_, 1, 1);
+  for (QCheckBox* check : {input_box_, output_box_, result_box_, reset_box_})
+    connect(check, &QCheckBox::clicked, this, &NeuronListPanel::refresh);
+  return box;
+}
+
+QGroupBox* NeuronListPanel::createFilterBox() {
+  auto* box = new QGroupBox("Special Filters");
+  box->setObjectName("FilterBox");
+  auto* grid = new QGridLayout(box);
+  for (int i = 0; i < 3; ++i) {
+    const QString number = QString::number(i + 1);
+    filter_edits_[i] = new QLineEdit;
+    filter_edits_[i]->setObjectName("Filter" + number);
+    setHint(filter_edits_[i], "Insert Neuron Name Substring");
+    negate_boxes_[i] = makeCheckBox(QString(), "Negate Filter", "CheckBoxFilter" + number);
+    grid->addWidget(filter_edits_[i], i, 0);
+    grid->addWidget(negate_boxes_[i], i, 1);
+    connect(negate_boxes_[i], &QCheckBox::clicked, this, &NeuronListPanel::refresh);
+  }
+  non_zero_box_ = makeCheckBox("Show non zero values", QString(), "NonZeroBox");
+  grid->addWidget(non_zero_box_, 3, 0, 1, 2);
+  connect(non_zero_box_, &QCheckBox::clicked, this, &NeuronListPanel::refresh);
+  return box;
+}
+
+QGroupBox* NeuronListPanel::createInsertBox() {
+  insert_box_ = new QGroupBox;
+  insert_box_->setObjectName("InsertBox");
+  insert_value_edit_ = new QLineEdit;
+  insert_value_edit_->setObjectName("InsertValueEdit");
+  insert_value_button_ = new QPushButton("!");
+  insert_value_button_->setObjectName("InsertValueButton");
+  insert_value_button_->setFixedWidth(insert_value_button_->fontMetrics().height() * 2);
+  auto* row = new QHBoxLayout(insert_box_);
+  row->addWidget(insert_value_edit_, 1);
+  row->addWidget(insert_value_button_);
+  connect(insert_value_button_, &QPushButton::clicked, this, &NeuronListPanel::insertValue);
+  return insert_box_;
+}
+
+QGroupBox* NeuronListPanel::createBreakBox() {
+  break_box_ = new QGroupBox;
+  break_box_->setObjectName("BreakBox");
+  setHint(break_box_, "Stop execution when neuron...");
+  break_edit_ = new QLineEdit;
+  break_edit_->setObjectName("BreakEdit");
+  setHint(break_edit_, "...reach this value");
+  auto* row = new QHBoxLayout(break_box_);
+  row->addWidget(break_edit_);
+  connect(break_edit_, &QLineEdit::textChanged, this, &NeuronListPanel::readStopValue);
+  return break_box_;
+}
+
+QGroupBox* NeuronListPanel::createGoesToBox() {
+  goes_to_box_ = new QGroupBox;
+  goes_to_box_->setObjectName("ToSynapseBox");
+  goes_to_combo_ = new QComboBox;
+  goes_to_combo_->setObjectName("ToSynapComboBox");
+  goes_to_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  goes_to_combo_->setMinimumContentsLength(20);
+  setHint(goes_to_combo_, "Choose a Neuron to see its Equation");
+  auto* row = new QHBoxLayout(goes_to_box_);
+  row->addWidget(goes_to_combo_);
+  connect(goes_to_combo_, &QComboBox::activated, this, &NeuronListPanel::followGoesToEntry);
+  return goes_to_box_;
+}
+
+QGroupBox* NeuronListPanel::createEquationBox() {
+  auto* box = new QGroupBox("Selected Equation");
+  box->setObjectName("EquationBox");
+  equation_memo_ = new QPlainTextEdit;
+  equation_memo_->setObjectName("EquationMemo");
+  equation_memo_->setReadOnly(true);
+  equation_memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  equation_memo_->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                          Qt::TextSelectableByKeyboard);
+  setHint(equation_memo_, "DbClick on Neuron to see its Equation");
+  equation_memo_->viewport()->installEventFilter(this);
+  auto* row = new QHBoxLayout(box);
+  row->addWidget(equation_memo_);
+  return box;
+}
+
+NeuronFilter NeuronListPanel::currentFilter() const {
+  NeuronFilter filter;
+  for (int i = 0; i < 3; ++i) {
+    filter.texts[i] = filter_edits_[i]->text().toStdString();
+    filter.negated[i] = negate_boxes_[i]->isChecked();
+  }
+  filter.input = input_box_->isChecked();
+  filter.output = output_box_->isChecked();
+  filter.result = result_box_->isChecked();
+  filter.reset = reset_box_->isChecked();
+  filter.non_zero = non_zero_box_->isChecked();
+  return filter;
+}
+
+char NeuronListPanel::decimalSeparator() const {
+  return session_.settings().decimal_separator;
+}
+
+void NeuronListPanel::refresh() {
+  list_.Rebuild(session_.net(), currentFilter(), decimalSeparator());
+  model_->listReset();
+  emit listRebuilt(session_.net().neuron_count());
+}
+
+void NeuronListPanel::resetCaptions() {
+  insert_box_->setTitle(kInsertCaption);
+  break_box_->setTitle(kBreakCaption);
+  goes_to_box_->setTitle(kGoesToCaption);
+}
+
+void NeuronListPanel::showNeuron(const QString& name) {
+  const std::string neuron = name.toStdString();
+  goes_to_box_->setTitle(name + " goes to");
+  goes_to_combo_->clear();
+  for (const std::string& entry : GoesToEntries(session_.net(), neuron, decimalSeparator()))
+    goes_to_combo_->addItem(QString::fromStdString(entry));
+  goes_to_combo_->setCurrentIndex(-1);
+  equation_memo_->setPlainText(QString::fromStdString(
+      EquationOf(session_.net(), neuron, session_.number_format())));
+}
+
+void NeuronListPanel::showInEquationMemo(const QString& text) {
+  equation_memo_->setPlainText(text);
+}
+
+void NeuronListPanel::focusListNeuron(const QModelIndex&) {
+  const QModelIndex focused = list_view_->currentIndex();
+  if (!focused.isValid()) return;
+  const QString name = model_->index(focused.row(), 0).data().toString();
+  insert_box_->setTitle("Insert in " + name);
+  break_box_->setTitle("Stop if " + name + " is");
+  session_.set_break_neuron(name.left(kMaxNameLength).toStdString());
+  showNeuron(name);
+}
+
+void NeuronListPanel::insertListValueInEdit() {
+  const QModelIndex focused = list_view_->currentIndex();
+  if (!focused.isValid()) return;
+  const QString value = model_->index(focused.row(), 1).data().toString();
+  insert_value_edit_->setText(value);
+  break_edit_->setText(value);
+}
+
+void NeuronListPanel::sortByColumn(int section) {
+  const auto column = section == 0 ? NeuronList::Column::kName : NeuronList::Column::kValue;
+  if (list_.ClickHeader(column, decimalSeparator()))
+    refresh();
+  else
+    model_->listReset();
+}
+
+void NeuronListPanel::followGoesToEntry(int index) {
+  const std::string name = NeuronNameOf(goes_to_combo_->itemText(index).toStdString());
+  if (StartsLikeNeuronName(name)) showNeuron(QString::fromStdString(name));
+}
+
+void NeuronListPanel::insertValue() {
+  const QString text = insert_value_edit_->text();
+  const std::optional<extended> value = ReadReal(text.toStdString(), decimalSeparator());
+  if (!value) {
+    QMessageBox::information(this, QString(), "Not a Valid Number");
+    return;
+  }
+  const QModelIndex focused = list_view_->currentIndex();
+  if (!focused.isValid()) return;
+  const std::size_t row = static_cast<std::size_t>(focused.row());
+  session_.net().SetValue(list_.rows()[row].name, *value);
+  list_.SetValueText(row, text.toStdString());
+  model_->rowChanged(focused.row());
+}
+
+// The field is read as the user types, so a run always sees the value shown.
+void NeuronListPanel::readStopValue(const QString& text) {
+  if (text.isEmpty()) {
+    stop_value_invalid_ = false;
+    session_.set_stop_value(std::nullopt);
+    return;
+  }
+  const std::optional<extended> value = ReadReal(text.toStdString(), decimalSeparator());
+  stop_value_invalid_ = !value;
+  session_.set_stop_value(value);
+}
+
+bool NeuronListPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == equation_memo_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    followEquationReference(static_cast<QMouseEvent*>(event)->position().toPoint());
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// Qt's own word selection stops at ":" and similar characters, which
+// neuron names contain, so the memo selects the whole reference itself.
+void NeuronListPanel::followEquationReference(const QPoint& position) {
+  QTextCursor cursor = equation_memo_->cursorForPosition(position);
+  const QString line = cursor.block().text();
+  const std::string text = line.toStdString();
+  std::size_t at = static_cast<std::size_t>(cursor.positionInBlock());
+  std::string reference = ReferenceAt(text, at);
+  if (reference.empty() && at > 0) reference = ReferenceAt(text, --at);
+  if (reference.empty()) return;
+
+  const std::size_t first = text.rfind(reference, at);
+  const int start = cursor.block().position() + static_cast<int>(first);
+  cursor.setPosition(start);
+  cursor.setPosition(start + static_cast<int>(reference.size()), QTextCursor::KeepAnchor);
+  equation_memo_->setTextCursor(cursor);
+
+  const std::string name = NeuronNameOf(reference.substr(0, kMaxNameLength));
+  if (StartsLikeNeuronName(name)) showNeuron(QString::fromStdString(name));
+}
+
+}  // namespace veldor
