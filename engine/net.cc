@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <cstring>
 #include <queue>
@@ -363,14 +364,44 @@ std::vector<SynapseView> Net::OutgoingSynapses(std::string_view name) const {
 
 void Net::SetValue(std::string_view name, extended value) {
   const Id id = Find(name);
-  if (id != kNone) values_[id] = value;
+  if (id == kNone) return;
+  values_[id] = value;
+  if (activity_known_) set_outside_.push_back(static_cast<std::uint32_t>(id));
 }
 
-void Net::ResetValues() { std::fill(values_.begin(), values_.end(), 0.0L); }
+void Net::ResetValues() {
+  std::fill(values_.begin(), values_.end(), 0.0L);
+  activity_known_ = false;
+}
+
+// The active step pays off while the part of the net next to a change is
+// small; past this share of a dense step's work the dense step is faster.
+constexpr std::size_t kActiveShareDivisor = 8;
 
 void Net::NetStep() {
-  if (!flat_ || !flat_->IsCurrent(*this)) flat_ = std::make_unique<FlatNet>(*this);
+  if (!flat_ || !flat_->IsCurrent(*this)) {
+    flat_ = std::make_unique<FlatNet>(*this);
+    activity_known_ = false;
+  }
+  last_step_active_ = false;
+  if (stepper_ != StepperKind::kDense && activity_known_) {
+    const std::size_t budget = stepper_ == StepperKind::kActive
+                                   ? std::numeric_limits<std::size_t>::max()
+                                   : flat_->total_work() / kActiveShareDivisor;
+    if (flat_->StepActive(values_, changed_, set_outside_, budget)) {
+      set_outside_.clear();
+      last_step_active_ = true;
+      return;
+    }
+  }
   flat_->Step(values_, step_threading_);
+  set_outside_.clear();
+  if (stepper_ == StepperKind::kDense) {
+    activity_known_ = false;
+    return;
+  }
+  flat_->ChangedByLastStep(values_, changed_);
+  activity_known_ = true;
 }
 
 void Net::set_step_threading(const StepThreading& threading) {

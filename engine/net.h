@@ -39,6 +39,12 @@ enum class SynapseKind : std::uint8_t { kPlain, kProduct };
 
 // When a step uses more than one thread. Threads never change results:
 // every neuron is summed by one thread in the defined order.
+// How NetStep computes an iteration. kDense recomputes every neuron;
+// kActive recomputes only the neurons whose inputs can have changed (the
+// same values, bit for bit); kAuto takes the active step while the active
+// part is small and the dense one otherwise.
+enum class StepperKind { kDense, kActive, kAuto };
+
 struct StepThreading {
   // Threads per step, the calling one included; 1 steps on the caller only.
   int threads;
@@ -149,6 +155,11 @@ class Net {
   // exact order of accumulation and the rounding).
   void NetStep();
 
+  StepperKind stepper() const { return stepper_; }
+  void set_stepper(StepperKind kind) { stepper_ = kind; }
+  // How the last NetStep went: true for an active step.
+  bool last_step_was_active() const { return last_step_active_; }
+
   const StepThreading& step_threading() const { return step_threading_; }
   void set_step_threading(const StepThreading& threading);
 
@@ -227,6 +238,14 @@ class Net {
 
   std::unique_ptr<FlatNet> flat_;  // the step's form, rebuilt on change
   StepThreading step_threading_;
+  StepperKind stepper_ = StepperKind::kAuto;
+  // What the active step needs: the slots the last step changed, the ones
+  // set from outside since, and whether both are known (not after a
+  // rebuild of the flat form or a reset of all values).
+  std::vector<std::uint32_t> changed_;
+  std::vector<std::uint32_t> set_outside_;
+  bool activity_known_ = false;
+  bool last_step_active_ = false;
 };
 
 }  // namespace veldor

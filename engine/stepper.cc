@@ -1,8 +1,11 @@
 #include "engine/stepper.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -153,6 +156,8 @@ void FlatNet::Lay(const Net& net) {
     if (net.slots_[id].function != ActivationFunction::kSigma) general[id] = true;
   }
 
+  targets_.assign(slot_count_, TargetRef{});
+
   // Visit order and the first term of every target.
   std::vector<std::uint32_t> first_term(slot_count_, 0);
   std::vector<Net::Id> visit;
@@ -180,6 +185,7 @@ void FlatNet::Lay(const Net& net) {
         }
         ++runs_.back().end;
         general_.push_back(General{id, general_terms, count[id], slot.function, slot.bias});
+        targets_[id] = TargetRef{at, general_terms, count[id], true};
         first_term[id] = general_terms;
         general_terms += count[id];
       } else {
@@ -191,6 +197,7 @@ void FlatNet::Lay(const Net& net) {
         ++runs_.back().end;
         slots_.push_back(id);
         biases_.push_back(slot.bias);
+        targets_[id] = TargetRef{at, fast_terms, count[id], false};
         first_term[id] = fast_terms;
         fast_terms += count[id];
       }
@@ -316,6 +323,130 @@ void FlatNet::Step(std::vector<extended>& values, const StepThreading& threading
     });
   }
   values.swap(next_);
+}
+
+void FlatNet::BuildFanout() {
+  std::vector<std::uint32_t> count(slot_count_ + 1, 0);
+  auto for_each_read = [&](auto&& visit) {
+    for (std::uint32_t slot = 0; slot < slot_count_; ++slot) {
+      const TargetRef& r = targets_[slot];
+      if (r.index == kNoTarget) continue;
+      for (std::uint32_t k = r.first_term; k < r.first_term + r.term_count; ++k) {
+        if (r.general) {
+          visit(general_sources_[k], slot);
+          if (general_seconds_[k] != kPlainTerm) visit(general_seconds_[k], slot);
+        } else {
+          visit(sources_[k], slot);
+        }
+      }
+    }
+  };
+  for_each_read([&](std::uint32_t source, std::uint32_t) { ++count[source + 1]; });
+  for (std::size_t s = 1; s <= slot_count_; ++s) count[s] += count[s - 1];
+  fanout_begin_ = count;
+  fanout_.assign(count[slot_count_], 0);
+  for_each_read([&](std::uint32_t source, std::uint32_t target) {
+    fanout_[count[source]++] = target;
+  });
+  marks_.assign(slot_count_, 0);
+}
+
+// Exactly the arithmetic of StepFast, StepFastAny and StepGeneral for one
+// target, term by term in the same order.
+extended FlatNet::TargetValue(std::uint32_t slot, const extended* in) const {
+  const TargetRef& r = targets_[slot];
+  if (r.general) {
+    const General& t = general_[r.index];
+    extended sum = 0.0L;
+    for (std::uint32_t k = t.first_term; k < t.first_term + t.term_count; ++k) {
+      if (general_seconds_[k] == kPlainTerm) {
+        sum = general_weights_[k] * in[general_sources_[k]] + sum;
+      } else {
+        sum = ProductCode(in[general_seconds_[k]], in[general_sources_[k]]) + sum;
+      }
+    }
+    return RoundTo13(Activate(t.function, sum + t.bias));
+  }
+  const std::uint32_t n = r.term_count;
+  const std::uint32_t* src = sources_.data() + r.first_term;
+  const extended* w = weights_.data() + r.first_term;
+  if (n == 0) return SigmaRounded(biases_[r.index]);
+  if (n <= kMaxUnrolled) {
+    extended sum = w[0] * in[src[0]];
+    for (std::uint32_t k = 1; k < n; ++k) sum = w[k] * in[src[k]] + sum;
+    return SigmaRounded(sum + biases_[r.index]);
+  }
+  extended sum = 0.0L;
+  for (std::uint32_t k = 0; k < n; ++k) sum = w[k] * in[src[k]] + sum;
+  return SigmaRounded(sum + biases_[r.index]);
+}
+
+namespace {
+
+// Values compare by their bits: a NaN or a -0 that becomes +0 is a change.
+bool SameBits(extended a, extended b) {
+  static_assert(sizeof(extended) >= 10);
+  return std::memcmp(&a, &b, 10) == 0;
+}
+
+}  // namespace
+
+void FlatNet::ChangedByLastStep(const std::vector<extended>& values,
+                                std::vector<std::uint32_t>& changed) const {
+  changed.clear();
+  if (next_.size() != values.size()) {
+    for (std::uint32_t s = 0; s < values.size(); ++s) changed.push_back(s);
+    return;
+  }
+  for (std::uint32_t s = 0; s < slot_count_; ++s) {
+    if (targets_[s].index != kNoTarget && !SameBits(values[s], next_[s])) changed.push_back(s);
+  }
+}
+
+bool FlatNet::StepActive(std::vector<extended>& values, std::vector<std::uint32_t>& changed,
+                         const std::vector<std::uint32_t>& outside, std::size_t max_terms) {
+  if (fanout_begin_.empty()) BuildFanout();
+  if (++epoch_ == 0) {
+    std::fill(marks_.begin(), marks_.end(), 0);
+    epoch_ = 1;
+  }
+  affected_.clear();
+  std::size_t work = 0;
+  auto affect = [&](std::uint32_t target) {
+    if (target >= slot_count_ || marks_[target] == epoch_ || targets_[target].index == kNoTarget) {
+      return;
+    }
+    marks_[target] = epoch_;
+    affected_.push_back(target);
+    work += targets_[target].term_count + 1;
+  };
+  for (const std::uint32_t source : changed) {
+    if (source >= slot_count_) continue;
+    for (std::uint32_t i = fanout_begin_[source]; i < fanout_begin_[source + 1]; ++i) {
+      affect(fanout_[i]);
+    }
+    if (work > max_terms) return false;
+  }
+  for (const std::uint32_t slot : outside) {
+    if (slot >= slot_count_) continue;
+    affect(slot);
+    for (std::uint32_t i = fanout_begin_[slot]; i < fanout_begin_[slot + 1]; ++i) {
+      affect(fanout_[i]);
+    }
+    if (work > max_terms) return false;
+  }
+  // Every new value from the old ones first, then all written at once.
+  affected_values_.resize(affected_.size());
+  for (std::size_t i = 0; i < affected_.size(); ++i) {
+    affected_values_[i] = TargetValue(affected_[i], values.data());
+  }
+  changed.clear();
+  for (std::size_t i = 0; i < affected_.size(); ++i) {
+    extended& value = values[affected_[i]];
+    if (!SameBits(value, affected_values_[i])) changed.push_back(affected_[i]);
+    value = affected_values_[i];
+  }
+  return true;
 }
 
 void ReferenceStep(Net& net) {

@@ -16,6 +16,14 @@
 // Large nets are stepped by several threads of one persistent pool, each
 // owning a range of targets; since every target is summed by one thread in
 // the order above, the results do not depend on the number of threads.
+//
+// The active step gives the same values by recomputing only the targets
+// whose input can have changed: a neuron none of whose sources (nor
+// product factors) changed value since its last computation would sum the
+// same terms in the same order to the same bits, so it keeps its value.
+// Given the slots that changed in the last step or were set from outside
+// since, it recomputes their targets and the outside-set slots themselves,
+// and reports which values changed now.
 #ifndef VELDOR_ENGINE_STEPPER_H_
 #define VELDOR_ENGINE_STEPPER_H_
 
@@ -38,6 +46,22 @@ class FlatNet {
 
   // Replaces |values| (indexed by slot) with the values after one step.
   void Step(std::vector<extended>& values, const StepThreading& threading);
+
+  // One active step: |changed| holds the slots whose value differs from the
+  // one the last step saw (changed by it, or set since); on return it holds
+  // those the step changed. |outside| are slots set from outside since the
+  // last step, which are recomputed whatever their sources did. Returns
+  // false, doing nothing, when the work would pass |max_terms| terms: the
+  // caller then steps densely.
+  bool StepActive(std::vector<extended>& values, std::vector<std::uint32_t>& changed,
+                  const std::vector<std::uint32_t>& outside, std::size_t max_terms);
+
+  // After a dense Step: the slots whose value it changed, bit for bit.
+  void ChangedByLastStep(const std::vector<extended>& values,
+                         std::vector<std::uint32_t>& changed) const;
+
+  // The terms plus targets of one dense step.
+  std::size_t total_work() const { return block_work_.back(); }
 
   // Steps the targets of blocks [first, last): the share of one thread.
   void StepBlocks(const extended* in, extended* out, std::size_t first,
@@ -65,7 +89,18 @@ class FlatNet {
     extended bias;
   };
 
+  // Where one target's terms are, for the active step.
+  struct TargetRef {
+    std::uint32_t index = kNoTarget;  // into slots_/biases_, or general_
+    std::uint32_t first_term = 0;
+    std::uint32_t term_count = 0;
+    bool general = false;
+  };
+  static constexpr std::uint32_t kNoTarget = 0xFFFFFFFFu;
+
   void Lay(const Net& net);
+  void BuildFanout();
+  extended TargetValue(std::uint32_t slot, const extended* in) const;
   void SplitWork();
   void StepRun(const Run& run, const extended* in, extended* out) const;
   template <int kCount>
@@ -90,6 +125,17 @@ class FlatNet {
   std::vector<extended> general_weights_;
 
   std::vector<extended> next_;
+
+  // For the active step: each slot's terms, and which targets read it
+  // (CSR: the targets of slot s are fanout_[fanout_begin_[s] ..
+  // fanout_begin_[s + 1])), built at the first active step.
+  std::vector<TargetRef> targets_;
+  std::vector<std::uint32_t> fanout_begin_;
+  std::vector<std::uint32_t> fanout_;
+  std::vector<std::uint32_t> marks_;  // epoch per slot, for deduplication
+  std::uint32_t epoch_ = 0;
+  std::vector<std::uint32_t> affected_;
+  std::vector<extended> affected_values_;
 };
 
 // The step written as the plain two-phase walk over the Net's lists. Slow;

@@ -163,5 +163,65 @@ TEST(StepperTest, ThreadedStepMatchesReferenceBitForBit) {
   }
 }
 
+// The active step against the reference, with the outside changes a run
+// makes between steps (single values, a reset of all, a bias change that
+// rebuilds the flat form).
+TEST(StepperTest, ActiveStepMatchesReferenceBitForBit) {
+  std::mt19937_64 rng(99);
+  std::uniform_real_distribution<double> any(-1, 1);
+  for (int round = 0; round < 40; ++round) {
+    Net active, plain;
+    active.set_stepper(round % 2 ? StepperKind::kActive : StepperKind::kAuto);
+    BuildRandom(rng, &active, &plain);
+    const int n = active.neuron_count();
+    int active_steps = 0;
+    for (int step = 0; step < 25; ++step) {
+      const unsigned change = rng() % 10;
+      if (change < 4) {
+        const std::string name = "N" + std::to_string(rng() % n);
+        const extended v = static_cast<extended>(any(rng));
+        active.SetValue(name, v);
+        plain.SetValue(name, v);
+      } else if (change == 4) {
+        active.ResetValues();
+        plain.ResetValues();
+      } else if (change == 5) {
+        const std::string name = "N" + std::to_string(rng() % n);
+        active.SetBias(name, 0.25L);
+        plain.SetBias(name, 0.25L);
+      }
+      ExpectSameSteps(active, plain, 1, round);
+      active_steps += active.last_step_was_active();
+    }
+    if (round % 2) EXPECT_GT(active_steps, 0) << round;
+  }
+}
+
+// A pulse running down a long chain: every step changes two neurons, so
+// the automatic choice takes the active step, with the dense step's values.
+TEST(StepperTest, AQuietNetIsSteppedActively) {
+  Net active, dense;
+  active.set_stepper(StepperKind::kAuto);
+  dense.set_stepper(StepperKind::kDense);
+  for (Net* net : {&active, &dense}) {
+    for (int i = 0; i < 2000; ++i) net->AddNeuron("C" + std::to_string(i), 0);
+    for (int i = 0; i + 1 < 2000; ++i) {
+      net->AddSynapse("C" + std::to_string(i), "C" + std::to_string(i + 1), 1.0L);
+    }
+    net->SetValue("C0", 1);
+  }
+  int active_steps = 0;
+  for (int step = 0; step < 100; ++step) {
+    active.NetStep();
+    dense.NetStep();
+    active_steps += active.last_step_was_active();
+    for (int i = 1; i <= active.neuron_count(); i += 97) {
+      ASSERT_EQ(active.NeuronAt(i).value, dense.NeuronAt(i).value) << step;
+    }
+  }
+  EXPECT_EQ(active.GetValue("C100"), 1.0L);
+  EXPECT_GE(active_steps, 98);  // all but the first, which is dense
+}
+
 }  // namespace
 }  // namespace veldor
