@@ -397,7 +397,9 @@ void MainWindow::showTab(int index) {
 
 void MainWindow::showCaretPosition() {
   QPlainTextEdit* editor = current_editor();
-  if (sender() != nullptr && sender() != editor) return;
+  // A caret that moves in the editor out of sight is not the one to show.
+  QObject* from = sender();
+  if ((from == program_editor_ || from == equation_editor_) && from != editor) return;
   const QTextCursor cursor = editor->textCursor();
   const QTextDocument* document = editor->document();
   int lines = document->blockCount();
@@ -491,6 +493,16 @@ bool MainWindow::readFile(const QString& name, QString* text) {
 bool MainWindow::writeFile(const QString& name, QPlainTextEdit* editor) {
   // QSaveFile writes beside the old file and renames at commit, so a
   // failed write leaves the old file as it was.
+  // A file without write permission stays as it is, also for a user whom
+  // the system would let replace it.
+  const QFileInfo existing(name);
+  if (existing.exists() &&
+      !(existing.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup |
+                                  QFileDevice::WriteOther))) {
+    prompts_.fail(tr("Cannot write file \"%1\": it is read-only.")
+                      .arg(QDir::toNativeSeparators(name)));
+    return false;
+  }
   QSaveFile file(name);
   QString text = editor->toPlainText();
   if (!text.isEmpty()) text += '\n';

@@ -1,17 +1,573 @@
-// The main window through its real widgets, headless.
+// The main window through its real widgets and actions, headless. Message
+// boxes and file dialogs go through the window's prompts, which these tests
+// script: every question and message is recorded, and the answers come from
+// the test.
 #include <QtTest>
 
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextLayout>
+
+#include "workbench/executor_controls.h"
+#include "workbench/help_window.h"
 #include "workbench/main_window.h"
+#include "workbench/syntax_highlighter.h"
+
+Q_DECLARE_METATYPE(veldor::RunResult)
+
+namespace {
+
+using veldor::MainWindow;
+using veldor::RunResult;
+using veldor::WindowStart;
+
+// The examples are found from this file's folder.
+QString Example(const QString& name) {
+  return QFINDTESTDATA("../examples/" + name);
+}
+
+// Records what the window asks and says, and answers from scripts.
+struct ScriptedPrompts {
+  explicit ScriptedPrompts(MainWindow& window) {
+    window.prompts().confirm = [this](const QString& question) {
+      questions << question;
+      return answers.isEmpty() ? false : answers.takeFirst();
+    };
+    window.prompts().inform = [this](const QString& text) { messages << text; };
+    window.prompts().fail = [this](const QString& text) { failures << text; };
+    window.prompts().open_file_name = [this](const QString& filter) {
+      filters << filter;
+      return file_names.isEmpty() ? QString() : file_names.takeFirst();
+    };
+    window.prompts().save_file_name = window.prompts().open_file_name;
+  }
+
+  QStringList questions;
+  QList<bool> answers;
+  QStringList messages;
+  QStringList failures;
+  QStringList filters;
+  QStringList file_names;
+};
+
+// Runs the window's sliced Execute or Continue to its end.
+RunResult RunToEnd(MainWindow& window, QAction* command) {
+  QSignalSpy ended(&window, &MainWindow::runEnded);
+  command->trigger();
+  if (!window.running()) return RunResult::kNotCompiled;
+  if (!ended.wait(20000)) return RunResult::kPaused;
+  return ended.first().first().value<RunResult>();
+}
+
+void WriteFile(const QString& name, const QByteArray& bytes) {
+  QFile file(name);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& name) {
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+}  // namespace
 
 class MainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void OpensWithItsTabs() {
-    veldor::MainWindow window;
+  void initTestCase() { qRegisterMetaType<RunResult>(); }
+
+  void OpensOnTheExecutorWithItsTabsAndPanels() {
+    MainWindow window(WindowStart::kDefaults);
     window.show();
-    QVERIFY(window.tabs() != nullptr);
-    QVERIFY(window.minimumWidth() >= 571);
+    QTabWidget* tabs = window.tabs();
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->tabText(0), QString("Editor"));
+    QCOMPARE(tabs->tabText(1), QString("Executor"));
+    QCOMPARE(tabs->tabText(2), QString("Equations"));
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(window.windowTitle(), QString("NewFile.net"));
+    QVERIFY(window.minimumWidth() >= 571 && window.minimumHeight() >= 396);
+    for (QPlainTextEdit* editor : {window.program_editor(), window.equation_editor()}) {
+      QVERIFY(QFontInfo(editor->font()).fixedPitch());
+      QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    }
+    QCOMPARE(window.executor_controls()->iteration_edit()->text(), QString("1"));
+    QCOMPARE(window.executor_controls()->max_iteration_edit()->text(), QString("10000"));
+    QCOMPARE(window.progress_bar()->statusTip(),
+             QString("Shows Progress Status of Compilation"));
+    // The Edit menu is off while the Executor tab is shown.
+    QVERIFY(!window.edit_menu()->isEnabled());
+    tabs->setCurrentIndex(0);
+    QVERIFY(window.edit_menu()->isEnabled());
+    QVERIFY(window.help_panel()->text().startsWith("Line: 1/1 Col: 0/0"));
+  }
+
+  void MenuBarHasEveryItemWithItsHintAndShortcut_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("shortcut");
+    const char* rows[][4] = {
+        {"&File", "&New", "Create a new file", "Ctrl+N"},
+        {"&File", "&Open...", "Open an existing file", "Ctrl+O"},
+        {"&File", "&Save", "Save current file", "Ctrl+S"},
+        {"&File", "Save &As...", "Save current file under a new name", ""},
+        {"&File", "&Print...", "Print current file", "Ctrl+P"},
+        {"&File", "P&rint Setup...", "Change printer setup", ""},
+        {"&File", "E&xit", "Exit this application", "Alt+F4"},
+        {"&Edit", "Cu&t", "Delete selected item", "Ctrl+X"},
+        {"&Edit", "&Copy", "Copy selected item to clipboard", "Ctrl+C"},
+        {"&Edit", "&Paste", "Paste contents of clipboard", "Ctrl+V"},
+        {"&Edit", "Sel. &All", "Select All Text", "Ctrl+A"},
+        {"&Edit", "&Word Wrap", "Make word wrap editor", "Ctrl+W"},
+        {"&Edit", "&Go to...", "Go to line number", "Ctrl+G"},
+        {"&Edit", "&Find...", "Find Text", "Ctrl+F"},
+        {"&Edit", "Find Next", "Find Next Text Ocurrence", "Ctrl+L"},
+        {"&Edit", "&Replace...", "Replace Text", "Ctrl+H"},
+        {"&Tools", "&Compile", "Transform Veldor Program in Equations", "Ctrl+F9"},
+        {"&Tools", "&Execute", "Execute Net", "F9"},
+        {"&Tools", "&Step", "Make One Calculation Step", "F7"},
+        {"&Tools", "Con&tinue", "To continue after a Break", "F8"},
+        {"&Tools", "&Reset", "Reset All Actual Values", "Ctrl+F2"},
+        {"&Tools", "R&efresh", "Refresh Neuron List", "Ctrl+R"},
+        {"&Tools", "St&op", "Interrupt the running Net; Continue goes on", "Esc"},
+        {"&Tools", "&Notebook...", "Show/Hide Veldor Notebook", "F10"},
+        {"&Tools", "&Options...", "Select Options", "F11"},
+        {"&Tools", "&Input...", "", "F12"},
+        {"&Help", "Help File...", "", "F1"},
+        {"&Help", "Keywords...", "", "Ctrl+F1"},
+        {"&Help", "&About...", "Show program information", ""},
+    };
+    for (const auto& row : rows) {
+      QTest::newRow(row[1]) << row[0] << row[1] << row[2] << row[3];
+    }
+  }
+
+  void MenuBarHasEveryItemWithItsHintAndShortcut() {
+    QFETCH(QString, menu);
+    QFETCH(QString, item);
+    QFETCH(QString, hint);
+    QFETCH(QString, shortcut);
+    MainWindow window(WindowStart::kDefaults);
+    QAction* found = nullptr;
+    for (QAction* top : window.menuBar()->actions()) {
+      if (top->text() != menu) continue;
+      for (QAction* action : top->menu()->actions()) {
+        if (action->text() == item) found = action;
+      }
+    }
+    QVERIFY2(found != nullptr, qPrintable(item));
+    QCOMPARE(found->statusTip(), hint);
+    QCOMPARE(found->shortcut().toString(), shortcut);
+  }
+
+  void CompileShowsTheNetworkAndItsEquations() {
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    QVERIFY(window.LoadStartFile(Example("fork_join.net")));
+    window.compile_action()->trigger();
+    QVERIFY(prompts.messages.isEmpty());
+    const auto& net = window.session().net();
+    QCOMPARE(window.network_panel()->text(),
+             QString("OK : %1 Neurons and %2 Synapses")
+                 .arg(net.neuron_count())
+                 .arg(net.synapse_count()));
+    const QStringList listing = window.equation_editor()->toPlainText().split('\n');
+    QCOMPARE(listing.size(), int(net.neuron_count()));
+    QVERIFY(listing.contains(
+        "SKIP1Out(i+1) = sigma( + 1.0 * SKIP1In(i) )"));
+    // Compile wrote the listing; it is no change of the user's.
+    QVERIFY(!window.equation_editor()->document()->isModified());
+    QVERIFY(window.session().compiled());
+  }
+
+  void CompileMessageShowsItsLine() {
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    window.program_editor()->setPlainText(
+        "VELDOR p(0,0) IS\nSEQ\n  SKIP;\n  SKIP SKIP;\nENDSEQ;\nENDDEF.");
+    window.compile_action()->trigger();
+    QCOMPARE(prompts.messages.size(), 1);
+    const QString message = prompts.messages.first();
+    QVERIFY2(message.startsWith("Error at line 4: syntax error"), qPrintable(message));
+    QCOMPARE(window.network_panel()->text(), QString("Parsing Error!!!"));
+    QVERIFY(!window.session().compiled());
+    QCOMPARE(window.tabs()->currentIndex(), 0);
+    QCOMPARE(window.program_editor()->textCursor().blockNumber(), 3);
+    QCOMPARE(window.program_editor()->extraSelections().size(), 1);
+    QCOMPARE(window.program_editor()->extraSelections().first().cursor.blockNumber(), 3);
+    QCOMPARE(window.help_panel()->text(), message);
+    // The mark goes with the first change of the text.
+    window.program_editor()->insertPlainText(" ");
+    QVERIFY(window.program_editor()->extraSelections().isEmpty());
+  }
+
+  void RunCommandsWithoutANetSayCompileItFirst() {
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    QVERIFY(window.LoadStartFile(Example("sequence.net")));
+    for (int round = 0; round < 2; ++round) {
+      for (QAction* command : {window.step_action(), window.execute_action(),
+                               window.continue_action()}) {
+        prompts.messages.clear();
+        command->trigger();
+        QCOMPARE(prompts.messages, QStringList{"Compile it first"});
+        QVERIFY(!window.running());
+        QCOMPARE(window.session().iteration(), 0);
+      }
+      // After Reset the net is gone again.
+      window.compile_action()->trigger();
+      prompts.answers = {true};
+      window.reset_action()->trigger();
+      QCOMPARE(prompts.questions.last(),
+               QString("Are you sure you want to reset computation?"));
+      QVERIFY(!window.session().compiled());
+    }
+  }
+
+  void StepExecuteContinueAndResetMoveTheRunState() {
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    QVERIFY(window.LoadStartFile(Example("fork_join.net")));
+    window.compile_action()->trigger();
+
+    // The first Step only prepares the run.
+    window.step_action()->trigger();
+    QCOMPARE(window.session().iteration(), 1);
+    QCOMPARE(window.iteration_panel()->text(), QString("Iter: 1"));
+    window.step_action()->trigger();
+    QCOMPARE(window.session().iteration(), 2);
+    QCOMPARE(window.iteration_panel()->text(), QString("Iter: 2"));
+
+    // Continue goes on from there to the end neuron.
+    QCOMPARE(RunToEnd(window, window.continue_action()), RunResult::kEndNeuronFired);
+    QVERIFY(window.session().stopped());
+    const int end = window.session().iteration();
+    QVERIFY(end > 2);
+    QCOMPARE(window.iteration_panel()->text(), QString("Iter: %1").arg(end));
+
+    // After the end each command starts a new run; Execute from values
+    // reset ends at the same iteration.
+    QCOMPARE(RunToEnd(window, window.execute_action()), RunResult::kEndNeuronFired);
+    QCOMPARE(window.session().iteration(), end);
+    window.step_action()->trigger();
+    QCOMPARE(window.session().iteration(), 1);
+
+    // Reset asks first; No keeps everything.
+    prompts.answers = {false};
+    window.reset_action()->trigger();
+    QVERIFY(window.session().compiled());
+    QCOMPARE(window.session().iteration(), 1);
+    prompts.answers = {true};
+    window.reset_action()->trigger();
+    QVERIFY(!window.session().compiled());
+    QCOMPARE(window.session().iteration(), 0);
+    QCOMPARE(window.iteration_panel()->text().trimmed(), QString());
+    QCOMPARE(window.network_panel()->text().trimmed(), QString());
+    QVERIFY(prompts.messages.isEmpty());
+  }
+
+  void MaxIterationEndsTheRunAndCompileMendsZeroes() {
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    QVERIFY(window.LoadStartFile(Example("never_ends.net")));
+    auto* controls = window.executor_controls();
+    controls->iteration_edit()->setValue(0);
+    controls->max_iteration_edit()->setValue(0);
+    window.compile_action()->trigger();
+    QCOMPARE(controls->iteration_edit()->value(), 1);
+    QCOMPARE(controls->max_iteration_edit()->value(), 10000);
+    controls->iteration_edit()->setValue(7);
+    controls->max_iteration_edit()->setValue(500);
+    QCOMPARE(RunToEnd(window, window.execute_action()), RunResult::kLimitReached);
+    QCOMPARE(window.session().iteration(), 500);
+    QCOMPARE(window.iteration_panel()->text(), QString("Iter: 500"));
+  }
+
+  void AStopValueThatIsNotANumberEndsTheCommand() {
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    QVERIFY(window.LoadStartFile(Example("never_ends.net")));
+    window.compile_action()->trigger();
+    window.executor_controls()->break_edit()->setText("x1");
+    window.execute_action()->trigger();
+    QCOMPARE(prompts.failures, QStringList{"'x1' is not a valid floating point value"});
+    QVERIFY(!window.running());
+    QCOMPARE(window.session().iteration(), 0);
+  }
+
+  void AnInterruptedExecuteContinuesToTheSameEnd() {
+    MainWindow whole(WindowStart::kDefaults);
+    ScriptedPrompts whole_prompts(whole);
+    MainWindow parts(WindowStart::kDefaults);
+    ScriptedPrompts parts_prompts(parts);
+    for (MainWindow* window : {&whole, &parts}) {
+      QVERIFY(window->LoadStartFile(Example("never_ends.net")));
+      window->executor_controls()->iteration_edit()->setValue(3);
+      window->executor_controls()->max_iteration_edit()->setValue(100000);
+      window->compile_action()->trigger();
+      QVERIFY(window->session().compiled());
+    }
+    const RunResult expected = RunToEnd(whole, whole.execute_action());
+    QCOMPARE(expected, RunResult::kLimitReached);
+
+    // Stop as soon as the run is under way, through Esc on the window.
+    parts.show();
+    parts.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&parts));
+    QSignalSpy ended(&parts, &MainWindow::runEnded);
+    parts.execute_action()->trigger();
+    QVERIFY(parts.running());
+    QVERIFY(parts.stop_action()->isEnabled());
+    QVERIFY(!parts.compile_action()->isEnabled());
+    QTimer::singleShot(0, &parts, [&parts] { QTest::keyClick(&parts, Qt::Key_Escape); });
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(ended.first().first().value<RunResult>(), RunResult::kInterrupted);
+    const int stopped_at = parts.session().iteration();
+    QVERIFY(stopped_at >= 1);
+    QVERIFY(stopped_at < whole.session().iteration());
+    QVERIFY(!parts.session().stopped());
+    QVERIFY(parts.compile_action()->isEnabled());
+
+    QCOMPARE(RunToEnd(parts, parts.continue_action()), expected);
+    QCOMPARE(parts.session().iteration(), whole.session().iteration());
+    const auto& a = whole.session().net();
+    const auto& b = parts.session().net();
+    QCOMPARE(a.neuron_count(), b.neuron_count());
+    for (int i = 1; i <= a.neuron_count(); ++i) {
+      QCOMPARE(b.NeuronAt(i).name, a.NeuronAt(i).name);
+      QCOMPARE(double(b.NeuronAt(i).value), double(a.NeuronAt(i).value));
+    }
+  }
+
+  void CommandLineFileKeepsItsCaseAndFindsItsEditor_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("program");
+    QTest::newRow("program") << "Prog.Net" << true;
+    QTest::newRow("upper case") << "PROG.NET" << true;
+    QTest::newRow("equations") << "x.equ" << false;
+    QTest::newRow("blank in name") << "my prog.net" << true;
+  }
+
+  void CommandLineFileKeepsItsCaseAndFindsItsEditor() {
+    QFETCH(QString, name);
+    QFETCH(bool, program);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    WriteFile(path, "line one\nline two\n");
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    QVERIFY(window.LoadStartFile(path));
+    QPlainTextEdit* loaded = program ? window.program_editor() : window.equation_editor();
+    QPlainTextEdit* other = program ? window.equation_editor() : window.program_editor();
+    QCOMPARE(loaded->toPlainText(), QString("line one\nline two"));
+    QVERIFY(other->toPlainText().isEmpty());
+    QCOMPARE(window.windowTitle(), program ? path : QString("NewFile.net"));
+    QVERIFY(!window.untitled());
+  }
+
+  void UnreadableFilesAreReportedAndLoseNothing_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("missing") << QByteArray() << "does not exist";
+    QTest::newRow("not text") << QByteArray("VELDOR\0\1\2", 9) << "is not a text file";
+  }
+
+  void UnreadableFilesAreReportedAndLoseNothing() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bad.net");
+    if (!bytes.isEmpty()) WriteFile(path, bytes);
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    // At start-up the window still opens with its defaults.
+    QVERIFY(!window.LoadStartFile(path));
+    QCOMPARE(prompts.failures.size(), 1);
+    QVERIFY2(prompts.failures.first().contains(failure), qPrintable(prompts.failures.first()));
+    QCOMPARE(window.windowTitle(), QString("NewFile.net"));
+    QVERIFY(window.untitled());
+    // Open keeps the editor's text.
+    window.tabs()->setCurrentIndex(0);
+    window.program_editor()->setPlainText("kept");
+    window.program_editor()->document()->setModified(false);
+    prompts.file_names = {path};
+    window.open_action()->trigger();
+    QCOMPARE(prompts.failures.size(), 2);
+    QCOMPARE(window.program_editor()->toPlainText(), QString("kept"));
+  }
+
+  void SaveWritesTheCurrentEditorAndNewForgetsTheName() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("saved.net");
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    window.tabs()->setCurrentIndex(0);
+    window.program_editor()->setPlainText("SEQ\nSKIP;");
+    // Untitled: Save asks for a name, with the Save filter.
+    prompts.file_names = {path};
+    window.save_action()->trigger();
+    QCOMPARE(prompts.filters, QStringList{
+        "Veldor Files (*.net);;Equation Files (*.equ);;Text Files (*.txt);;All Files (*.*)"});
+    QCOMPARE(ReadFile(path), QByteArray("SEQ\nSKIP;\n"));
+    QCOMPARE(window.windowTitle(), path);
+    QVERIFY(!window.program_editor()->document()->isModified());
+    // Now Save writes to the caption's name without asking.
+    window.program_editor()->appendPlainText("SKIP;");
+    window.save_action()->trigger();
+    QCOMPARE(prompts.filters.size(), 1);
+    QCOMPARE(ReadFile(path), QByteArray("SEQ\nSKIP;\nSKIP;\n"));
+    // New asks to save a changed text, then starts untitled.
+    window.program_editor()->appendPlainText("x");
+    prompts.answers = {false};
+    window.new_action()->trigger();
+    QCOMPARE(prompts.questions, QStringList{"Save Changes?"});
+    QVERIFY(window.program_editor()->toPlainText().isEmpty());
+    QCOMPARE(window.windowTitle(), QString("NewFile.txt"));
+    QVERIFY(window.untitled());
+  }
+
+  void AFailedSaveKeepsTheOldFileAndTheChange_data() {
+    QTest::addColumn<bool>("read_only");
+    QTest::newRow("read-only file") << true;
+    QTest::newRow("missing folder") << false;
+  }
+
+  void AFailedSaveKeepsTheOldFileAndTheChange() {
+    QFETCH(bool, read_only);
+    QTemporaryDir dir;
+    const QString path = read_only ? dir.filePath("old.net") : dir.filePath("gone/old.net");
+    if (read_only) {
+      WriteFile(path, "old text\n");
+      QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    }
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    window.tabs()->setCurrentIndex(0);
+    window.program_editor()->setPlainText("new text");
+    window.program_editor()->document()->setModified(true);
+    prompts.file_names = {path};
+    window.save_as_action()->trigger();
+    QCOMPARE(prompts.failures.size(), 1);
+    QVERIFY(prompts.failures.first().startsWith("Cannot write file"));
+    if (read_only) QCOMPARE(ReadFile(path), QByteArray("old text\n"));
+    else QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(window.program_editor()->document()->isModified());
+    QVERIFY(window.untitled());
+    QCOMPARE(window.windowTitle(), QString("NewFile.net"));
+  }
+
+  void TheCloseBoxAsksAsExitDoes_data() {
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("program_changed");
+    QTest::addColumn<bool>("equations_changed");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("nothing to ask") << false << false << false << QList<bool>{}
+                                    << QStringList{} << true;
+    QTest::newRow("run going on, No")
+        << true << true << false << QList<bool>{false}
+        << QStringList{"Are you sure you want to end computation?"} << false;
+    QTest::newRow("run going on, Yes, then both saves declined")
+        << true << true << true << QList<bool>{true, false, false}
+        << QStringList{"Are you sure you want to end computation?",
+                       "Save Program Changes?", "Save Equation Changes?"}
+        << true;
+    QTest::newRow("equations only") << false << false << true << QList<bool>{false}
+                                    << QStringList{"Save Equation Changes?"} << true;
+  }
+
+  void TheCloseBoxAsksAsExitDoes() {
+    QFETCH(bool, running);
+    QFETCH(bool, program_changed);
+    QFETCH(bool, equations_changed);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QStringList, questions);
+    QFETCH(bool, closed);
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    window.show();
+    if (running) {
+      QVERIFY(window.LoadStartFile(Example("never_ends.net")));
+      window.compile_action()->trigger();
+      window.step_action()->trigger();
+    }
+    window.program_editor()->document()->setModified(program_changed);
+    window.equation_editor()->document()->setModified(equations_changed);
+    prompts.answers = answers;
+    QCOMPARE(window.close(), closed);
+    QCOMPARE(prompts.questions, questions);
+    QCOMPARE(window.isVisible(), !closed);
+  }
+
+  void ExitSavesTheProgramWhenAskedTo() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("exit.net");
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    window.show();
+    window.program_editor()->setPlainText("SKIP");
+    window.program_editor()->document()->setModified(true);
+    prompts.answers = {true};
+    prompts.file_names = {path};
+    window.exit_action()->trigger();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(ReadFile(path), QByteArray("SKIP\n"));
+  }
+
+  void KeywordsCommentsAndLiteralsAreHighlighted() {
+    MainWindow window(WindowStart::kDefaults);
+    window.program_editor()->setPlainText(
+        "seq x := -12; (* a\ncomment *) y := 'it''s' // rest");
+    auto* highlighter = window.program_editor()->document()->findChild<veldor::SyntaxHighlighter*>();
+    QVERIFY(highlighter != nullptr);
+    auto format_at = [&](int block, int column) {
+      const QTextBlock text_block = window.program_editor()->document()->findBlockByNumber(block);
+      for (const QTextLayout::FormatRange& range : text_block.layout()->formats()) {
+        if (column >= range.start && column < range.start + range.length) return range.format;
+      }
+      return QTextCharFormat();
+    };
+    QCOMPARE(format_at(0, 0), highlighter->keyword_format());   // seq
+    QCOMPARE(format_at(0, 4), QTextCharFormat());               // x
+    QCOMPARE(format_at(0, 9), highlighter->literal_format());   // -12
+    QCOMPARE(format_at(0, 15), highlighter->comment_format());  // (* a
+    QCOMPARE(format_at(1, 2), highlighter->comment_format());   // comment *)
+    QCOMPARE(format_at(1, 17), highlighter->literal_format());  // 'it''s'
+    QCOMPARE(format_at(1, 26), highlighter->comment_format());  // // rest
+    QVERIFY(veldor::SyntaxHighlighter::IsKeyword("EndDef"));
+    QVERIFY(!veldor::SyntaxHighlighter::IsKeyword("SIGMA"));
+  }
+
+  void HelpKeysOpenTheirPages_data() {
+    QTest::addColumn<bool>("keywords");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("F1") << false << "panelsmenupage.html";
+    QTest::newRow("Ctrl+F1") << true << "referencepage.html";
+  }
+
+  void HelpKeysOpenTheirPages() {
+    QFETCH(bool, keywords);
+    QFETCH(QString, page);
+    MainWindow window(WindowStart::kDefaults);
+    (keywords ? window.keywords_action() : window.help_file_action())->trigger();
+    QVERIFY(window.help_window() != nullptr);
+    QVERIFY(window.help_window()->isVisible());
+    QCOMPARE(window.help_window()->browser()->source().fileName(), page);
+    QVERIFY(window.help_window()->browser()->toPlainText().size() > 200);
   }
 };
 
