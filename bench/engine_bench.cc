@@ -56,6 +56,9 @@ Prepared& PreparedNet(int neurons) {
     p = std::make_unique<Prepared>();
     p->shape = MakeProgramShape({.neurons = neurons});
     BuildNet(p->shape, &p->net);
+    // The dense step is what these figures are about; the active one has
+    // benchmarks of its own (active_step_bench.cc).
+    p->net.set_stepper(StepperKind::kDense);
     SetStartValues(p->shape, &p->net);
     p->csr = MakeCsr(p->shape);
     p->yardstick_agrees = YardstickAgrees(*p);

@@ -1,7 +1,10 @@
 #include "cli/arguments.h"
 
+#include <map>
+
 #include <CLI/CLI.hpp>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -262,6 +265,8 @@ class RunParser : public CommandParser {
   std::string stop_value_text_;
   CLI::Option* trace_ = nullptr;
   std::string trace_text_;
+  CLI::Option* stepper_ = nullptr;
+  std::string stepper_text_;
 };
 
 void RunParser::Declare(CLI::App* app) {
@@ -295,6 +300,14 @@ void RunParser::Declare(CLI::App* app) {
                            "('-': stdout)")
                ->type_name("FILE|-")
                ->group(group);
+  stepper_ = app->add_option("--stepper", stepper_text_,
+                             "how a step is computed: every neuron (dense),\n"
+                             "only those next to a change (active), or\n"
+                             "whichever is cheaper (auto); the results are\n"
+                             "the same")
+                 ->type_name("dense|active|auto")
+                 ->default_str("auto")
+                 ->group(group);
   app->add_flag("--vars", run_->vars,
                 "after the run, every variable of the main\n"
                 "program decoded by its type")
@@ -313,6 +326,15 @@ bool RunParser::Finish(const CLI::App& app, const std::vector<std::string>& left
   if (trace_->count() > 0) {
     if (trace_text_.empty()) return Fail(error, "--trace needs a file name or '-'");
     run_->trace = trace_text_;
+  }
+  if (stepper_->count() > 0) {
+    const std::map<std::string, StepperKind> kinds = {
+        {"dense", StepperKind::kDense}, {"active", StepperKind::kActive}, {"auto", StepperKind::kAuto}};
+    const auto kind = kinds.find(stepper_text_);
+    if (kind == kinds.end()) {
+      return Fail(error, "--stepper " + Quoted(stepper_text_) + ": dense, active or auto");
+    }
+    run_->stepper = kind->second;
   }
   return file_.Take(app, leftover, &run_->file, error) && ReadNumberTexts(error);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/extended.h"
+#include "engine/net.h"
 #include "session/input_channels.h"
 
 namespace veldor {
@@ -57,6 +58,7 @@ struct RunOptions {
   std::optional<StopCondition> stop_if;
   std::optional<std::string> trace;   // --trace FILE, "-" for stdout
   bool vars = false;                  // --vars: the variables, decoded
+  StepperKind stepper = StepperKind::kAuto;  // --stepper dense|active|auto
   bool operator==(const RunOptions&) const = default;
 };
 

@@ -182,6 +182,7 @@ void WarnAboutInputs(const std::vector<ScheduleEntry>& inputs, int channels,
 
 void PrepareRun(Session& session, const RunOptions& options, std::ostream& err) {
   session.set_max_iteration(options.max_iter);
+  session.net().set_stepper(options.stepper);
   session.set_iteration_step(options.batch);
   session.settings().seed = options.seed;
   for (const ScheduleEntry& entry : options.inputs) {

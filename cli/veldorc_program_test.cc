@@ -226,6 +226,28 @@ TEST_F(VeldorcProgramTest, ALoopCountsToAnInputAndSendsTheResult) {
   }
 }
 
+// The three steppers compute the same run, trace and all.
+TEST_F(VeldorcProgramTest, EveryStepperGivesTheSameRun) {
+  const std::string path = Program(
+      "steppers.net",
+      "VELDOR p(0,0) IS\n"
+      "VAR i, sum : INTEGER; r : REAL;\n"
+      "SEQ i := 0; sum := 0; r := 1.5;\n"
+      "  WHILE i < 5 DO SEQ i := SUCC(i); sum := sum + i; r := r * 1.5; ENDSEQ;\n"
+      "ENDSEQ;\n"
+      "ENDDEF.\n");
+  const Outcome dense = Run({"run", path, "--stepper", "dense", "--vars", "--trace", "-"});
+  ASSERT_EQ(dense.status, 0);
+  EXPECT_NE(dense.out.find("sum = 15"), std::string::npos);
+  for (const char* stepper : {"active", "auto"}) {
+    const Outcome o = Run({"run", path, "--stepper", stepper, "--vars", "--trace", "-"});
+    EXPECT_EQ(o.out, dense.out) << stepper;
+  }
+  const Outcome bad = Run({"run", path, "--stepper", "fast"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "veldorc: --stepper 'fast': dense, active or auto\nTry 'veldorc run --help'.\n");
+}
+
 TEST_F(VeldorcProgramTest, TracesAnEchoFromInputToOutput) {
   const std::string path = Program("echo.net",
                                    "VELDOR echo(1,1) IS\n"
