@@ -35,6 +35,7 @@
 #include "frontend/diagnostics.h"
 #include "workbench/executor_controls.h"
 #include "workbench/help_window.h"
+#include "workbench/neuron_list_panel.h"
 #include "workbench/syntax_highlighter.h"
 
 namespace veldor {
@@ -135,8 +136,6 @@ void MainWindow::createEditors() {
 void MainWindow::createExecutorTab() {
   auto* page = new QWidget;
   executor_controls_ = new ExecutorControls;
-  connect(executor_controls_->break_edit(), &QLineEdit::returnPressed, this,
-          &MainWindow::continueRun);
 
   // The input queues box of the input channels goes here, under the run
   // parameters.
@@ -149,15 +148,11 @@ void MainWindow::createExecutorTab() {
   left->addWidget(executor_controls_);
   left->addWidget(queues_place, 1);
 
-  // The neuron list panel fills the right-hand side.
-  auto* list_place = new QGroupBox(tr("Neurons"));
-  list_place->setObjectName("NeuronListPlace");
-  auto* list_layout = new QVBoxLayout(list_place);
-  list_layout->addWidget(new QLabel(tr("(not available yet)")), 0, Qt::AlignCenter);
+  neuron_list_panel_ = new NeuronListPanel(*session_);
 
   auto* layout = new QHBoxLayout(page);
   layout->addLayout(left, 0);
-  layout->addWidget(list_place, 1);
+  layout->addWidget(neuron_list_panel_, 1);
 
   tabs_->addTab(program_editor_, tr("Editor"));
   tabs_->addTab(page, tr("Executor"));
@@ -333,7 +328,7 @@ void MainWindow::createObservers() {
   };
   observers.run_cleared = [this] {
     iteration_text_.clear();
-    executor_controls_->ShowBreakNeuron({});
+    neuron_list_panel_->resetCaptions();
   };
   observers.network_text = [this](const std::string& text) {
     network_text_ = QString::fromStdString(text);
@@ -449,7 +444,7 @@ void MainWindow::flushPanels() {
   progress_bar_->setValue(progress_value_);
   if (list_dirty_) {
     list_dirty_ = false;
-    // The neuron list panel and the input queues box refresh here.
+    neuron_list_panel_->refresh();
   }
 }
 
@@ -664,16 +659,16 @@ void MainWindow::showProgramLine(int line) {
 }
 
 bool MainWindow::applyRunParameters() {
-  std::optional<extended> stop_value;
-  if (!executor_controls_->ReadStopValue(session_->settings().decimal_separator,
-                                         &stop_value)) {
+  // The panel hands a valid "Stop if" value to the session as it is typed;
+  // a text that is no number stops the command here.
+  if (neuron_list_panel_->stopValueInvalid()) {
+    const auto* edit = neuron_list_panel_->findChild<QLineEdit*>("BreakEdit");
     prompts_.fail(tr("'%1' is not a valid floating point value")
-                      .arg(executor_controls_->break_edit()->text()));
+                      .arg(edit ? edit->text() : QString()));
     return false;
   }
   session_->set_iteration_step(executor_controls_->iteration_step());
   session_->set_max_iteration(executor_controls_->max_iteration());
-  session_->set_stop_value(stop_value);
   return true;
 }
 

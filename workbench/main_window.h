@@ -33,6 +33,7 @@ namespace veldor {
 
 class ExecutorControls;
 class HelpWindow;
+class NeuronListPanel;
 class SyntaxHighlighter;
 
 // Where the window starts: where the user left it, or at its default size
@@ -73,6 +74,7 @@ class MainWindow : public QMainWindow {
   QPlainTextEdit* program_editor() const { return program_editor_; }
   QPlainTextEdit* equation_editor() const { return equation_editor_; }
   ExecutorControls* executor_controls() const { return executor_controls_; }
+  NeuronListPanel* neuron_list_panel() const { return neuron_list_panel_; }
   QProgressBar* progress_bar() const { return progress_bar_; }
   QLabel* help_panel() const { return help_panel_; }
   QLabel* iteration_panel() const { return iteration_panel_; }
@@ -178,6 +180,7 @@ class MainWindow : public QMainWindow {
   QPlainTextEdit* equation_editor_ = nullptr;
   SyntaxHighlighter* highlighter_ = nullptr;
   ExecutorControls* executor_controls_ = nullptr;
+  NeuronListPanel* neuron_list_panel_ = nullptr;
   QProgressBar* progress_bar_ = nullptr;
   QLabel* help_panel_ = nullptr;
   QLabel* iteration_panel_ = nullptr;

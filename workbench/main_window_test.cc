@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -20,6 +21,7 @@
 #include "workbench/executor_controls.h"
 #include "workbench/help_window.h"
 #include "workbench/main_window.h"
+#include "workbench/neuron_list_panel.h"
 #include "workbench/syntax_highlighter.h"
 
 Q_DECLARE_METATYPE(veldor::RunResult)
@@ -191,6 +193,10 @@ class MainWindowTest : public QObject {
     // Compile wrote the listing; it is no change of the user's.
     QVERIFY(!window.equation_editor()->document()->isModified());
     QVERIFY(window.session().compiled());
+    // The neuron list shows the new net.
+    auto* list = window.neuron_list_panel()->findChild<QTableView*>("ListNeurons");
+    QVERIFY(list != nullptr);
+    QCOMPARE(list->model()->rowCount(), net.neuron_count());
   }
 
   void CompileMessageShowsItsLine() {
@@ -301,7 +307,9 @@ class MainWindowTest : public QObject {
     ScriptedPrompts prompts(window);
     QVERIFY(window.LoadStartFile(Example("never_ends.net")));
     window.compile_action()->trigger();
-    window.executor_controls()->break_edit()->setText("x1");
+    auto* stop_if = window.neuron_list_panel()->findChild<QLineEdit*>("BreakEdit");
+    QVERIFY(stop_if != nullptr);
+    stop_if->setText("x1");
     window.execute_action()->trigger();
     QCOMPARE(prompts.failures, QStringList{"'x1' is not a valid floating point value"});
     QVERIFY(!window.running());
