@@ -22,8 +22,12 @@ int main(int argc, char** argv) {
   // without a screen.
   QCommandLineOption screenshot("screenshot", "", "FILE");
   screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
+  // Compiles and executes the loaded program at once, for the same look.
+  QCommandLineOption run("run", "");
+  run.setFlags(QCommandLineOption::HiddenFromHelp);
   parser.addOption(reset_settings);
   parser.addOption(screenshot);
+  parser.addOption(run);
   parser.addPositionalArgument("file", "The program or equation file to load.");
   parser.process(app);
 
@@ -33,6 +37,10 @@ int main(int argc, char** argv) {
   window.show();
   const QString name = parser.positionalArguments().join(' ');
   if (!name.isEmpty()) window.LoadStartFile(name);
+  if (parser.isSet(run)) {
+    window.compile_action()->trigger();
+    window.execute_action()->trigger();
+  }
 
   if (parser.isSet(screenshot)) {
     const QString target = parser.value(screenshot);

@@ -107,7 +107,7 @@ MainWindow::MainWindow(WindowStart start, QWidget* parent)
 
   setFileName(tr("NewFile.net"));
   setMinimumSize(571, 396);
-  resize(780, 540);
+  resize(920, 640);
   readSettings();
   tabs_->setCurrentIndex(kExecutorTab);
   showTab(kExecutorTab);
@@ -144,14 +144,17 @@ void MainWindow::createExecutorTab() {
   auto* queues_layout = new QVBoxLayout(queues_place);
   queues_layout->addWidget(new QLabel(tr("(not available yet)")));
 
-  auto* left = new QVBoxLayout;
+  auto* left_column = new QWidget;
+  left_column->setMaximumWidth(220);
+  auto* left = new QVBoxLayout(left_column);
+  left->setContentsMargins(0, 0, 0, 0);
   left->addWidget(executor_controls_);
   left->addWidget(queues_place, 1);
 
   neuron_list_panel_ = new NeuronListPanel(*session_);
 
   auto* layout = new QHBoxLayout(page);
-  layout->addLayout(left, 0);
+  layout->addWidget(left_column, 0);
   layout->addWidget(neuron_list_panel_, 1);
 
   tabs_->addTab(program_editor_, tr("Editor"));
@@ -294,6 +297,7 @@ void MainWindow::createStatusBar() {
     auto* panel = new QLabel(" ");
     panel->setObjectName(name);
     panel->setMinimumWidth(width);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return panel;
   };
   help_panel_ = make_panel("HelpPanel", 210);
