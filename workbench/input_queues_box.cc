@@ -13,7 +13,8 @@ InputQueuesBox::InputQueuesBox(Session& session, QWidget* parent)
   auto* label = new QLabel("Input Queues");
   combo_ = new QComboBox;
   combo_->setObjectName("IOListComboBox");
-  combo_->setMinimumContentsLength(6);
+  combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  combo_->setMinimumContentsLength(8);
   const QString hint = "Values waiting in queue to enter into Network";
   combo_->setToolTip(hint);
   combo_->setStatusTip(hint);

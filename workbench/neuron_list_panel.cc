@@ -1,5 +1,7 @@
 #include "workbench/neuron_list_panel.h"
 
+#include <algorithm>
+
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,10 +97,19 @@ class NeuronListModel : public QAbstractTableModel {
 NeuronListPanel::NeuronListPanel(Session& session, QWidget* parent)
     : QWidget(parent), session_(session) {
   createList();
-  auto* splitter = new QSplitter(Qt::Horizontal);
-  splitter->addWidget(createControls());
-  splitter->addWidget(list_view_);
-  splitter->setStretchFactor(0, 0);
+  // The list beside the controls; the equation below both, since its lines
+  // are long.
+  auto* top = new QSplitter(Qt::Horizontal);
+  top->addWidget(createControls());
+  top->addWidget(list_view_);
+  top->setStretchFactor(0, 0);
+  top->setStretchFactor(1, 1);
+  top->setChildrenCollapsible(false);
+
+  auto* splitter = new QSplitter(Qt::Vertical);
+  splitter->addWidget(top);
+  splitter->addWidget(createEquationBox());
+  splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 1);
   splitter->setChildrenCollapsible(false);
 
@@ -133,9 +144,11 @@ void NeuronListPanel::createList() {
   columns->setHighlightSections(false);
   columns->setSectionResizeMode(QHeaderView::Interactive);
   columns->setStretchLastSection(true);
-  columns->resizeSection(0, 115);
+  // Wide enough for most names of 24 characters in today's fonts.
+  const int nameWidth = std::max(115, fontMetrics().averageCharWidth() * 22 + 12);
+  columns->resizeSection(0, nameWidth);
   columns->resizeSection(1, 135);
-  list_view_->setMinimumWidth(115 + 135 + 4);
+  list_view_->setMinimumWidth(nameWidth + 135 + 4);
 
   connect(list_view_, &QTableView::clicked, this, &NeuronListPanel::focusListNeuron);
   connect(list_view_, &QTableView::doubleClicked, this,
@@ -150,14 +163,11 @@ QWidget* NeuronListPanel::createControls() {
   column->addWidget(createIoNeuronsBox());
   column->addWidget(createFilterBox());
 
-  auto* tools = new QHBoxLayout;
-  tools->addWidget(createInsertBox(), 1);
-  tools->addWidget(createBreakBox(), 1);
-  column->addLayout(tools);
-
+  column->addWidget(createInsertBox());
+  column->addWidget(createBreakBox());
   column->addWidget(createGoesToBox());
-  column->addWidget(createEquationBox(), 1);
-  controls->setMinimumWidth(300);
+  column->addStretch(1);
+  controls->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
   return controls;
 }
 
@@ -171,8 +181,8 @@ QGroupBox* NeuronListPanel::createIoNeuronsBox() {
   auto* grid = new QGridLayout(box);
   grid->addWidget(input_box_, 0, 0);
   grid->addWidget(output_box_, 0, 1);
-  grid->addWidget(result_box_, 1, 0);
-  grid->addWidget(reset_box_, 1, 1);
+  grid->addWidget(result_box_, 0, 2);
+  grid->addWidget(reset_box_, 0, 3);
   for (QCheckBox* check : {input_box_, output_box_, result_box_, reset_box_})
     connect(check, &QCheckBox::clicked, this, &NeuronListPanel::refresh);
   return box;
@@ -233,6 +243,7 @@ QGroupBox* NeuronListPanel::createGoesToBox() {
   goes_to_combo_->setObjectName("ToSynapComboBox");
   goes_to_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   goes_to_combo_->setMinimumContentsLength(20);
+  goes_to_combo_->setPlaceholderText("Choose a Neuron to see its Equation");
   setHint(goes_to_combo_, "Choose a Neuron to see its Equation");
   auto* row = new QHBoxLayout(goes_to_box_);
   row->addWidget(goes_to_combo_);
