@@ -121,7 +121,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   connect(ok, &QPushButton::clicked, this, &AboutBox::close);
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 8, 8);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setSpacing(6);
   layout->addWidget(createPanel(), 1);
   layout->addWidget(ok, 0, Qt::AlignHCenter);
 
@@ -162,15 +163,17 @@ QWidget* AboutBox::createPanel() {
   comment_memo_ = new QPlainTextEdit;
   comment_memo_->setObjectName("CommentMemo");
   comment_memo_->setReadOnly(true);
+  // Small enough for the longest line, a separator, to fit the fixed width.
   QFont courier("Courier New");
   courier.setStyleHint(QFont::TypeWriter);
+  courier.setPixelSize(11);
   comment_memo_->setFont(courier);
   comment_memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   comment_memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   comment_memo_->setPlainText(CommentLines().join('\n'));
 
   auto* texts = new QVBoxLayout;
-  texts->setSpacing(2);
+  texts->setSpacing(0);
   texts->addWidget(product);
   texts->addWidget(version);
   texts->addWidget(notice);
@@ -179,7 +182,8 @@ QWidget* AboutBox::createPanel() {
   top->addWidget(icon, 0, Qt::AlignTop);
   top->addLayout(texts, 1);
   auto* layout = new QVBoxLayout(panel);
-  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(4);
   layout->addLayout(top);
   layout->addWidget(comment_memo_, 1);
   return panel;
