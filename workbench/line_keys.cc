@@ -65,6 +65,21 @@ void JoinCaretLineWithNext(QPlainTextEdit& editor) {
   editor.setTextCursor(cursor);
 }
 
+bool LineKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+  auto* editor = qobject_cast<QPlainTextEdit*>(watched);
+  if (editor == nullptr || event->type() != QEvent::KeyPress) {
+    return QObject::eventFilter(watched, event);
+  }
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    if (key->modifiers() != Qt::NoModifier) return false;
+    editor->textCursor().insertBlock();
+    IndentNewLine(*editor);
+    return true;
+  }
+  return HandleLineKey(*editor, *key);
+}
+
 bool HandleLineKey(QPlainTextEdit& editor, const QKeyEvent& event) {
   const bool ctrl = event.modifiers() & Qt::ControlModifier;
   const bool shift = event.modifiers() & Qt::ShiftModifier;

@@ -4,6 +4,9 @@
 #ifndef VELDOR_WORKBENCH_LINE_KEYS_H_
 #define VELDOR_WORKBENCH_LINE_KEYS_H_
 
+#include <QObject>
+
+class QEvent;
 class QKeyEvent;
 class QPlainTextEdit;
 
@@ -21,6 +24,17 @@ void JoinCaretLineWithNext(QPlainTextEdit& editor);
 // Handles |event| if it is one of the line keys (Enter after its own
 // insertion); true when it did.
 bool HandleLineKey(QPlainTextEdit& editor, const QKeyEvent& event);
+
+// Gives the editors it is installed on (installEventFilter) the line keys.
+class LineKeyFilter : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 }  // namespace veldor
 

@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -34,8 +35,16 @@
 #include "frontend/compiler.h"
 #include "frontend/diagnostics.h"
 #include "workbench/executor_controls.h"
+#include "workbench/about_box.h"
+#include "workbench/edit_commands.h"
 #include "workbench/help_window.h"
+#include "workbench/line_keys.h"
+#include "workbench/options_dialog.h"
+#include "workbench/template_menu.h"
+#include "workbench/input_channels_window.h"
+#include "workbench/input_queues_box.h"
 #include "workbench/neuron_list_panel.h"
+#include "workbench/notebook_window.h"
 #include "workbench/syntax_highlighter.h"
 
 namespace veldor {
@@ -123,6 +132,16 @@ void MainWindow::createEditors() {
   program_editor_ = MakeEditor("EditorArea");
   equation_editor_ = MakeEditor("EquationArea");
   highlighter_ = new SyntaxHighlighter(program_editor_->document());
+  line_keys_ = new LineKeyFilter(this);
+  program_editor_->installEventFilter(line_keys_);
+  equation_editor_->installEventFilter(line_keys_);
+  // The program editor's context menu inserts the skeletons of the
+  // language's constructs at the caret.
+  template_menu_ = new TemplateMenu(program_editor_, this);
+  program_editor_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(program_editor_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    template_menu_->popup(program_editor_->mapToGlobal(at));
+  });
   connect(program_editor_, &QPlainTextEdit::cursorPositionChanged, this,
           &MainWindow::showCaretPosition);
   connect(equation_editor_, &QPlainTextEdit::cursorPositionChanged, this,
@@ -137,12 +156,33 @@ void MainWindow::createExecutorTab() {
   auto* page = new QWidget;
   executor_controls_ = new ExecutorControls;
 
-  // The input queues box of the input channels goes here, under the run
-  // parameters.
+  // What waits in the input channels' queues, under the run parameters.
   auto* queues_place = new QGroupBox(tr("Input Queues"));
   queues_place->setObjectName("InputQueuesPlace");
   auto* queues_layout = new QVBoxLayout(queues_place);
-  queues_layout->addWidget(new QLabel(tr("(not available yet)")));
+  input_queues_ = new InputQueuesBox(*session_);
+  queues_layout->addWidget(input_queues_);
+  queues_layout->addStretch(1);
+  input_channels_window_ = new InputChannelsWindow(*session_, this);
+  input_channels_window_->setWindowFlag(Qt::Window);
+  input_channels_window_->hide();
+  notebook_window_ = new NotebookWindow([this] { return session_->random().Next(); }, this);
+  notebook_window_->hide();
+  if (start_ == WindowStart::kDefaults) {
+    private_settings_dir_ = std::make_unique<QTemporaryDir>();
+    private_settings_ = std::make_unique<QSettings>(
+        private_settings_dir_->filePath("options.ini"), QSettings::IniFormat);
+    options_dialog_ = new OptionsDialog(*session_, private_settings_.get(), this);
+  } else {
+    options_dialog_ = new OptionsDialog(*session_, this);
+  }
+  options_dialog_->setWindowFlag(Qt::Window);
+  options_dialog_->setEditors(program_editor_, equation_editor_);
+  options_dialog_->hide();
+  about_box_ = new AboutBox(this);
+  about_box_->hide();
+  edit_commands_ = new EditCommands(this, this);
+  edit_commands_->setWrappedEditors(program_editor_, equation_editor_);
 
   auto* left_column = new QWidget;
   left_column->setMaximumWidth(220);
@@ -203,9 +243,10 @@ void MainWindow::createActions() {
   find_action_ = make(tr("&Find..."), tr("Find Text"), QKeySequence(tr("Ctrl+F")));
   find_next_action_ = make(tr("Find Next"), tr("Find Next Text Ocurrence"), QKeySequence(tr("Ctrl+L")));
   replace_action_ = make(tr("&Replace..."), tr("Replace Text"), QKeySequence(tr("Ctrl+H")));
-  for (QAction* later : {go_to_action_, find_action_, find_next_action_, replace_action_}) {
-    connect(later, &QAction::triggered, this, &MainWindow::showNotAvailable);
-  }
+  connect(go_to_action_, &QAction::triggered, edit_commands_, &EditCommands::goToLine);
+  connect(find_action_, &QAction::triggered, edit_commands_, &EditCommands::find);
+  connect(find_next_action_, &QAction::triggered, edit_commands_, &EditCommands::findNext);
+  connect(replace_action_, &QAction::triggered, edit_commands_, &EditCommands::replace);
 
   compile_action_ = make(tr("&Compile"), tr("Transform Veldor Program in Equations"),
                          QKeySequence(tr("Ctrl+F9")));
@@ -226,16 +267,16 @@ void MainWindow::createActions() {
   notebook_action_ = make(tr("&Notebook..."), tr("Show/Hide Veldor Notebook"), QKeySequence(tr("F10")));
   options_action_ = make(tr("&Options..."), tr("Select Options"), QKeySequence(tr("F11")));
   input_action_ = make(tr("&Input..."), {}, QKeySequence(tr("F12")));
-  for (QAction* later : {notebook_action_, options_action_, input_action_}) {
-    connect(later, &QAction::triggered, this, &MainWindow::showNotAvailable);
-  }
+  connect(notebook_action_, &QAction::triggered, this, &MainWindow::toggleNotebook);
+  connect(input_action_, &QAction::triggered, this, &MainWindow::toggleInputChannels);
+  connect(options_action_, &QAction::triggered, this, &MainWindow::toggleOptions);
 
   help_file_action_ = make(tr("Help File..."), {}, QKeySequence(tr("F1")));
   connect(help_file_action_, &QAction::triggered, this, &MainWindow::showHelpFile);
   keywords_action_ = make(tr("Keywords..."), {}, QKeySequence(tr("Ctrl+F1")));
   connect(keywords_action_, &QAction::triggered, this, &MainWindow::showKeywords);
   about_action_ = make(tr("&About..."), tr("Show program information"), {});
-  connect(about_action_, &QAction::triggered, this, &MainWindow::showNotAvailable);
+  connect(about_action_, &QAction::triggered, this, &MainWindow::showAbout);
 }
 
 void MainWindow::createMenus() {
@@ -388,6 +429,7 @@ void MainWindow::showTab(int index) {
   if (index == kEquationsTab) current_ = EditorKind::kEquation;
   // The clipboard keys must not reach an editor the user cannot see.
   edit_menu_->setEnabled(editing);
+  if (edit_commands_) edit_commands_->setCurrentEditor(editing ? current_editor() : nullptr);
   for (QAction* action : edit_menu_->actions()) action->setEnabled(editing);
   word_wrap_action_->setChecked(current_editor()->lineWrapMode() !=
                                 QPlainTextEdit::NoWrap);
@@ -449,7 +491,30 @@ void MainWindow::flushPanels() {
   if (list_dirty_) {
     list_dirty_ = false;
     neuron_list_panel_->refresh();
+    input_queues_->refresh();
   }
+}
+
+// The Input and Notebook commands show their window, or hide it when it is
+// shown.
+void MainWindow::toggleInputChannels() {
+  input_channels_window_->setVisible(!input_channels_window_->isVisible());
+  if (input_channels_window_->isVisible()) input_channels_window_->raise();
+}
+
+void MainWindow::toggleOptions() {
+  options_dialog_->setVisible(!options_dialog_->isVisible());
+  if (options_dialog_->isVisible()) options_dialog_->raise();
+}
+
+void MainWindow::showAbout() {
+  about_box_->show();
+  about_box_->raise();
+}
+
+void MainWindow::toggleNotebook() {
+  notebook_window_->setVisible(!notebook_window_->isVisible());
+  if (notebook_window_->isVisible()) notebook_window_->raise();
 }
 
 // --- file commands -----------------------------------------------------------------
@@ -518,6 +583,8 @@ bool MainWindow::writeFile(const QString& name, QPlainTextEdit* editor) {
 void MainWindow::loadInto(QPlainTextEdit* editor, const QString& text) {
   editor->setPlainText(text);
   editor->document()->setModified(false);
+  // The templates number their names afresh for every new program.
+  if (editor == program_editor_) template_menu_->resetCounters();
 }
 
 bool MainWindow::maybeSave(EditorKind kind, const QString& question) {

@@ -27,12 +27,22 @@ class QPlainTextEdit;
 class QPrinter;
 class QProgressBar;
 class QTabWidget;
+class QSettings;
+class QTemporaryDir;
 class QTimer;
 
 namespace veldor {
 
 class ExecutorControls;
+class AboutBox;
+class EditCommands;
 class HelpWindow;
+class LineKeyFilter;
+class OptionsDialog;
+class TemplateMenu;
+class InputChannelsWindow;
+class InputQueuesBox;
+class NotebookWindow;
 class NeuronListPanel;
 class SyntaxHighlighter;
 
@@ -75,6 +85,17 @@ class MainWindow : public QMainWindow {
   QPlainTextEdit* equation_editor() const { return equation_editor_; }
   ExecutorControls* executor_controls() const { return executor_controls_; }
   NeuronListPanel* neuron_list_panel() const { return neuron_list_panel_; }
+  InputQueuesBox* input_queues() const { return input_queues_; }
+  InputChannelsWindow* input_channels_window() const { return input_channels_window_; }
+  NotebookWindow* notebook_window() const { return notebook_window_; }
+  OptionsDialog* options_dialog() const { return options_dialog_; }
+  AboutBox* about_box() const { return about_box_; }
+  EditCommands* edit_commands() const { return edit_commands_; }
+  TemplateMenu* template_menu() const { return template_menu_; }
+  QAction* options_action() const { return options_action_; }
+  QAction* about_action() const { return about_action_; }
+  QAction* input_action() const { return input_action_; }
+  QAction* notebook_action() const { return notebook_action_; }
   QProgressBar* progress_bar() const { return progress_bar_; }
   QLabel* help_panel() const { return help_panel_; }
   QLabel* iteration_panel() const { return iteration_panel_; }
@@ -143,6 +164,10 @@ class MainWindow : public QMainWindow {
   void showCaretPosition();
   void toggleWordWrap(bool on);
   void showNotAvailable();
+  void toggleInputChannels();
+  void toggleNotebook();
+  void toggleOptions();
+  void showAbout();
 
  private:
   void createEditors();
@@ -181,6 +206,18 @@ class MainWindow : public QMainWindow {
   SyntaxHighlighter* highlighter_ = nullptr;
   ExecutorControls* executor_controls_ = nullptr;
   NeuronListPanel* neuron_list_panel_ = nullptr;
+  InputQueuesBox* input_queues_ = nullptr;
+  InputChannelsWindow* input_channels_window_ = nullptr;
+  NotebookWindow* notebook_window_ = nullptr;
+  OptionsDialog* options_dialog_ = nullptr;
+  AboutBox* about_box_ = nullptr;
+  EditCommands* edit_commands_ = nullptr;
+  TemplateMenu* template_menu_ = nullptr;
+  LineKeyFilter* line_keys_ = nullptr;
+  // With WindowStart::kDefaults the Options window keeps its settings here,
+  // apart from the user's.
+  std::unique_ptr<QTemporaryDir> private_settings_dir_;
+  std::unique_ptr<QSettings> private_settings_;
   QProgressBar* progress_bar_ = nullptr;
   QLabel* help_panel_ = nullptr;
   QLabel* iteration_panel_ = nullptr;

@@ -20,7 +20,13 @@
 
 #include "workbench/executor_controls.h"
 #include "workbench/help_window.h"
+#include "workbench/about_box.h"
+#include "workbench/edit_commands.h"
+#include "workbench/input_channels_window.h"
 #include "workbench/main_window.h"
+#include "workbench/notebook_window.h"
+#include "workbench/options_dialog.h"
+#include "workbench/template_menu.h"
 #include "workbench/neuron_list_panel.h"
 #include "workbench/syntax_highlighter.h"
 
@@ -114,6 +120,47 @@ class MainWindowTest : public QObject {
     tabs->setCurrentIndex(0);
     QVERIFY(window.edit_menu()->isEnabled());
     QVERIFY(window.help_panel()->text().startsWith("Line: 1/1 Col: 0/0"));
+  }
+
+  // The other windows and the editor commands hang on their menu items.
+  void TheOtherWindowsOpenFromTheirItems() {
+    MainWindow window(WindowStart::kDefaults);
+    window.show();
+    QVERIFY(window.input_queues() != nullptr);
+    struct Toggle {
+      QAction* action;
+      QWidget* shown;
+    };
+    for (const Toggle& t : {Toggle{window.input_action(), window.input_channels_window()},
+                            Toggle{window.notebook_action(), window.notebook_window()},
+                            Toggle{window.options_action(), window.options_dialog()}}) {
+      QVERIFY(!t.shown->isVisible());
+      t.action->trigger();
+      QVERIFY(t.shown->isVisible());
+      t.action->trigger();
+      QVERIFY(!t.shown->isVisible());
+    }
+    window.about_action()->trigger();
+    QVERIFY(window.about_box()->isVisible());
+
+    // Edit commands act on the editor of the shown tab; the program
+    // editor's context menu is the template menu.
+    window.program_editor()->setPlainText("one\ntwo\nthree");
+    window.tabs()->setCurrentIndex(0);
+    QCOMPARE(window.edit_commands()->currentEditor(), window.program_editor());
+    window.edit_commands()->goToLineNumber(3);
+    QCOMPARE(window.program_editor()->textCursor().blockNumber(), 2);
+    window.tabs()->setCurrentIndex(1);
+    QCOMPARE(window.edit_commands()->currentEditor(), static_cast<QPlainTextEdit*>(nullptr));
+    QCOMPARE(window.program_editor()->contextMenuPolicy(), Qt::CustomContextMenu);
+    QVERIFY(window.template_menu() != nullptr);
+
+    // The line keys work in the program editor.
+    window.tabs()->setCurrentIndex(0);
+    window.program_editor()->setPlainText("  a\nb");
+    window.program_editor()->setTextCursor(QTextCursor(window.program_editor()->document()));
+    QTest::keyClick(window.program_editor(), Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(window.program_editor()->toPlainText(), QString("  a b"));
   }
 
   void MenuBarHasEveryItemWithItsHintAndShortcut_data() {
