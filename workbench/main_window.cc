@@ -157,9 +157,11 @@ void MainWindow::createExecutorTab() {
   executor_controls_ = new ExecutorControls;
 
   // What waits in the input channels' queues, under the run parameters.
-  auto* queues_place = new QGroupBox(tr("Input Queues"));
+  // The box brings its own "Input Queues" label.
+  auto* queues_place = new QWidget;
   queues_place->setObjectName("InputQueuesPlace");
   auto* queues_layout = new QVBoxLayout(queues_place);
+  queues_layout->setContentsMargins(0, 0, 0, 0);
   input_queues_ = new InputQueuesBox(*session_);
   queues_layout->addWidget(input_queues_);
   queues_layout->addStretch(1);
