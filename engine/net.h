@@ -159,6 +159,10 @@ class Net {
   void set_stepper(StepperKind kind) { stepper_ = kind; }
   // How the last NetStep went: true for an active step.
   bool last_step_was_active() const { return last_step_active_; }
+  // True when the next NetStep is known to change nothing: the last one
+  // changed no value and nothing was set since. Never with the dense
+  // stepper, which keeps no account of changes.
+  bool Quiet() const { return activity_known_ && changed_.empty() && set_outside_.empty(); }
 
   const StepThreading& step_threading() const { return step_threading_; }
   void set_step_threading(const StepThreading& threading);

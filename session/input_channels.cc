@@ -1,5 +1,7 @@
 #include "session/input_channels.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -84,13 +86,45 @@ void InputChannels::CheckIOChannels(int iteration) {
   }
 }
 
+std::optional<std::int64_t> InputChannels::NextDue(std::int64_t from) const {
+  std::optional<std::int64_t> next;
+  for (const ScheduleEntry& entry : schedule_) {
+    const std::optional<int> channel = ChannelOfLabel(entry.label);
+    const std::optional<std::int32_t> start = ReadInteger(entry.start);
+    const std::optional<std::int32_t> cycle = ReadInteger(entry.cycle);
+    if (!channel || !queue(*channel) || !start || !cycle) continue;
+    std::optional<std::int64_t> due;
+    if (*cycle == 0) {
+      if (*start >= from) due = *start;
+    } else {
+      const std::int64_t period = std::abs(std::int64_t{*cycle});
+      due = *start >= from ? std::int64_t{*start}
+                           : *start + (from - *start + period - 1) / period * period;
+    }
+    if (due && (!next || *due < *next)) next = due;
+  }
+  return next;
+}
+
+bool InputChannels::CouldFeed(const Net& net, std::string_view main_block) const {
+  for (int k = 1; k <= channel_count_; ++k) {
+    if (!queues_[k - 1].IsEmpty() && net.GetValue(ChannelFlagNeuron(main_block, k)) == 1.0L) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Only channels with something queued are looked at: a program with many
+// channels and little input must not pay for every channel each iteration.
 bool InputChannels::FeedInputChannels(Net& net, std::string_view main_block,
                                       char decimal_separator) {
   bool moved = false;
   for (int k = 1; k <= channel_count_; ++k) {
-    const std::string flag = ChannelFlagNeuron(main_block, k);
     TextQueue& waiting = queues_[k - 1];
-    if (net.GetValue(flag) != 1.0L || waiting.IsEmpty()) continue;
+    if (waiting.IsEmpty()) continue;
+    const std::string flag = ChannelFlagNeuron(main_block, k);
+    if (net.GetValue(flag) != 1.0L) continue;
     const std::string text = *waiting.Dequeue();
     net.SetValue(ChannelValueNeuron(main_block, k),
                  ReadReal(text, decimal_separator).value_or(0.0L));

@@ -83,6 +83,14 @@ class InputChannels {
   // program lacks (within the array) are queued but never fed.
   void CheckIOChannels(int iteration);
 
+  // The first iteration from |from| on at which some entry of the schedule
+  // is due for a channel the program has; nothing when none ever is.
+  std::optional<std::int64_t> NextDue(std::int64_t from) const;
+
+  // True when FeedInputChannels would move a value now: some queue holds
+  // one and its channel's flag neuron is exactly 1.
+  bool CouldFeed(const Net& net, std::string_view main_block) const;
+
   // For each channel 1..channel_count whose flag neuron reads exactly 1 and
   // whose queue is not empty: takes the oldest text, sets the value neuron
   // to it read as a number with |decimal_separator| (0 when it is not one)

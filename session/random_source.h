@@ -24,11 +24,17 @@ class RandomSource {
   // standard, and the mapping to [0, 1) uses no library distribution).
   void Reseed(std::uint64_t state);
 
+  // Moves on as |n| calls of Next would, without making the numbers. The
+  // engine catches up only when a number is next asked for, so a run that
+  // skips a long quiet stretch and then ends pays nothing for it.
+  void Discard(std::uint64_t n) { skipped_ += n; }
+
   // Restarts the sequence from the current time.
   void ReseedFromClock();
 
  private:
   std::mt19937_64 engine_;
+  std::uint64_t skipped_ = 0;  // draws owed to the engine
 };
 
 }  // namespace veldor

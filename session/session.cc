@@ -143,8 +143,13 @@ void Session::RunOneIteration() {
   ++iteration_;
   Notify(observers_.progress_step);
   if (observers_.iteration_shown) observers_.iteration_shown(iteration_);
-  // Also without random neurons: setting a missing neuron does nothing.
-  net_.SetValue(kRandomNeuron, random_.Next());
+  // A draw every iteration, also without a random neuron; one nobody reads
+  // is only counted, so that skipping many costs nothing.
+  if (net_.NeuronExists(kRandomNeuron)) {
+    net_.SetValue(kRandomNeuron, random_.Next());
+  } else {
+    random_.Discard(1);
+  }
   if (observers_.iteration_reached) observers_.iteration_reached(iteration_);
 }
 
@@ -165,13 +170,50 @@ bool Session::BreakHolds() const {
          net_.GetValue(break_neuron_) == *stop_value_;
 }
 
+std::int64_t Session::QuietIterations() const {
+  if (!net_.Quiet() || channels_.CouldFeed(net_, main_block_name_)) return 0;
+  // The iteration that brings the counter to c checks the inputs due at c.
+  const std::optional<std::int64_t> due = channels_.NextDue(std::int64_t{iteration_} + 1);
+  return due ? *due - 1 - iteration_ : std::numeric_limits<std::int64_t>::max();
+}
+
+void Session::SkipQuietIterations(std::int64_t n) {
+  const bool observed = observers_.progress_step || observers_.iteration_shown ||
+                        observers_.iteration_reached;
+  if (!observed) {
+    iteration_ += static_cast<int>(n);
+    random_.Discard(static_cast<std::uint64_t>(n));
+    return;
+  }
+  for (std::int64_t i = 0; i < n; ++i) {
+    ++iteration_;
+    Notify(observers_.progress_step);
+    if (observers_.iteration_shown) observers_.iteration_shown(iteration_);
+    random_.Discard(1);
+    if (observers_.iteration_reached) observers_.iteration_reached(iteration_);
+  }
+}
+
+// A quiet net stays as it is until something comes from outside; whole
+// batches of it are skipped, with the counter, the observers and the
+// random draws as stepping would leave them. The break test, whose neuron
+// does not change either, is made after the last skipped batch as usual.
 RunResult Session::RunBatches(std::int64_t batches) {
+  const std::int64_t batch = std::max(1, iteration_step_);
   for (std::int64_t done = 0; done < batches; ++done) {
     if (StopReached()) {
       Notify(observers_.refresh_list);
       ShowHelp("");
       if (observers_.progress_smooth) observers_.progress_smooth(true);
       return StopResult();
+    }
+    if (!BreakHolds()) {
+      const std::int64_t whole = std::min({QuietIterations() / batch, batches - done,
+                                           (std::int64_t{max_iteration_} - iteration_) / batch});
+      if (whole > 1) {
+        SkipQuietIterations((whole - 1) * batch);
+        done += whole - 1;
+      }
     }
     RunIterations(false);
     if (BreakHolds()) {

@@ -248,6 +248,12 @@ class Session {
   void BeginRun();       // the start neuron, GuessR and iteration 1's inputs
   void RunOneIteration();
   bool BreakHolds() const;
+  // How many of the next iterations are sure to change nothing: the net is
+  // quiet, no queued value can enter, no input is due. 0 when unknown.
+  std::int64_t QuietIterations() const;
+  // Moves the counter over |n| quiet iterations as stepping would: the same
+  // observer calls and random draws, no step.
+  void SkipQuietIterations(std::int64_t n);
   RunResult StopResult() const;
 
   CompileFunction compile_;
