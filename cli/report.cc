@@ -1,5 +1,7 @@
 #include "cli/report.h"
 
+#include <cmath>
+
 #include "engine/number_text.h"
 
 namespace veldor {
@@ -24,9 +26,20 @@ std::string TraceHeader(const std::vector<std::string>& names) {
   return header;
 }
 
+// Most values of a run are the pulses 0 and 1; they skip the general form.
 std::string TraceRow(int counter, const std::vector<extended>& values) {
   std::string row = std::to_string(counter);
-  for (extended v : values) row += "," + ValueText(v);
+  row.reserve(row.size() + values.size() * 2);
+  for (extended v : values) {
+    row += ',';
+    if (v == 0.0L && !std::signbit(v)) {
+      row += '0';
+    } else if (v == 1.0L) {
+      row += '1';
+    } else {
+      row += ValueText(v);
+    }
+  }
   return row;
 }
 

@@ -129,7 +129,7 @@ class Probe {
     std::vector<extended> values;
     values.reserve(names_.size());
     for (std::size_t i = 0; i < names_.size(); ++i) {
-      values.push_back(watch_.empty() ? net_.NeuronAt(static_cast<int>(i) + 1).value
+      values.push_back(watch_.empty() ? net_.ValueAt(static_cast<int>(i) + 1)
                                       : net_.GetValue(names_[i]));
     }
     return values;

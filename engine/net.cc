@@ -348,6 +348,11 @@ NeuronEntry Net::NeuronAt(int i, int max_length) const {
   return {std::string(NameOf(id).substr(0, std::max(0, max_length))), values_[id]};
 }
 
+extended Net::ValueAt(int i) const {
+  if (i < 1 || i > neuron_count_) return 0.0L;
+  return values_[Order()[i - 1]];
+}
+
 std::vector<SynapseView> Net::OutgoingSynapses(std::string_view name) const {
   std::vector<SynapseView> views;
   const Id id = Find(name);

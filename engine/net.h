@@ -135,6 +135,9 @@ class Net {
   // The i-th neuron in list order (from 1), its name cut to |max_length|;
   // {"N/A", 0} when i is out of range.
   NeuronEntry NeuronAt(int i, int max_length = kMaxNameLength) const;
+  // The value of the |i|-th neuron in list order (from 1), without its
+  // name: for traces, which read every neuron each iteration. 0 out of range.
+  extended ValueAt(int i) const;
 
   // The neuron's synapses, newest first; empty for a missing name.
   std::vector<SynapseView> OutgoingSynapses(std::string_view name) const;
