@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sched.h>
+
 namespace veldor {
 namespace {
 
@@ -125,9 +127,24 @@ class StepPool {
 
 }  // namespace
 
+namespace {
+
+// The cores this process may run on: a process pinned to one core must not
+// spread its step over threads that all share it.
+unsigned UsableCores() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+    const int count = CPU_COUNT(&allowed);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+  return std::thread::hardware_concurrency();
+}
+
+}  // namespace
+
 StepThreading DefaultStepThreading() {
-  const unsigned hardware = std::thread::hardware_concurrency();
-  return {static_cast<int>(std::clamp(hardware, 1u, 8u)), std::size_t{1} << 16};
+  return {static_cast<int>(std::clamp(UsableCores(), 1u, 8u)), std::size_t{1} << 16};
 }
 
 
