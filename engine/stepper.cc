@@ -1,7 +1,5 @@
 #include "engine/stepper.h"
 
-#include <cstring>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
