@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "generate/constructs.h"
 #include "session/variable_values.h"
 #include "tests/compile_fixture.h"
 
@@ -37,6 +38,24 @@ void ExpectResults(const std::filesystem::path& path, const std::string& text, c
   for (const std::string& expected : Expectations(text)) {
     const bool holds = std::find(shown.begin(), shown.end(), expected) != shown.end();
     EXPECT_TRUE(holds) << path << ": expected " << expected;
+  }
+}
+
+// Every neuron of every example knows its statement: a source line (the
+// root block's own neurons and the channels of the header aside, which the
+// header makes) and its construct.
+TEST(ExamplesTest, EveryNeuronKnowsItsStatement) {
+  for (const auto& entry : std::filesystem::directory_iterator(VELDOR_EXAMPLES_DIR)) {
+    if (entry.path().extension() != ".net") continue;
+    Net net;
+    ASSERT_TRUE(CompileText(ReadFile(entry.path()), net).outcome.accepted) << entry.path();
+    for (int i = 1; i <= net.neuron_count(); ++i) {
+      const std::string name = net.NeuronAt(i).name;
+      EXPECT_FALSE(ConstructOfNeuron(name).kind.empty()) << entry.path() << ": " << name;
+      if (name.rfind("Mn", 0) != 0) {
+        EXPECT_GT(net.OriginLineOf(name), 0) << entry.path() << ": " << name;
+      }
+    }
   }
 }
 
