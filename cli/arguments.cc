@@ -240,6 +240,80 @@ class EquationsParser : public CommandParser {
   FileArgument file_;
 };
 
+class CostParser : public CommandParser {
+ public:
+  explicit CostParser(CostOptions* options) : options_(options) {}
+
+  void Declare(CLI::App* app) override {
+    file_.Declare(app);
+    DeclareCompileOptions(app, &options_->compile);
+    sort_ = app->add_option("--sort", sort_text_,
+                            "'size': the costliest lines first (by neurons,\n"
+                            "then synapses); without it, in source order")
+                ->type_name("size")
+                ->group("Options");
+  }
+
+  bool Finish(const CLI::App& app, const std::vector<std::string>& leftover,
+              std::string* error) override {
+    if (sort_->count() > 0) {
+      if (sort_text_ != "size") return Fail(error, "--sort " + Quoted(sort_text_) + ": only 'size'");
+      options_->by_size = true;
+    }
+    return file_.Take(app, leftover, &options_->file, error);
+  }
+
+ private:
+  CostOptions* options_;
+  FileArgument file_;
+  CLI::Option* sort_ = nullptr;
+  std::string sort_text_;
+};
+
+class ExportParser : public CommandParser {
+ public:
+  explicit ExportParser(ExportOptions* options) : options_(options) {}
+
+  void Declare(CLI::App* app) override {
+    file_.Declare(app);
+    DeclareCompileOptions(app, &options_->compile);
+    format_ = app->add_option("--format", format_text_,
+                              "json (neurons and synapses), dot (Graphviz,\n"
+                              "one cluster per block) or mtx (Matrix Market\n"
+                              "weight matrix); required")
+                  ->type_name("json|dot|mtx")
+                  ->group("Options");
+    output_ = app->add_option("--output", output_text_, "the file to write (default: stdout)")
+                  ->type_name("OUT")
+                  ->group("Options");
+  }
+
+  bool Finish(const CLI::App& app, const std::vector<std::string>& leftover,
+              std::string* error) override {
+    const std::map<std::string, ExportFormat> formats = {
+        {"json", ExportFormat::kJson}, {"dot", ExportFormat::kDot}, {"mtx", ExportFormat::kMtx}};
+    if (format_->count() == 0) return Fail(error, "export: missing --format json|dot|mtx");
+    const auto format = formats.find(format_text_);
+    if (format == formats.end()) {
+      return Fail(error, "--format " + Quoted(format_text_) + ": json, dot or mtx");
+    }
+    options_->format = format->second;
+    if (output_->count() > 0) {
+      if (output_text_.empty()) return Fail(error, "--output needs a file name");
+      options_->output = output_text_;
+    }
+    return file_.Take(app, leftover, &options_->file, error);
+  }
+
+ private:
+  ExportOptions* options_;
+  FileArgument file_;
+  CLI::Option* format_ = nullptr;
+  std::string format_text_;
+  CLI::Option* output_ = nullptr;
+  std::string output_text_;
+};
+
 class RunParser : public CommandParser {
  public:
   explicit RunParser(RunOptions* run) : run_(run) {}
@@ -265,6 +339,8 @@ class RunParser : public CommandParser {
   std::string stop_value_text_;
   CLI::Option* trace_ = nullptr;
   std::string trace_text_;
+  CLI::Option* vcd_ = nullptr;
+  std::string vcd_text_;
   CLI::Option* stepper_ = nullptr;
   std::string stepper_text_;
 };
@@ -300,6 +376,11 @@ void RunParser::Declare(CLI::App* app) {
                            "('-': stdout)")
                ->type_name("FILE|-")
                ->group(group);
+  vcd_ = app->add_option("--vcd", vcd_text_,
+                         "write the changes of the traced values as a\n"
+                         "Value Change Dump ('-': stdout)")
+             ->type_name("FILE|-")
+             ->group(group);
   stepper_ = app->add_option("--stepper", stepper_text_,
                              "how a step is computed: every neuron (dense),\n"
                              "only those next to a change (active), or\n"
@@ -326,6 +407,13 @@ bool RunParser::Finish(const CLI::App& app, const std::vector<std::string>& left
   if (trace_->count() > 0) {
     if (trace_text_.empty()) return Fail(error, "--trace needs a file name or '-'");
     run_->trace = trace_text_;
+  }
+  if (vcd_->count() > 0) {
+    if (vcd_text_.empty()) return Fail(error, "--vcd needs a file name or '-'");
+    if (run_->trace == "-" && vcd_text_ == "-") {
+      return Fail(error, "--trace and --vcd cannot both write to stdout");
+    }
+    run_->vcd = vcd_text_;
   }
   if (stepper_->count() > 0) {
     const std::map<std::string, StepperKind> kinds = {
@@ -501,6 +589,19 @@ CommandLine::CommandLine(Invocation* invocation)
       "and the end, e.g. 'end: iteration 12, end neuron fired'.",
       "Exit status: 0 after a run, 1 compile aborted, 2 usage or file error.",
       std::make_unique<RunParser>(&invocation->run));
+  Add(Command::kCost, "cost",
+      "Compiles FILE and tables what each source line costs.\n"
+      "One row per line that made neurons: its number, the neurons it made,\n"
+      "the synapses leaving them and the kinds of its constructs; a last row\n"
+      "with the totals, those of the result \"OK : N Neurons and S Synapses\".",
+      "Exit status: 0 accepted, 1 compile aborted, 2 usage or file error.",
+      std::make_unique<CostParser>(&invocation->cost));
+  Add(Command::kExport, "export",
+      "Compiles FILE and writes the net for other tools.\n"
+      "As JSON (every neuron and synapse), Graphviz DOT or a Matrix Market\n"
+      "weight matrix, to stdout or --output OUT; docs/export.md describes them.",
+      "Exit status: 0 accepted, 1 compile aborted, 2 usage or file error.",
+      std::make_unique<ExportParser>(&invocation->export_net));
   Add(Command::kHelp, "help", "Describes the tool, or COMMAND and its options.", "",
       std::make_unique<HelpParser>(this, invocation));
 }

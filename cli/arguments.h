@@ -2,6 +2,8 @@
 //
 //   veldorc equations FILE [compile options] [--lines]
 //   veldorc run FILE [compile options] [run options]
+//   veldorc cost FILE [compile options] [--sort size]
+//   veldorc export FILE [compile options] --format json|dot|mtx [--output OUT]
 //   veldorc help [COMMAND]
 //
 // Parsing never prints and never exits: a usage error is a value, one line
@@ -40,6 +42,23 @@ struct EquationsOptions {
   bool operator==(const EquationsOptions&) const = default;
 };
 
+struct CostOptions {
+  std::string file;
+  CompileFlags compile;
+  bool by_size = false;  // --sort size: the costliest lines first
+  bool operator==(const CostOptions&) const = default;
+};
+
+enum class ExportFormat { kJson, kDot, kMtx };
+
+struct ExportOptions {
+  std::string file;
+  CompileFlags compile;
+  ExportFormat format = ExportFormat::kJson;  // --format, required
+  std::optional<std::string> output;          // --output OUT; stdout without it
+  bool operator==(const ExportOptions&) const = default;
+};
+
 // --stop-if NAME=VALUE.
 struct StopCondition {
   std::string neuron;
@@ -57,6 +76,7 @@ struct RunOptions {
   std::vector<std::string> watch;     // --watch NAME, in order
   std::optional<StopCondition> stop_if;
   std::optional<std::string> trace;   // --trace FILE, "-" for stdout
+  std::optional<std::string> vcd;     // --vcd FILE, "-" for stdout
   bool vars = false;                  // --vars: the variables, decoded
   StepperKind stepper = StepperKind::kAuto;  // --stepper dense|active|auto
   bool operator==(const RunOptions&) const = default;
@@ -66,6 +86,8 @@ enum class Command {
   kHelp,       // print Invocation::help_text to stdout and succeed
   kEquations,  // Invocation::equations
   kRun,        // Invocation::run
+  kCost,       // Invocation::cost
+  kExport,     // Invocation::export_net
 };
 
 struct Invocation {
@@ -73,6 +95,8 @@ struct Invocation {
   std::string help_text;
   EquationsOptions equations;
   RunOptions run;
+  CostOptions cost;
+  ExportOptions export_net;
   bool operator==(const Invocation&) const = default;
 };
 

@@ -72,6 +72,40 @@ TEST(ParseArgumentsTest, RunWithEveryOption) {
             expected);
 }
 
+TEST(ParseArgumentsTest, CostExportAndTheDump) {
+  Invocation cost;
+  cost.command = Command::kCost;
+  cost.cost.file = "p.net";
+  EXPECT_EQ(Parsed({"cost", "p.net"}), cost);
+  cost.cost.by_size = true;
+  cost.cost.compile.keep_unused = true;
+  EXPECT_EQ(Parsed({"cost", "--sort=size", "p.net", "--keep-unused"}), cost);
+
+  struct Case {
+    Args args;
+    ExportFormat format;
+    std::optional<std::string> output;
+  };
+  const Case cases[] = {
+      {{"export", "p.net", "--format", "json"}, ExportFormat::kJson, std::nullopt},
+      {{"export", "--format=dot", "p.net", "--output", "n.dot"}, ExportFormat::kDot, "n.dot"},
+      {{"export", "--output=-", "--format", "mtx", "p.net"}, ExportFormat::kMtx, "-"},
+  };
+  for (const Case& c : cases) {
+    Invocation expected;
+    expected.command = Command::kExport;
+    expected.export_net = {"p.net", {}, c.format, c.output};
+    EXPECT_EQ(Parsed(c.args), expected) << c.args[2];
+  }
+
+  Invocation run;
+  run.command = Command::kRun;
+  run.run.file = "p.net";
+  run.run.vcd = "run.vcd";
+  run.run.trace = "-";
+  EXPECT_EQ(Parsed({"run", "p.net", "--vcd", "run.vcd", "--trace", "-"}), run);
+}
+
 TEST(ParseArgumentsTest, ValueTextsFollowTheDecimalSeparatorWhereverItIsChosen) {
   const Invocation invocation =
       Parsed({"run", "--seed", "0,5", "--stop-if", "A=-1,25", "--input", "U1:1:0:0,75",
@@ -116,6 +150,8 @@ TEST(HelpTextTest, TheToolListsItsCommands) {
             "Commands:\n"
             "  equations               Compiles FILE and prints one equation per neuron.\n"
             "  run                     Compiles FILE, runs the net and reports its end.\n"
+            "  cost                    Compiles FILE and tables what each source line costs.\n"
+            "  export                  Compiles FILE and writes the net for other tools.\n"
             "  help                    Describes the tool, or COMMAND and its options.\n"
             "\n"
             "'veldorc COMMAND --help' describes a command and its options.\n"
@@ -155,6 +191,8 @@ TEST(HelpTextTest, RunDescribesEveryOptionWithItsDefault) {
             "                          after a batch\n"
             "  --trace FILE|-          write the values at every iteration as CSV\n"
             "                          ('-': stdout)\n"
+            "  --vcd FILE|-            write the changes of the traced values as a\n"
+            "                          Value Change Dump ('-': stdout)\n"
             "  --stepper dense|active|auto\n"
             "                          how a step is computed: every neuron (dense),\n"
             "                          only those next to a change (active), or\n"
@@ -236,7 +274,14 @@ TEST(ParseArgumentsTest, UsageErrorsNameTheProblem) {
     Args args;
     const char* error;
   } cases[] = {
-      {{}, "veldorc: missing command (equations or run)"},
+      {{}, "veldorc: missing command (equations, run, cost or export)"},
+      {{"cost", "p.net", "--sort", "name"}, "veldorc: --sort 'name': only 'size'"},
+      {{"export", "p.net"}, "veldorc: export: missing --format json|dot|mtx"},
+      {{"export", "p.net", "--format", "csv"}, "veldorc: --format 'csv': json, dot or mtx"},
+      {{"export", "p.net", "--format", "dot", "--output="}, "veldorc: --output needs a file name"},
+      {{"run", "p.net", "--vcd="}, "veldorc: --vcd needs a file name or '-'"},
+      {{"run", "p.net", "--vcd", "-", "--trace", "-"},
+       "veldorc: --trace and --vcd cannot both write to stdout"},
       {{"compile", "p.net"}, "veldorc: unknown command 'compile'"},
       {{"--verbose"}, "veldorc: unknown option '--verbose'"},
       {{"help", "list"}, "veldorc: unknown command 'list'"},

@@ -6,13 +6,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
 #include "cli/arguments.h"
+#include "cli/net_export.h"
 #include "cli/output_file.h"
 #include "cli/report.h"
+#include "cli/vcd_writer.h"
+#include "session/cost_report.h"
 #include "session/number_reading.h"
 #include "session/variable_values.h"
 
@@ -108,6 +114,19 @@ int RunEquations(const EquationsOptions& options, const CliEnvironment& env,
   };
   session.set_observers(observers);
   return CompileInto(session, lines, err) ? kExitOk : kExitCompileFailed;
+}
+
+int RunCost(const CostOptions& options, const CliEnvironment& env, std::ostream& out,
+            std::ostream& err) {
+  std::vector<std::string> lines;
+  if (!LoadProgram(options.file, env, &lines, err)) return kExitUsage;
+  Session session(env.compile);
+  Configure(session, options.compile);
+  if (!CompileInto(session, lines, err)) return kExitCompileFailed;
+  CostReport report = CountCosts(session.net());
+  if (options.by_size) SortBySize(&report.lines);
+  for (const std::string& line : CostTable(report)) out << line << '\n';
+  return kExitOk;
 }
 
 // The columns of the trace and of the final values: the watched neurons, or
@@ -207,34 +226,74 @@ void PrintFinalValues(const Probe& probe, bool watched, std::ostream& out) {
   for (std::size_t i = 0; i < names.size(); ++i) out << ValueLine(names[i], values[i]) << '\n';
 }
 
-// The trace's destination: stdout, or a file whose temporary is made
-// before the compile so that a bad path fails fast.
-bool OpenTrace(const RunOptions& options, std::ostream& out,
-               std::unique_ptr<OutputFile>* file, std::ostream** trace,
-               std::ostream& err) {
-  *trace = nullptr;
-  if (!options.trace) return true;
-  if (*options.trace == "-") {
-    *trace = &out;
+// Where a result goes: stdout for "-", else a file whose temporary is made
+// before the compile so that a bad path fails fast; nowhere without |path|.
+bool OpenResult(const std::optional<std::string>& path, std::ostream& out,
+                std::unique_ptr<OutputFile>* file, std::ostream** stream, std::ostream& err) {
+  *stream = nullptr;
+  if (!path) return true;
+  if (*path == "-") {
+    *stream = &out;
     return true;
   }
-  *file = std::make_unique<OutputFile>(*options.trace);
+  *file = std::make_unique<OutputFile>(*path);
   std::string error;
   if (!(*file)->Open(&error)) {
     Say(err, "veldorc: " + error);
     return false;
   }
-  *trace = &(*file)->stream();
+  *stream = &(*file)->stream();
   return true;
+}
+
+bool CommitResult(const std::unique_ptr<OutputFile>& file, std::ostream& err) {
+  std::string error;
+  if (file && !file->Commit(&error)) {
+    Say(err, "veldorc: " + error);
+    return false;
+  }
+  return true;
+}
+
+// The moment of the run for the dump's $date, in UTC: "2024-05-01 12:00:00 UTC".
+std::string NowText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[64];
+  return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc));
+}
+
+// The dump's module: the program file's name without its directory and
+// extension, or "net".
+std::string ScopeName(const std::string& file) {
+  const std::string stem = std::filesystem::path(file).stem().string();
+  return stem.empty() ? "net" : stem;
+}
+
+// The observer that writes the traces a run asked for, each row as the
+// session reaches an iteration.
+SessionObservers TraceObservers(const Probe& probe, std::ostream* trace, VcdWriter* vcd) {
+  SessionObservers observers;
+  observers.iteration_reached = [&probe, trace, vcd](int counter) {
+    const std::vector<extended> values = probe.Values();
+    if (trace) *trace << TraceRow(counter, values) << '\n';
+    if (vcd) vcd->Iteration(counter, values);
+  };
+  return observers;
 }
 
 int RunProgram(const RunOptions& options, const CliEnvironment& env,
                std::ostream& out, std::ostream& err) {
   std::vector<std::string> lines;
   if (!LoadProgram(options.file, env, &lines, err)) return kExitUsage;
-  std::unique_ptr<OutputFile> trace_file;
+  std::unique_ptr<OutputFile> trace_file, vcd_file;
   std::ostream* trace = nullptr;
-  if (!OpenTrace(options, out, &trace_file, &trace, err)) return kExitUsage;
+  std::ostream* vcd_stream = nullptr;
+  if (!OpenResult(options.trace, out, &trace_file, &trace, err) ||
+      !OpenResult(options.vcd, out, &vcd_file, &vcd_stream, err)) {
+    return kExitUsage;
+  }
 
   Session session(env.compile);
   Configure(session, options.compile);
@@ -242,24 +301,19 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
   PrepareRun(session, options, err);
 
   const Probe probe(session.net(), options.watch);
-  if (trace) {
-    *trace << TraceHeader(probe.names()) << '\n';
-    SessionObservers observers;
-    observers.iteration_reached = [&](int counter) {
-      *trace << TraceRow(counter, probe.Values()) << '\n';
-    };
-    session.set_observers(observers);
+  if (trace) *trace << TraceHeader(probe.names()) << '\n';
+  std::optional<VcdWriter> vcd;
+  if (vcd_stream) {
+    vcd.emplace(*vcd_stream, NowText(), ScopeName(options.file), probe.names(), probe.Values());
   }
+  if (trace || vcd) session.set_observers(TraceObservers(probe, trace, vcd ? &*vcd : nullptr));
   RunResult result;
   {
     const InterruptibleRun interruptible(session);
     result = session.Execute();
   }
-  std::string error;
-  if (trace_file && !trace_file->Commit(&error)) {
-    Say(err, "veldorc: " + error);
-    return kExitUsage;
-  }
+  if (vcd) vcd->End(session.iteration());
+  if (!CommitResult(trace_file, err) || !CommitResult(vcd_file, err)) return kExitUsage;
   PrintFinalValues(probe, !options.watch.empty(), out);
   if (options.vars) {
     for (const std::string& line : VariableLines(session.net(), session.variables(),
@@ -271,6 +325,34 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
                  options.stop_if ? options.stop_if->value : 0)
       << '\n';
   return kExitOk;
+}
+
+void WriteNet(const Net& net, ExportFormat format, std::ostream& out) {
+  switch (format) {
+    case ExportFormat::kJson:
+      return WriteJson(net, out);
+    case ExportFormat::kDot:
+      return WriteDot(net, out);
+    case ExportFormat::kMtx:
+      return WriteMatrixMarket(net, out);
+  }
+}
+
+int RunExport(const ExportOptions& options, const CliEnvironment& env, std::ostream& out,
+              std::ostream& err) {
+  std::vector<std::string> lines;
+  if (!LoadProgram(options.file, env, &lines, err)) return kExitUsage;
+  std::unique_ptr<OutputFile> file;
+  std::ostream* stream = nullptr;
+  if (!OpenResult(options.output ? options.output : std::optional<std::string>("-"), out,
+                  &file, &stream, err)) {
+    return kExitUsage;
+  }
+  Session session(env.compile);
+  Configure(session, options.compile);
+  if (!CompileInto(session, lines, err)) return kExitCompileFailed;
+  WriteNet(session.net(), options.format, *stream);
+  return CommitResult(file, err) ? kExitOk : kExitUsage;
 }
 
 int RunCommand(const std::vector<std::string>& args, const CliEnvironment& env,
@@ -290,6 +372,10 @@ int RunCommand(const std::vector<std::string>& args, const CliEnvironment& env,
       return RunEquations(invocation.equations, env, out, err);
     case Command::kRun:
       return RunProgram(invocation.run, env, out, err);
+    case Command::kCost:
+      return RunCost(invocation.cost, env, out, err);
+    case Command::kExport:
+      return RunExport(invocation.export_net, env, out, err);
   }
   return kExitUsage;
 }

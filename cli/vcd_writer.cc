@@ -1,0 +1,79 @@
+#include "cli/vcd_writer.h"
+
+#include <cmath>
+
+#include "cli/report.h"
+
+namespace veldor {
+namespace {
+
+constexpr char kFirstCode = '!';
+constexpr std::size_t kCodes = '~' - '!' + 1;  // 94
+
+bool Same(extended a, extended b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+// "r<value> <id>": the value as the CSV trace writes it.
+void Change(std::ostream& out, std::size_t index, extended value) {
+  out << 'r' << ValueText(value) << ' ' << VcdIdentifier(index) << '\n';
+}
+
+}  // namespace
+
+std::string VcdIdentifier(std::size_t index) {
+  std::string code;
+  do {
+    code += static_cast<char>(kFirstCode + index % kCodes);
+    index /= kCodes;
+  } while (index-- > 0);
+  return code;
+}
+
+std::string VcdName(std::string_view name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string legal;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') {
+      legal += c;
+    } else {
+      legal += '$';
+      legal += kHex[byte >> 4];
+      legal += kHex[byte & 15];
+    }
+  }
+  return legal;
+}
+
+VcdWriter::VcdWriter(std::ostream& out, std::string_view date, std::string_view scope,
+                     const std::vector<std::string>& names, const std::vector<extended>& initial)
+    : out_(out), last_(initial) {
+  out_ << "$date\n  " << date << "\n$end\n"
+       << "$version\n  Veldor\n$end\n"
+       << "$timescale 1 ns $end\n"
+       << "$scope module " << VcdName(scope) << " $end\n";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    out_ << "$var real 64 " << VcdIdentifier(i) << ' ' << VcdName(names[i]) << " $end\n";
+  }
+  out_ << "$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n";
+  for (std::size_t i = 0; i < initial.size(); ++i) Change(out_, i, initial[i]);
+  out_ << "$end\n";
+}
+
+void VcdWriter::Iteration(int iteration, const std::vector<extended>& values) {
+  bool stamped = false;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (Same(values[i], last_[i])) continue;
+    if (!stamped) out_ << '#' << iteration << '\n';
+    stamped = true;
+    last_time_ = iteration;
+    last_[i] = values[i];
+    Change(out_, i, values[i]);
+  }
+}
+
+void VcdWriter::End(int iteration) {
+  if (iteration > last_time_) out_ << '#' << iteration << '\n';
+  last_time_ = iteration;
+}
+
+}  // namespace veldor
