@@ -5,6 +5,7 @@
 //
 //   ProgramStep/<statements>/<stepper>   stepper 0 dense, 1 active, 2 auto;
 //                                        us_per_step is the figure
+//   ChangedShare/<per mille set>/<stepper> where the active step stops paying
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -63,6 +64,46 @@ void ProgramStep(benchmark::State& state) {
 
 BENCHMARK(ProgramStep)
     ->ArgsProduct({{1000, 10000}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
+
+// Where the active step stops paying: a net of pairs S -> T in which a
+// share of the S neurons, spread evenly, is set from outside before every
+// step, so that share of the S and of the T neurons changes and nothing
+// else. Compare the per-step times of the two steppers at each share (per
+// mille of the neurons). The SetValue calls cost the same for both.
+void ChangedShare(benchmark::State& state) {
+  constexpr int kPairs = 50000;
+  static Net* net = [] {
+    auto* n = new Net;
+    for (int i = 0; i < kPairs; ++i) {
+      n->AddNeuron("S" + std::to_string(i), 0);
+      n->AddNeuron("T" + std::to_string(i), 0);
+      n->AddSynapse("S" + std::to_string(i), "T" + std::to_string(i), 1.0L);
+    }
+    return n;
+  }();
+  net->set_stepper(static_cast<StepperKind>(state.range(1)));
+  const auto share = static_cast<int>(state.range(0));
+  std::vector<std::string> names;
+  for (int i = 0; i < kPairs; ++i) {
+    if (i * 1000LL / kPairs * share / 1000 != (i + 1) * 1000LL / kPairs * share / 1000) {
+      names.push_back("S" + std::to_string(i));
+    }
+  }
+  net->ResetValues();
+  net->NetStep();
+  extended v = 0;
+  for (auto _ : state) {
+    v = v == 0 ? 0.5L : 0;
+    for (const std::string& name : names) net->SetValue(name, v);
+    net->NetStep();
+  }
+  state.counters["set_per_step"] = static_cast<double>(names.size());
+  state.counters["active"] = net->last_step_was_active();
+}
+
+BENCHMARK(ChangedShare)
+    ->ArgsProduct({{0, 10, 50, 100, 200, 400, 1000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

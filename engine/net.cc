@@ -380,8 +380,11 @@ void Net::ResetValues() {
 }
 
 // The active step pays off while the part of the net next to a change is
-// small; past this share of a dense step's work the dense step is faster.
-constexpr std::size_t kActiveShareDivisor = 8;
+// small. It reads its targets out of order, so when the changes are spread
+// evenly over a net it loses to the dense step from about 1-2% of the work
+// on (bench ChangedShare); compiled programs change a few neighbouring
+// neurons at a time, far below this share.
+constexpr std::size_t kActiveShareDivisor = 64;
 
 void Net::NetStep() {
   if (!flat_ || !flat_->IsCurrent(*this)) {
