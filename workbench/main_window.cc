@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -46,6 +47,7 @@
 #include "workbench/neuron_list_panel.h"
 #include "workbench/notebook_window.h"
 #include "workbench/syntax_highlighter.h"
+#include "workbench/waveform_panel.h"
 
 namespace veldor {
 
@@ -105,6 +107,7 @@ MainWindow::MainWindow(WindowStart start, QWidget* parent)
   setDefaultPrompts();
   createEditors();
   createExecutorTab();
+  createWaveformDock();
   createActions();
   createMenus();
   createStatusBar();
@@ -205,6 +208,44 @@ void MainWindow::createExecutorTab() {
   connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::showTab);
 }
 
+void MainWindow::createWaveformDock() {
+  waveform_panel_ = new WaveformPanel(*session_);
+  waveform_dock_ = new QDockWidget(tr("Waveform"), this);
+  waveform_dock_->setObjectName("WaveformDock");
+  waveform_dock_->setWidget(waveform_panel_);
+  addDockWidget(Qt::BottomDockWidgetArea, waveform_dock_);
+  waveform_dock_->hide();
+
+  neuron_list_panel_->setWatchQuery(
+      [this](const QString& name) { return waveform_panel_->watching(name); });
+  neuron_list_panel_->setLineTextSource([this](int line) {
+    return program_editor_->document()->findBlockByNumber(line - 1).text();
+  });
+  connect(neuron_list_panel_, &NeuronListPanel::watchRequested, this,
+          &MainWindow::watchNeuron);
+  connect(neuron_list_panel_, &NeuronListPanel::unwatchRequested, waveform_panel_,
+          &WaveformPanel::unwatch);
+  connect(neuron_list_panel_, &NeuronListPanel::statementActivated, this,
+          &MainWindow::showProgramLine);
+}
+
+void MainWindow::watchNeuron(const QString& name) {
+  waveform_panel_->watch(name);
+  waveform_dock_->show();
+}
+
+void MainWindow::showLineNeurons() {
+  const int line = program_editor_->textCursor().blockNumber() + 1;
+  const Net& net = session_->net();
+  QStringList names;
+  for (int i = 1; i <= net.neuron_count(); ++i) {
+    std::string name = net.NeuronAt(i).name;
+    if (net.OriginLineOf(name) == line) names << QString::fromStdString(name);
+  }
+  neuron_list_panel_->showOnly(names, tr("line %1").arg(line));
+  tabs_->setCurrentIndex(kExecutorTab);
+}
+
 void MainWindow::createActions() {
   auto make = [this](const QString& text, const QString& tip,
                      const QKeySequence& key) {
@@ -279,6 +320,12 @@ void MainWindow::createActions() {
   connect(keywords_action_, &QAction::triggered, this, &MainWindow::showKeywords);
   about_action_ = make(tr("&About..."), tr("Show program information"), {});
   connect(about_action_, &QAction::triggered, this, &MainWindow::showAbout);
+
+  show_line_neurons_action_ =
+      make(tr("Show &Neurons of This Line"),
+           tr("List only the neurons the caret's program line made"),
+           QKeySequence(tr("Ctrl+Shift+N")));
+  connect(show_line_neurons_action_, &QAction::triggered, this, &MainWindow::showLineNeurons);
 }
 
 void MainWindow::createMenus() {
@@ -319,6 +366,15 @@ void MainWindow::createMenus() {
   tools->addAction(notebook_action_);
   tools->addAction(options_action_);
   tools->addAction(input_action_);
+  tools->addSeparator();
+  tools->addAction(show_line_neurons_action_);
+  tools->addAction(waveform_dock_->toggleViewAction());
+
+  // The program editor's context menu offers the command above its
+  // templates.
+  QAction* first_template = template_menu_->actions().value(0);
+  template_menu_->insertAction(first_template, show_line_neurons_action_);
+  template_menu_->insertSeparator(first_template);
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   help->addAction(help_file_action_);
@@ -376,6 +432,7 @@ void MainWindow::createObservers() {
   observers.run_cleared = [this] {
     iteration_text_.clear();
     neuron_list_panel_->resetCaptions();
+    waveform_panel_->clearRecording();
   };
   observers.network_text = [this](const std::string& text) {
     network_text_ = QString::fromStdString(text);
@@ -383,6 +440,7 @@ void MainWindow::createObservers() {
   observers.equation_line = [this](const std::string& line) {
     listing_ << QString::fromStdString(line);
   };
+  observers.iteration_reached = [this](int counter) { waveform_panel_->record(counter); };
   session_->set_observers(std::move(observers));
 }
 
@@ -490,6 +548,7 @@ void MainWindow::flushPanels() {
                                                   : network_text_);
   progress_bar_->setRange(0, progress_maximum_);
   progress_bar_->setValue(progress_value_);
+  waveform_panel_->updatePlot();
   if (list_dirty_) {
     list_dirty_ = false;
     neuron_list_panel_->refresh();
@@ -696,6 +755,7 @@ void MainWindow::compile() {
   const std::vector<std::string> lines =
       SplitLines(program_editor_->toPlainText().toStdString());
   session_->Compile(lines, messages);
+  waveform_panel_->bindToNet();
   loadInto(equation_editor_, listing_.join('\n'));
   listing_.clear();
   executor_controls_->MendZeroes();
@@ -747,6 +807,7 @@ bool MainWindow::applyRunParameters() {
 
 void MainWindow::step() {
   if (running_ || !applyRunParameters()) return;
+  waveform_panel_->bindToNet();
   const RunResult result = session_->Step();
   flushPanels();
   if (result == RunResult::kNotCompiled) {
@@ -776,6 +837,7 @@ void MainWindow::continueRun() {
 }
 
 void MainWindow::startSlices() {
+  waveform_panel_->bindToNet();
   flushPanels();
   running_ = true;
   slice_batches_ = 1;

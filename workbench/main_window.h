@@ -1,6 +1,7 @@
 // MainWindow: the workbench's window. It holds the program editor, the
 // executor's panels and the equation listing on three tabs, the menu bar,
-// the status bar and the progress bar, and turns every command into a call
+// the status bar and the progress bar, the waveform of watched neurons in a
+// dock, and turns every command into a call
 // of the session it owns.
 //
 // A long Execute or Continue runs in slices from the event loop, so the
@@ -21,6 +22,7 @@
 #include "session/session.h"
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -45,6 +47,7 @@ class InputQueuesBox;
 class NotebookWindow;
 class NeuronListPanel;
 class SyntaxHighlighter;
+class WaveformPanel;
 
 // Where the window starts: where the user left it, or at its default size
 // and place without reading or writing the stored settings (tests).
@@ -85,6 +88,8 @@ class MainWindow : public QMainWindow {
   QPlainTextEdit* equation_editor() const { return equation_editor_; }
   ExecutorControls* executor_controls() const { return executor_controls_; }
   NeuronListPanel* neuron_list_panel() const { return neuron_list_panel_; }
+  WaveformPanel* waveform_panel() const { return waveform_panel_; }
+  QDockWidget* waveform_dock() const { return waveform_dock_; }
   InputQueuesBox* input_queues() const { return input_queues_; }
   InputChannelsWindow* input_channels_window() const { return input_channels_window_; }
   NotebookWindow* notebook_window() const { return notebook_window_; }
@@ -131,6 +136,7 @@ class MainWindow : public QMainWindow {
   QAction* stop_action() const { return stop_action_; }
   QAction* help_file_action() const { return help_file_action_; }
   QAction* keywords_action() const { return keywords_action_; }
+  QAction* show_line_neurons_action() const { return show_line_neurons_action_; }
   QMenu* edit_menu() const { return edit_menu_; }
 
  signals:
@@ -153,6 +159,11 @@ class MainWindow : public QMainWindow {
   void stopRun();
   void showHelpFile();
   void showKeywords();
+  // Narrows the neuron list to the neurons the program editor's caret line
+  // made, on the Executor tab.
+  void showLineNeurons();
+  // Watches |name| in the waveform and shows the waveform.
+  void watchNeuron(const QString& name);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -172,6 +183,7 @@ class MainWindow : public QMainWindow {
  private:
   void createEditors();
   void createExecutorTab();
+  void createWaveformDock();
   void createActions();
   void createMenus();
   void createStatusBar();
@@ -206,6 +218,8 @@ class MainWindow : public QMainWindow {
   SyntaxHighlighter* highlighter_ = nullptr;
   ExecutorControls* executor_controls_ = nullptr;
   NeuronListPanel* neuron_list_panel_ = nullptr;
+  WaveformPanel* waveform_panel_ = nullptr;
+  QDockWidget* waveform_dock_ = nullptr;
   InputQueuesBox* input_queues_ = nullptr;
   InputChannelsWindow* input_channels_window_ = nullptr;
   NotebookWindow* notebook_window_ = nullptr;
@@ -255,6 +269,7 @@ class MainWindow : public QMainWindow {
   QAction* help_file_action_ = nullptr;
   QAction* keywords_action_ = nullptr;
   QAction* about_action_ = nullptr;
+  QAction* show_line_neurons_action_ = nullptr;
 
   QString file_name_;
   bool untitled_ = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractTableModel>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -10,7 +11,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -22,6 +25,7 @@
 
 #include "engine/equations.h"
 #include "engine/neuron_name.h"
+#include "generate/constructs.h"
 #include "session/number_reading.h"
 
 namespace veldor {
@@ -31,6 +35,8 @@ namespace {
 const char* const kInsertCaption = "Insert in...";
 const char* const kBreakCaption = "Stop if...";
 const char* const kGoesToCaption = "Neuron goes to ";
+// Ctrl+L is Find Next and Ctrl+G Go to; the statement is one step further.
+const char* const kStatementKey = "Ctrl+Shift+G";
 
 // A hint shows as a tool tip and, in the main window, in the status bar.
 void setHint(QWidget* widget, const QString& hint) {
@@ -57,7 +63,8 @@ class NeuronListModel : public QAbstractTableModel {
       : QAbstractTableModel(parent), list_(list) {}
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-    return parent.isValid() ? 0 : static_cast<int>(list_.size());
+    if (parent.isValid()) return 0;
+    return static_cast<int>(mapped_ ? shown_.size() : list_.size());
   }
   int columnCount(const QModelIndex& parent = QModelIndex()) const override {
     return parent.isValid() ? 0 : 2;
@@ -68,7 +75,7 @@ class NeuronListModel : public QAbstractTableModel {
     if (role == Qt::TextAlignmentRole && index.column() == 1)
       return QVariant::fromValue(Qt::AlignCenter);
     if (role != Qt::DisplayRole) return {};
-    const NeuronList::Row& row = list_.rows()[static_cast<std::size_t>(index.row())];
+    const NeuronList::Row& row = list_.rows()[listRow(index.row())];
     return QString::fromStdString(index.column() == 0 ? row.name : row.value_text);
   }
 
@@ -90,8 +97,28 @@ class NeuronListModel : public QAbstractTableModel {
 
   void rowChanged(int row) { emit dataChanged(index(row, 1), index(row, 1)); }
 
+  // Shows only the list's rows |rows|, in their order; without, every row.
+  void showRows(std::vector<std::size_t> rows) {
+    beginResetModel();
+    shown_ = std::move(rows);
+    mapped_ = true;
+    endResetModel();
+  }
+  void showEveryRow() {
+    beginResetModel();
+    shown_.clear();
+    mapped_ = false;
+    endResetModel();
+  }
+  // The list's row that the view's |row| shows.
+  std::size_t listRow(int row) const {
+    return mapped_ ? shown_[static_cast<std::size_t>(row)] : static_cast<std::size_t>(row);
+  }
+
  private:
   const NeuronList& list_;
+  std::vector<std::size_t> shown_;
+  bool mapped_ = false;
 };
 
 NeuronListPanel::NeuronListPanel(Session& session, QWidget* parent)
@@ -99,9 +126,15 @@ NeuronListPanel::NeuronListPanel(Session& session, QWidget* parent)
   createList();
   // The list beside the controls; the equation below both, since its lines
   // are long.
+  auto* list_place = new QWidget;
+  auto* list_column = new QVBoxLayout(list_place);
+  list_column->setContentsMargins(0, 0, 0, 0);
+  list_column->setSpacing(2);
+  list_column->addWidget(createOnlyBar());
+  list_column->addWidget(list_view_, 1);
   auto* top = new QSplitter(Qt::Horizontal);
   top->addWidget(createControls());
-  top->addWidget(list_view_);
+  top->addWidget(list_place);
   top->setStretchFactor(0, 0);
   top->setStretchFactor(1, 1);
   top->setChildrenCollapsible(false);
@@ -154,6 +187,89 @@ void NeuronListPanel::createList() {
   connect(list_view_, &QTableView::doubleClicked, this,
           &NeuronListPanel::insertListValueInEdit);
   connect(columns, &QHeaderView::sectionClicked, this, &NeuronListPanel::sortByColumn);
+  createListMenu();
+}
+
+// Shown while the list is narrowed to a set of neurons, with the way back.
+QWidget* NeuronListPanel::createOnlyBar() {
+  only_bar_ = new QWidget;
+  only_bar_->setObjectName("OnlyBar");
+  only_label_ = new QLabel;
+  only_label_->setObjectName("OnlyLabel");
+  auto* all_button = new QPushButton("Show All Neurons");
+  all_button->setObjectName("ShowAllButton");
+  setHint(all_button, "Show the whole neuron list again");
+  auto* row = new QHBoxLayout(only_bar_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(only_label_, 1);
+  row->addWidget(all_button);
+  connect(all_button, &QPushButton::clicked, this, &NeuronListPanel::showAll);
+  only_bar_->hide();
+  return only_bar_;
+}
+
+void NeuronListPanel::createListMenu() {
+  list_menu_ = new QMenu(this);
+  list_menu_->setObjectName("NeuronListMenu");
+  watch_action_ = list_menu_->addAction("Watch in Waveform");
+  unwatch_action_ = list_menu_->addAction("Stop Watching");
+  connect(watch_action_, &QAction::triggered, this, [this] {
+    if (const QString name = currentName(); !name.isEmpty()) emit watchRequested(name);
+  });
+  connect(unwatch_action_, &QAction::triggered, this, [this] {
+    if (const QString name = currentName(); !name.isEmpty()) emit unwatchRequested(name);
+  });
+  list_view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list_view_, &QWidget::customContextMenuRequested, this,
+          &NeuronListPanel::showListMenu);
+}
+
+void NeuronListPanel::showListMenu(const QPoint& position) {
+  const QModelIndex at = list_view_->indexAt(position);
+  if (!at.isValid()) return;
+  list_view_->setCurrentIndex(at);
+  const bool watched = watched_ && watched_(currentName());
+  watch_action_->setEnabled(!watched);
+  unwatch_action_->setEnabled(watched);
+  list_menu_->popup(list_view_->viewport()->mapToGlobal(position));
+}
+
+QString NeuronListPanel::currentName() const {
+  const QModelIndex focused = list_view_->currentIndex();
+  if (!focused.isValid()) return {};
+  return model_->index(focused.row(), 0).data().toString();
+}
+
+void NeuronListPanel::setLineTextSource(std::function<QString(int)> source) {
+  line_text_ = std::move(source);
+}
+
+void NeuronListPanel::setWatchQuery(std::function<bool(const QString&)> query) {
+  watched_ = std::move(query);
+}
+
+void NeuronListPanel::showOnly(const QStringList& names, const QString& what) {
+  only_names_.clear();
+  for (const QString& name : names) only_names_.insert(name.toStdString());
+  showing_only_ = true;
+  only_label_->setText(QString("Only the %1 neuron(s) of %2").arg(names.size()).arg(what));
+  only_bar_->show();
+  applyOnly();
+}
+
+void NeuronListPanel::showAll() {
+  showing_only_ = false;
+  only_names_.clear();
+  only_bar_->hide();
+  model_->showEveryRow();
+}
+
+void NeuronListPanel::applyOnly() {
+  if (!showing_only_) return;
+  std::vector<std::size_t> rows;
+  for (std::size_t i = 0; i < list_.size(); ++i)
+    if (only_names_.count(list_.rows()[i].name) > 0) rows.push_back(i);
+  model_->showRows(std::move(rows));
 }
 
 QWidget* NeuronListPanel::createControls() {
@@ -262,8 +378,29 @@ QGroupBox* NeuronListPanel::createEquationBox() {
                                           Qt::TextSelectableByKeyboard);
   setHint(equation_memo_, "DbClick on Neuron to see its Equation");
   equation_memo_->viewport()->installEventFilter(this);
-  auto* row = new QHBoxLayout(box);
-  row->addWidget(equation_memo_);
+
+  // The statement that made the neuron, one double-click or key away from
+  // the program editor.
+  statement_label_ = new QLabel;
+  statement_label_->setObjectName("StatementLabel");
+  statement_label_->setTextFormat(Qt::PlainText);
+  statement_label_->setWordWrap(true);
+  statement_label_->setMinimumHeight(2 * fontMetrics().height());
+  statement_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setHint(statement_label_, QString("DbClick or %1: show this line in the Editor")
+                                .arg(QKeySequence(kStatementKey).toString(
+                                    QKeySequence::NativeText)));
+  statement_label_->installEventFilter(this);
+  auto* statement_action = new QAction("Show Statement in Editor", this);
+  statement_action->setObjectName("StatementAction");
+  statement_action->setShortcut(QKeySequence(kStatementKey));
+  statement_action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(statement_action, &QAction::triggered, this, &NeuronListPanel::activateStatement);
+  addAction(statement_action);
+
+  auto* column = new QVBoxLayout(box);
+  column->addWidget(equation_memo_, 1);
+  column->addWidget(statement_label_);
   return box;
 }
 
@@ -288,6 +425,7 @@ char NeuronListPanel::decimalSeparator() const {
 void NeuronListPanel::refresh() {
   list_.Rebuild(session_.net(), currentFilter(), decimalSeparator());
   model_->listReset();
+  applyOnly();
   emit listRebuilt(session_.net().neuron_count());
 }
 
@@ -306,6 +444,32 @@ void NeuronListPanel::showNeuron(const QString& name) {
   goes_to_combo_->setCurrentIndex(-1);
   equation_memo_->setPlainText(QString::fromStdString(
       EquationOf(session_.net(), neuron, session_.number_format())));
+  showStatement(neuron);
+}
+
+// "Line 12: i := SUCC(i);" and, below, "ATR3, assignment".
+void NeuronListPanel::showStatement(const std::string& neuron) {
+  statement_line_ = 0;
+  if (!session_.net().NeuronExists(neuron)) {
+    statement_label_->clear();
+    return;
+  }
+  statement_line_ = session_.net().OriginLineOf(neuron);
+  QString text = "No program line";
+  if (statement_line_ > 0) {
+    text = QString("Line %1").arg(statement_line_);
+    if (line_text_) text += ": " + line_text_(statement_line_).trimmed();
+  }
+  const Construct construct = ConstructOfNeuron(neuron);
+  if (!construct.kind.empty()) {
+    text += '\n' + QString::fromStdString(construct.block) + ", " +
+            QString::fromStdString(construct.kind);
+  }
+  statement_label_->setText(text);
+}
+
+void NeuronListPanel::activateStatement() {
+  if (statement_line_ > 0) emit statementActivated(statement_line_);
 }
 
 void NeuronListPanel::showInEquationMemo(const QString& text) {
@@ -332,10 +496,12 @@ void NeuronListPanel::insertListValueInEdit() {
 
 void NeuronListPanel::sortByColumn(int section) {
   const auto column = section == 0 ? NeuronList::Column::kName : NeuronList::Column::kValue;
-  if (list_.ClickHeader(column, decimalSeparator()))
+  if (list_.ClickHeader(column, decimalSeparator())) {
     refresh();
-  else
+  } else {
     model_->listReset();
+    applyOnly();
+  }
 }
 
 void NeuronListPanel::followGoesToEntry(int index) {
@@ -352,7 +518,7 @@ void NeuronListPanel::insertValue() {
   }
   const QModelIndex focused = list_view_->currentIndex();
   if (!focused.isValid()) return;
-  const std::size_t row = static_cast<std::size_t>(focused.row());
+  const std::size_t row = model_->listRow(focused.row());
   session_.net().SetValue(list_.rows()[row].name, *value);
   list_.SetValueText(row, text.toStdString());
   model_->rowChanged(focused.row());
@@ -371,6 +537,10 @@ void NeuronListPanel::readStopValue(const QString& text) {
 }
 
 bool NeuronListPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == statement_label_ && event->type() == QEvent::MouseButtonDblClick) {
+    activateStatement();
+    return true;
+  }
   if (watched == equation_memo_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     followEquationReference(static_cast<QMouseEvent*>(event)->position().toPoint());
     return true;

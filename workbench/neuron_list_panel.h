@@ -3,7 +3,9 @@
 // value, through the filters of the "IO Neurons" and "Special Filters"
 // boxes; a click on a neuron makes it the break neuron of the "Stop if"
 // test and shows where its synapses go and its equation; the "!" button
-// puts a typed value into it.
+// puts a typed value into it. Under the equation the panel names the
+// program line the neuron comes from and its construct; the list can be
+// narrowed to a given set of neurons (those of one line).
 //
 // The list's rules live in session/neuron_list.h; this class only reads the
 // controls into a NeuronFilter and shows the rows.
@@ -12,12 +14,19 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "session/neuron_list.h"
 #include "session/session.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QMenu;
 class QGroupBox;
 class QLineEdit;
 class QModelIndex;
@@ -40,6 +49,20 @@ class NeuronListPanel : public QWidget {
   // session's stop value is then off; a run command may refuse to start.
   bool stopValueInvalid() const { return stop_value_invalid_; }
 
+  // The text of program line |line| (from 1), for the statement shown under
+  // the equation. Without it the statement shows only its number.
+  void setLineTextSource(std::function<QString(int line)> source);
+  // Whether a neuron is watched in the waveform, for the list's context
+  // menu: "Watch in Waveform" or "Stop Watching".
+  void setWatchQuery(std::function<bool(const QString& name)> query);
+
+  // The line the shown neuron was made by; 0 when none.
+  int statementLine() const { return statement_line_; }
+  // Whether the list shows only the neurons given to showOnly().
+  bool showingOnly() const { return showing_only_; }
+  // The list's context menu: its actions act on the list's current neuron.
+  QMenu* listMenu() const { return list_menu_; }
+
  public slots:
   // Rebuilds the list from the net with the filters as they are now
   // (MakeNeuronList). Typing into a filter edit takes effect only here.
@@ -56,10 +79,25 @@ class NeuronListPanel : public QWidget {
   // Replaces the Selected Equation memo's text, e.g. with an input queue.
   void showInEquationMemo(const QString& text);
 
+  // Narrows the list to the neurons named in |names| (|what| says which
+  // they are, e.g. "line 12"), with the filters still applying, until
+  // showAll().
+  void showOnly(const QStringList& names, const QString& what);
+  void showAll();
+
+  // Asks for the shown statement's line in the program editor.
+  void activateStatement();
+
  signals:
   // The list was rebuilt over a net of |neuronCount| neurons; the progress
   // bar is set back to that range.
   void listRebuilt(int neuronCount);
+
+  // The user asked to see program line |line| (from 1).
+  void statementActivated(int line);
+  // The list's context menu: watch the neuron in the waveform, or stop.
+  void watchRequested(const QString& name);
+  void unwatchRequested(const QString& name);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +119,12 @@ class NeuronListPanel : public QWidget {
   QGroupBox* createGoesToBox();
   QGroupBox* createEquationBox();
   void createList();
+  QWidget* createOnlyBar();
+  void createListMenu();
+  void showListMenu(const QPoint& position);
+  QString currentName() const;
+  void applyOnly();
+  void showStatement(const std::string& neuron);
   NeuronFilter currentFilter() const;
   char decimalSeparator() const;
   // Shows the neuron whose reference the memo has at |position|.
@@ -107,6 +151,19 @@ class NeuronListPanel : public QWidget {
   QGroupBox* goes_to_box_ = nullptr;
   QComboBox* goes_to_combo_ = nullptr;
   QPlainTextEdit* equation_memo_ = nullptr;
+  QLabel* statement_label_ = nullptr;
+  int statement_line_ = 0;
+  std::function<QString(int)> line_text_;
+
+  QWidget* only_bar_ = nullptr;
+  QLabel* only_label_ = nullptr;
+  bool showing_only_ = false;
+  std::unordered_set<std::string> only_names_;
+
+  QMenu* list_menu_ = nullptr;
+  QAction* watch_action_ = nullptr;
+  QAction* unwatch_action_ = nullptr;
+  std::function<bool(const QString&)> watched_;
 };
 
 }  // namespace veldor

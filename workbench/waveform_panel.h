@@ -1,0 +1,140 @@
+// WaveformPanel: the values of a few watched neurons over the iterations of
+// a run, drawn as traces one above the other. A neuron that has only ever
+// been 0 or 1 is drawn as a digital trace (a high and a low line with its
+// transitions); any other as a line between the lowest and the highest
+// value in view. Integer and real variables (VARI..., VARR...) can be shown
+// decoded.
+//
+// Recording and drawing are apart: record() is called by the session after
+// every iteration and only copies the watched values into ring buffers;
+// updatePlot(), called between the slices of a run, repaints. So a run pays
+// for what is watched, not for the drawing.
+#ifndef VELDOR_WORKBENCH_WAVEFORM_PANEL_H_
+#define VELDOR_WORKBENCH_WAVEFORM_PANEL_H_
+
+#include <QStringList>
+#include <QWidget>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/net.h"
+
+class QCheckBox;
+class QLabel;
+class QScrollBar;
+
+namespace veldor {
+
+class Session;
+
+// The last kCapacity iterations of the watched neurons. Every trace holds
+// one value per recorded iteration; a trace watched after the recording
+// began holds NaN for the iterations before.
+class WaveformRecording {
+ public:
+  // At least 10^5 iterations, a power of two for the ring's arithmetic.
+  static constexpr std::size_t kCapacity = std::size_t{1} << 17;
+
+  struct Trace {
+    std::string name;
+    // The neuron's place in the net's list (from 1); 0 when the net has no
+    // neuron of the name, and the trace records NaN.
+    int index = 0;
+    std::vector<double> values;  // kCapacity slots, a ring
+    // Every recorded value was 0 or 1.
+    bool binary = true;
+  };
+
+  // Adds a trace for |name| unless there is one; returns whether it added.
+  bool Watch(const std::string& name, const Net& net);
+  // Returns whether there was a trace of the name.
+  bool Unwatch(const std::string& name);
+  bool Watching(const std::string& name) const;
+
+  // Finds every trace's neuron in |net| again, when the net may have been
+  // rebuilt. Costs a walk over the net only when a trace's neuron moved.
+  void Bind(const Net& net);
+  // Forgets all recorded iterations; the traces stay watched.
+  void Clear();
+  // Appends the watched neurons' values of the iteration |counter|,
+  // dropping the oldest iteration once kCapacity are kept.
+  void Record(const Net& net, int counter);
+
+  const std::vector<Trace>& traces() const { return traces_; }
+  // Recorded iterations, at most kCapacity; position 0 is the oldest.
+  std::size_t size() const { return count_; }
+  int CounterAt(std::size_t position) const { return counters_[Slot(position)]; }
+  double ValueAt(const Trace& trace, std::size_t position) const {
+    return trace.values[Slot(position)];
+  }
+
+ private:
+  std::size_t Slot(std::size_t position) const {
+    return (head_ + kCapacity - count_ + position) & (kCapacity - 1);
+  }
+  static int IndexIn(const Net& net, const std::string& name);
+
+  std::vector<Trace> traces_;
+  std::vector<int> counters_;
+  std::size_t head_ = 0;   // the slot the next iteration goes to
+  std::size_t count_ = 0;
+};
+
+class WaveformView;
+
+class WaveformPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit WaveformPanel(Session& session, QWidget* parent = nullptr);
+  ~WaveformPanel() override;
+
+  const WaveformRecording& recording() const { return recording_; }
+  QStringList watchedNames() const;
+  bool watching(const QString& name) const;
+  // Whether integer and real variables are drawn by the values they carry.
+  bool decoded() const;
+  void setDecoded(bool on);
+
+  // The iterations shown, as positions in the recording: the first one and
+  // how many. While the view follows the run it shows the newest ones.
+  double viewStart() const;
+  double viewSpan() const;
+  bool followsRun() const;
+
+  // Appends the iteration |counter| to the recording. Called by the session
+  // after every iteration; touches no widget.
+  void record(int counter);
+
+ public slots:
+  void watch(const QString& name);
+  void unwatch(const QString& name);
+  // Compile and Reset start the recording afresh.
+  void clearRecording();
+  // Before a run: the net may be another one since the last.
+  void bindToNet();
+  // Brings the traces and the scroll bar up to date with the recording.
+  void updatePlot();
+  // Shows the whole recording; the view follows the run again.
+  void zoomToFit();
+
+ signals:
+  void watchedChanged();
+
+ private:
+  void updateScrollBar();
+  void updateStatus();
+
+  Session& session_;
+  WaveformRecording recording_;
+  WaveformView* view_ = nullptr;
+  QScrollBar* scroll_bar_ = nullptr;
+  QCheckBox* decoded_box_ = nullptr;
+  QLabel* status_label_ = nullptr;
+  bool updating_scroll_bar_ = false;
+};
+
+}  // namespace veldor
+
+#endif  // VELDOR_WORKBENCH_WAVEFORM_PANEL_H_

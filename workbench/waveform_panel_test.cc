@@ -1,0 +1,205 @@
+// The waveform: neurons watched from the neuron list's context menu, their
+// values recorded through a run, the ring of the last iterations, digital
+// and decoded traces, zoom and scroll.
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "engine/codes.h"
+#include "workbench/main_window.h"
+#include "workbench/neuron_list_panel.h"
+#include "workbench/waveform_panel.h"
+
+using veldor::MainWindow;
+using veldor::NeuronListPanel;
+using veldor::WaveformPanel;
+using veldor::WaveformRecording;
+using veldor::WindowStart;
+
+namespace {
+
+QString Example(const QString& name) {
+  return QStringLiteral(VELDOR_EXAMPLES_DIR "/") + name;
+}
+
+// Makes |name| the list's current neuron and picks |item| from the list's
+// context menu.
+void ChooseFromListMenu(NeuronListPanel* panel, const QString& name, const QString& item) {
+  auto* view = panel->findChild<QTableView*>("ListNeurons");
+  QAbstractItemModel* model = view->model();
+  int row = -1;
+  for (int r = 0; r < model->rowCount(); ++r)
+    if (model->index(r, 0).data().toString() == name) row = r;
+  QVERIFY2(row >= 0, qPrintable(name));
+  const QModelIndex index = model->index(row, 0);
+  view->scrollTo(index);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+  for (QAction* action : panel->listMenu()->actions()) {
+    if (action->text() == item) {
+      QVERIFY(action->isEnabled());
+      action->trigger();
+      return;
+    }
+  }
+  QFAIL(qPrintable(item));
+}
+
+veldor::RunResult RunToEnd(MainWindow& window) {
+  QSignalSpy ended(&window, &MainWindow::runEnded);
+  window.execute_action()->trigger();
+  if (!window.running()) return veldor::RunResult::kNotCompiled;
+  if (!ended.wait(20000)) return veldor::RunResult::kPaused;
+  return ended.first().first().value<veldor::RunResult>();
+}
+
+QString KeyOf(MainWindow& window, const std::string& variable) {
+  for (const veldor::ProgramVariable& v : window.session().variables())
+    if (v.name == variable) return QString::fromStdString(v.key);
+  return {};
+}
+
+const WaveformRecording::Trace* TraceOf(const WaveformRecording& recording,
+                                        const QString& name) {
+  for (const WaveformRecording::Trace& trace : recording.traces())
+    if (trace.name == name.toStdString()) return &trace;
+  return nullptr;
+}
+
+// The first neuron of the net whose name ends in |suffix|.
+QString NeuronEndingIn(MainWindow& window, const QString& suffix) {
+  const veldor::Net& net = window.session().net();
+  for (int i = 1; i <= net.neuron_count(); ++i) {
+    const QString name = QString::fromStdString(net.NeuronAt(i).name);
+    if (name.endsWith(suffix)) return name;
+  }
+  return {};
+}
+
+}  // namespace
+
+class WaveformPanelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void RecordsTheWatchedNeuronsThroughARun() {
+    MainWindow window(WindowStart::kDefaults);
+    window.show();
+    QVERIFY(window.LoadStartFile(Example("sum_to_n.net")));
+    window.compile_action()->trigger();
+    window.tabs()->setCurrentIndex(1);
+    NeuronListPanel* panel = window.neuron_list_panel();
+    WaveformPanel* waveform = window.waveform_panel();
+    const QString sum = KeyOf(window, "sum");
+    const QString out = NeuronEndingIn(window, "Out");
+    QVERIFY(!sum.isEmpty() && !out.isEmpty());
+
+    QVERIFY(!window.waveform_dock()->isVisible());
+    ChooseFromListMenu(panel, sum, "Watch in Waveform");
+    ChooseFromListMenu(panel, out, "Watch in Waveform");
+    QVERIFY(window.waveform_dock()->isVisible());
+    QCOMPARE(waveform->watchedNames(), (QStringList{sum, out}));
+
+    QCOMPARE(RunToEnd(window), veldor::RunResult::kEndNeuronFired);
+    const veldor::Net& net = window.session().net();
+    const WaveformRecording& recording = waveform->recording();
+    QCOMPARE(recording.size(), std::size_t(window.session().iteration()));
+    QCOMPARE(recording.CounterAt(0), 1);
+    QCOMPARE(recording.CounterAt(recording.size() - 1), window.session().iteration());
+    for (const QString& name : {sum, out}) {
+      const WaveformRecording::Trace* trace = TraceOf(recording, name);
+      QCOMPARE(recording.ValueAt(*trace, recording.size() - 1),
+               double(net.GetValue(name.toStdString())));
+    }
+    // sum ends at 55; its code passed through the codes of 1, 3, 6, ...
+    const WaveformRecording::Trace* sum_trace = TraceOf(recording, sum);
+    QCOMPARE(veldor::DecodeInt(recording.ValueAt(*sum_trace, recording.size() - 1)),
+             std::optional<int64_t>(55));
+    QVERIFY(!sum_trace->binary);
+    QVERIFY(TraceOf(recording, out)->binary);
+
+    // The context menu offers to stop watching what is watched.
+    ChooseFromListMenu(panel, sum, "Stop Watching");
+    QCOMPARE(waveform->watchedNames(), QStringList{out});
+    // Compile starts the recording afresh; the watch stays.
+    window.compile_action()->trigger();
+    QCOMPARE(recording.size(), std::size_t(0));
+    QCOMPARE(waveform->watchedNames(), QStringList{out});
+  }
+
+  void KeepsTheLastIterations() {
+    veldor::Net net;
+    net.AddNeuron("A", 0);
+    net.AddNeuron("B", 0);
+    WaveformRecording recording;
+    QVERIFY(recording.Watch("A", net));
+    QVERIFY(recording.Watch("B", net));
+    QVERIFY(!recording.Watch("A", net));
+    QVERIFY(WaveformRecording::kCapacity >= 100000);
+    const int iterations = static_cast<int>(WaveformRecording::kCapacity) + 54321;
+    for (int counter = 1; counter <= iterations; ++counter) {
+      net.SetValue("A", counter % 1000);
+      net.SetValue("B", counter % 2);
+      recording.Record(net, counter);
+    }
+    QCOMPARE(recording.size(), WaveformRecording::kCapacity);
+    QCOMPARE(recording.CounterAt(0), iterations - int(WaveformRecording::kCapacity) + 1);
+    const WaveformRecording::Trace& a = recording.traces()[0];
+    const WaveformRecording::Trace& b = recording.traces()[1];
+    for (std::size_t p : {std::size_t{0}, std::size_t{777}, recording.size() - 1}) {
+      const int counter = recording.CounterAt(p);
+      QCOMPARE(recording.ValueAt(a, p), double(counter % 1000));
+      QCOMPARE(recording.ValueAt(b, p), double(counter % 2));
+    }
+    QVERIFY(!a.binary);
+    QVERIFY(b.binary);
+  }
+
+  void ZoomsWithTheWheelAndScrollsOverIterations() {
+    MainWindow window(WindowStart::kDefaults);
+    window.resize(1000, 800);
+    window.show();
+    QVERIFY(window.LoadStartFile(Example("sum_to_n.net")));
+    window.compile_action()->trigger();
+    window.tabs()->setCurrentIndex(1);
+    WaveformPanel* waveform = window.waveform_panel();
+    const QString i = KeyOf(window, "i");
+    ChooseFromListMenu(window.neuron_list_panel(), i, "Watch in Waveform");
+    QCOMPARE(RunToEnd(window), veldor::RunResult::kEndNeuronFired);
+    waveform->zoomToFit();
+    const double whole = waveform->viewSpan();
+    QCOMPARE(whole, double(waveform->recording().size()));
+
+    QWidget* view = waveform->findChild<QWidget*>("WaveformView");
+    const QPointF at(view->width() - 10, view->height() / 2);
+    QWheelEvent in(at, view->mapToGlobal(at), {}, QPoint(0, 240), Qt::NoButton, {},
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &in);
+    QVERIFY(waveform->viewSpan() < whole);
+
+    auto* bar = waveform->findChild<QScrollBar*>("WaveformScrollBar");
+    waveform->updatePlot();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(0);
+    QCOMPARE(waveform->viewStart(), 0.0);
+    QVERIFY(!waveform->followsRun());
+
+    // Decoded shows the integer's value; raw its code.
+    auto* decoded = waveform->findChild<QCheckBox*>("WaveformDecodedBox");
+    QVERIFY(!waveform->decoded());
+    decoded->click();
+    QVERIFY(waveform->decoded());
+  }
+};
+
+QTEST_MAIN(WaveformPanelTest)
+#include "waveform_panel_test.moc"
