@@ -1,4 +1,5 @@
-// The workbench: veldor [--reset-settings] [--screenshot FILE] [FILE...]
+// The workbench: veldor [--reset-settings] [--screenshot FILE] [--run]
+//                       [--watch NAMES] [FILE...]
 //
 // The words of FILE are joined with single blanks into one name, so that a
 // path with blanks given without quotes still names its file.
@@ -7,6 +8,7 @@
 #include <QTimer>
 
 #include "workbench/main_window.h"
+#include "workbench/waveform_panel.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -25,6 +27,10 @@ int main(int argc, char** argv) {
   // Compiles and executes the loaded program at once, for the same look.
   QCommandLineOption run("run", "");
   run.setFlags(QCommandLineOption::HiddenFromHelp);
+  // Watches the comma-separated neurons in the waveform before the run.
+  QCommandLineOption watch("watch", "", "NAMES");
+  watch.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(watch);
   parser.addOption(reset_settings);
   parser.addOption(screenshot);
   parser.addOption(run);
@@ -39,6 +45,8 @@ int main(int argc, char** argv) {
   if (!name.isEmpty()) window.LoadStartFile(name);
   if (parser.isSet(run)) {
     window.compile_action()->trigger();
+    for (const QString& name : parser.value(watch).split(',', Qt::SkipEmptyParts))
+      window.watchNeuron(name.trimmed());
     window.execute_action()->trigger();
   }
 

@@ -231,7 +231,10 @@ void MainWindow::createWaveformDock() {
 
 void MainWindow::watchNeuron(const QString& name) {
   waveform_panel_->watch(name);
+  if (waveform_dock_->isVisible()) return;
   waveform_dock_->show();
+  // A third of the window, so the neuron list keeps its rows.
+  resizeDocks({waveform_dock_}, {height() / 3}, Qt::Vertical);
 }
 
 void MainWindow::showLineNeurons() {

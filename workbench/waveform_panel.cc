@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -254,7 +255,6 @@ void WaveformView::paintTrace(QPainter& painter, const WaveformRecording::Trace&
       std::min(recording_.size(), static_cast<std::size_t>(std::ceil(first + count)) + 1);
   const bool is_digital = digital(trace);
   double low = 0, high = 1;
-  QString range;
   if (!is_digital) {
     low = std::numeric_limits<double>::infinity();
     high = -low;
@@ -265,7 +265,6 @@ void WaveformView::paintTrace(QPainter& painter, const WaveformRecording::Trace&
       high = std::max(high, v);
     }
     if (low > high) low = high = 0;
-    range = QStringLiteral("  [%1..%2]").arg(low, 0, 'g', 6).arg(high, 0, 'g', 6);
     if (low == high) {
       low -= 1;
       high += 1;
@@ -286,8 +285,8 @@ void WaveformView::paintTrace(QPainter& painter, const WaveformRecording::Trace&
   if (end > begin) {
     const double last = valueAt(trace, end - 1);
     const QString shown =
-        std::isnan(last) ? QStringLiteral("-") : QString::number(last, 'g', 10);
-    painter.drawText(label, Qt::AlignLeft | Qt::AlignBottom, shown + range);
+        std::isnan(last) ? QStringLiteral("-") : QString::number(last, 'g', 15);
+    painter.drawText(label, Qt::AlignLeft | Qt::AlignBottom, shown);
   }
 
   painter.save();
@@ -362,6 +361,15 @@ WaveformPanel::WaveformPanel(Session& session, QWidget* parent)
     : QWidget(parent), session_(session) {
   setObjectName("WaveformPanel");
   view_ = new WaveformView(recording_, this);
+  // Many traces scroll up and down rather than push the window's other
+  // panels aside.
+  auto* rows = new QScrollArea;
+  rows->setObjectName("WaveformRows");
+  rows->setWidgetResizable(true);
+  rows->setFrameShape(QFrame::NoFrame);
+  rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows->setWidget(view_);
+  rows->setMinimumHeight(kRulerHeight + 2 * kDigitalRowHeight);
   scroll_bar_ = new QScrollBar(Qt::Horizontal);
   scroll_bar_->setObjectName("WaveformScrollBar");
   decoded_box_ = new QCheckBox(tr("Decoded"));
@@ -380,7 +388,7 @@ WaveformPanel::WaveformPanel(Session& session, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addLayout(controls);
-  layout->addWidget(view_, 1);
+  layout->addWidget(rows, 1);
   layout->addWidget(scroll_bar_);
 
   connect(decoded_box_, &QCheckBox::toggled, this, &WaveformPanel::setDecoded);
