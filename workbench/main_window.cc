@@ -232,9 +232,14 @@ void MainWindow::createWaveformDock() {
 void MainWindow::watchNeuron(const QString& name) {
   waveform_panel_->watch(name);
   if (waveform_dock_->isVisible()) return;
+  // The Executor tab keeps the room its controls need: the window grows
+  // for the dock where the screen allows, and the dock takes what is left.
+  const int executor = tabs_->minimumSizeHint().height() + menuBar()->height() +
+                       statusBar()->height();
+  const int wanted = executor + 190;
+  if (height() < wanted && !isMaximized()) resize(width(), wanted);
   waveform_dock_->show();
-  // A third of the window, so the neuron list keeps its rows.
-  resizeDocks({waveform_dock_}, {height() / 3}, Qt::Vertical);
+  resizeDocks({waveform_dock_}, {std::max(120, height() - executor)}, Qt::Vertical);
 }
 
 void MainWindow::showLineNeurons() {
