@@ -76,6 +76,13 @@ std::string Printable(std::string_view text) {
   return printable;
 }
 
+std::string WithOrigin(const std::string& line, int origin_line, const std::string& block,
+                       const std::string& kind) {
+  std::string origin = origin_line > 0 ? "line " + std::to_string(origin_line) : "";
+  if (!kind.empty()) origin += (origin.empty() ? "" : ", ") + block + " " + kind;
+  return origin.empty() ? line : line + "  // " + origin;
+}
+
 std::string WithOriginLine(const std::string& line, int origin_line) {
   if (origin_line <= 0) return line;
   return line + "  // line " + std::to_string(origin_line);

@@ -45,6 +45,11 @@ std::string Printable(std::string_view text);
 // |line| followed by "  // line N" when |origin_line| is above 0.
 std::string WithOriginLine(const std::string& line, int origin_line);
 
+// |line| followed by "  // line N, BLOCK kind" (or "  // BLOCK kind"
+// without a line): the statement and the construct that made the neuron.
+std::string WithOrigin(const std::string& line, int origin_line, const std::string& block,
+                       const std::string& kind);
+
 }  // namespace veldor
 
 #endif  // VELDOR_CLI_REPORT_H_

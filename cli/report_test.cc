@@ -57,6 +57,11 @@ TEST(ReportTest, PrintableEscapesControlBytesOnly) {
 TEST(ReportTest, OriginLineComment) {
   EXPECT_EQ(WithOriginLine("A(i+1) = sigma( )", 12), "A(i+1) = sigma( )  // line 12");
   EXPECT_EQ(WithOriginLine("A(i+1) = sigma( )", 0), "A(i+1) = sigma( )");
+  EXPECT_EQ(WithOrigin("A(i+1) = sigma( )", 3, "ATR1", "assignment"),
+            "A(i+1) = sigma( )  // line 3, ATR1 assignment");
+  EXPECT_EQ(WithOrigin("A(i+1) = sigma( )", 0, "GuessR", "random source"),
+            "A(i+1) = sigma( )  // GuessR random source");
+  EXPECT_EQ(WithOrigin("A(i+1) = sigma( )", 0, "odd", ""), "A(i+1) = sigma( )");
 }
 
 }  // namespace

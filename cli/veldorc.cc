@@ -17,6 +17,7 @@
 #include "cli/net_export.h"
 #include "cli/output_file.h"
 #include "cli/report.h"
+#include "generate/constructs.h"
 #include "cli/vcd_writer.h"
 #include "session/cost_report.h"
 #include "session/number_reading.h"
@@ -108,9 +109,13 @@ int RunEquations(const EquationsOptions& options, const CliEnvironment& env,
   observers.equation_line = [&](const std::string& line) {
     ++index;
     const Net& net = session.net();
-    out << (options.lines ? WithOriginLine(line, net.OriginLineOf(net.NeuronAt(index).name))
-                          : line)
-        << '\n';
+    if (!options.lines) {
+      out << line << '\n';
+      return;
+    }
+    const std::string name = net.NeuronAt(index).name;
+    const Construct construct = ConstructOfNeuron(name);
+    out << WithOrigin(line, net.OriginLineOf(name), construct.block, construct.kind) << '\n';
   };
   session.set_observers(observers);
   return CompileInto(session, lines, err) ? kExitOk : kExitCompileFailed;

@@ -54,14 +54,14 @@ TEST_F(VeldorcProgramTest, ListsTheSequenceProgram) {
   const Outcome o = Run({"equations", Program("sequence.net", kSequence), "--lines"});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out,
-            "Mn0In(i+1) = sigma( )  // line 1\n"
-            "Mn0Out(i+1) = sigma( + 1.0 * SEQ1Out(i) )  // line 1\n"
-            "SEQ1In(i+1) = sigma( + 1.0 * Mn0In(i) )  // line 2\n"
-            "SEQ1Out(i+1) = sigma( + 1.0 * SKIP2Out(i) )  // line 2\n"
-            "SKIP1In(i+1) = sigma( + 1.0 * SEQ1In(i) )  // line 2\n"
-            "SKIP1Out(i+1) = sigma( + 1.0 * SKIP1In(i) )  // line 2\n"
-            "SKIP2In(i+1) = sigma( + 1.0 * SKIP1Out(i) )  // line 2\n"
-            "SKIP2Out(i+1) = sigma( + 1.0 * SKIP2In(i) )  // line 2\n");
+            "Mn0In(i+1) = sigma( )  // line 1, Mn0 program\n"
+            "Mn0Out(i+1) = sigma( + 1.0 * SEQ1Out(i) )  // line 1, Mn0 program\n"
+            "SEQ1In(i+1) = sigma( + 1.0 * Mn0In(i) )  // line 2, SEQ1 SEQ\n"
+            "SEQ1Out(i+1) = sigma( + 1.0 * SKIP2Out(i) )  // line 2, SEQ1 SEQ\n"
+            "SKIP1In(i+1) = sigma( + 1.0 * SEQ1In(i) )  // line 2, SKIP1 SKIP\n"
+            "SKIP1Out(i+1) = sigma( + 1.0 * SKIP1In(i) )  // line 2, SKIP1 SKIP\n"
+            "SKIP2In(i+1) = sigma( + 1.0 * SKIP1Out(i) )  // line 2, SKIP2 SKIP\n"
+            "SKIP2Out(i+1) = sigma( + 1.0 * SKIP2In(i) )  // line 2, SKIP2 SKIP\n");
   EXPECT_EQ(o.err, "OK : 8 Neurons and 7 Synapses\n");
 }
 
