@@ -79,9 +79,9 @@ TEST_F(VeldorcTest, EquationsPrintsTheListingAndTheResult) {
   EXPECT_EQ(o.err, "OK : 3 Neurons and 2 Synapses\n");
 
   EXPECT_EQ(Run({"equations", "--lines", path}).out,
-            "Mn0In(i+1) = sigma( )  // line 1\n"
-            "A(i+1) = sigma( + 1.0 * Mn0In(i) )  // line 2\n"
-            "Mn0Out(i+1) = sigma( + 1.0 * A(i) )  // line 2\n");
+            "Mn0In(i+1) = sigma( )  // line 1, Mn0 program\n"
+            "A(i+1) = sigma( + 1.0 * Mn0In(i) )  // line 2\n"  // no generator's name
+            "Mn0Out(i+1) = sigma( + 1.0 * A(i) )  // line 2, Mn0 program\n");
 }
 
 TEST_F(VeldorcTest, EquationsFollowTheCompileOptions) {
