@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -36,6 +37,7 @@
 #include "frontend/compiler.h"
 #include "frontend/diagnostics.h"
 #include "workbench/executor_controls.h"
+#include "session/cost_report.h"
 #include "workbench/about_box.h"
 #include "workbench/edit_commands.h"
 #include "workbench/help_window.h"
@@ -376,6 +378,10 @@ void MainWindow::createMenus() {
   tools->addAction(input_action_);
   tools->addSeparator();
   tools->addAction(show_line_neurons_action_);
+  costs_action_ = new QAction(tr("&Cost of Each Line..."), this);
+  costs_action_->setStatusTip(tr("Show the neurons and synapses each program line made"));
+  connect(costs_action_, &QAction::triggered, this, &MainWindow::showCosts);
+  tools->addAction(costs_action_);
   tools->addAction(waveform_dock_->toggleViewAction());
 
   // The program editor's context menu offers the command above its
@@ -574,6 +580,35 @@ void MainWindow::toggleInputChannels() {
 void MainWindow::toggleOptions() {
   options_dialog_->setVisible(!options_dialog_->isVisible());
   if (options_dialog_->isVisible()) options_dialog_->raise();
+}
+
+// The table veldorc cost prints, for the net compiled last.
+void MainWindow::showCosts() {
+  auto* dialog = findChild<QDialog*>("CostDialog");
+  if (dialog == nullptr) {
+    dialog = new QDialog(this);
+    dialog->setObjectName("CostDialog");
+    dialog->setWindowTitle(tr("Cost of Each Line"));
+    auto* text = new QPlainTextEdit(dialog);
+    text->setObjectName("CostTable");
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(text);
+    dialog->resize(640, 420);
+  }
+  QStringList lines;
+  if (session_->compiled()) {
+    for (const std::string& line : CostTable(CountCosts(session_->net()))) {
+      lines << QString::fromStdString(line);
+    }
+  } else {
+    lines << tr("Compile it first");
+  }
+  dialog->findChild<QPlainTextEdit*>("CostTable")->setPlainText(lines.join('\n'));
+  dialog->show();
+  dialog->raise();
 }
 
 void MainWindow::showAbout() {

@@ -99,6 +99,7 @@ class MainWindow : public QMainWindow {
   TemplateMenu* template_menu() const { return template_menu_; }
   QAction* options_action() const { return options_action_; }
   QAction* about_action() const { return about_action_; }
+  QAction* costs_action() const { return costs_action_; }
   QAction* input_action() const { return input_action_; }
   QAction* notebook_action() const { return notebook_action_; }
   QProgressBar* progress_bar() const { return progress_bar_; }
@@ -179,6 +180,7 @@ class MainWindow : public QMainWindow {
   void toggleNotebook();
   void toggleOptions();
   void showAbout();
+  void showCosts();
 
  private:
   void createEditors();
@@ -269,6 +271,7 @@ class MainWindow : public QMainWindow {
   QAction* help_file_action_ = nullptr;
   QAction* keywords_action_ = nullptr;
   QAction* about_action_ = nullptr;
+  QAction* costs_action_ = nullptr;
   QAction* show_line_neurons_action_ = nullptr;
 
   QString file_name_;

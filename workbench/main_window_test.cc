@@ -143,6 +143,14 @@ class MainWindowTest : public QObject {
     window.about_action()->trigger();
     QVERIFY(window.about_box()->isVisible());
 
+    // The cost table of the compiled program ends with its totals.
+    window.program_editor()->setPlainText("VELDOR p(0,0) IS\nSEQ SKIP; SKIP; ENDSEQ;\nENDDEF.\n");
+    window.compile_action()->trigger();
+    window.costs_action()->trigger();
+    auto* table = window.findChild<QPlainTextEdit*>("CostTable");
+    QVERIFY(table != nullptr);
+    QVERIFY(table->toPlainText().endsWith("total        8         7"));
+
     // Edit commands act on the editor of the shown tab; the program
     // editor's context menu is the template menu.
     window.program_editor()->setPlainText("one\ntwo\nthree");
