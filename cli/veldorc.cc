@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "cli/arguments.h"
-#include "cli/net_export.h"
+#include "session/net_export.h"
 #include "cli/output_file.h"
 #include "cli/report.h"
 #include "generate/constructs.h"

@@ -34,10 +34,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <sstream>
+
 #include "frontend/compiler.h"
 #include "frontend/diagnostics.h"
 #include "workbench/executor_controls.h"
 #include "session/cost_report.h"
+#include "session/net_export.h"
 #include "workbench/about_box.h"
 #include "workbench/edit_commands.h"
 #include "workbench/help_window.h"
@@ -348,6 +351,11 @@ void MainWindow::createMenus() {
   file->addAction(print_action_);
   file->addAction(print_setup_action_);
   file->addSeparator();
+  export_net_action_ = new QAction(tr("Export &Net..."), this);
+  export_net_action_->setStatusTip(tr("Write the compiled net as JSON, Graphviz DOT or Matrix Market"));
+  connect(export_net_action_, &QAction::triggered, this, &MainWindow::exportNet);
+  file->addAction(export_net_action_);
+  file->addSeparator();
   file->addAction(exit_action_);
 
   edit_menu_ = menuBar()->addMenu(tr("&Edit"));
@@ -580,6 +588,50 @@ void MainWindow::toggleInputChannels() {
 void MainWindow::toggleOptions() {
   options_dialog_->setVisible(!options_dialog_->isVisible());
   if (options_dialog_->isVisible()) options_dialog_->raise();
+}
+
+bool MainWindow::WriteNetFile(const QString& file, const QString& format, QString* error) {
+  std::ostringstream text;
+  if (format == "json") {
+    WriteJson(session_->net(), text);
+  } else if (format == "dot") {
+    WriteDot(session_->net(), text);
+  } else {
+    WriteMatrixMarket(session_->net(), text);
+  }
+  // Written beside the name and renamed onto it: a failed write leaves an
+  // old file as it was.
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly)) {
+    *error = out.errorString();
+    return false;
+  }
+  const std::string bytes = text.str();
+  out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  if (!out.commit()) {
+    *error = out.errorString();
+    return false;
+  }
+  return true;
+}
+
+// The net as veldorc export writes it; the format follows the chosen filter.
+void MainWindow::exportNet() {
+  if (!session_->compiled()) {
+    QMessageBox::information(this, windowTitle(), tr("Compile it first"));
+    return;
+  }
+  const QString json = tr("JSON (*.json)"), dot = tr("Graphviz DOT (*.dot)"),
+                mtx = tr("Matrix Market (*.mtx)");
+  QString filter = json;
+  const QString file = QFileDialog::getSaveFileName(this, tr("Export Net"), QString(),
+                                                    json + ";;" + dot + ";;" + mtx, &filter);
+  if (file.isEmpty()) return;
+  const QString format = filter == dot ? "dot" : filter == mtx ? "mtx" : "json";
+  QString error;
+  if (!WriteNetFile(file, format, &error)) {
+    QMessageBox::warning(this, windowTitle(), tr("Cannot write %1: %2").arg(file, error));
+  }
 }
 
 // The table veldorc cost prints, for the net compiled last.

@@ -100,6 +100,10 @@ class MainWindow : public QMainWindow {
   QAction* options_action() const { return options_action_; }
   QAction* about_action() const { return about_action_; }
   QAction* costs_action() const { return costs_action_; }
+  QAction* export_net_action() const { return export_net_action_; }
+  // Writes the compiled net to |file| as |format| ("json", "dot" or "mtx");
+  // false, with |error| set, when it cannot.
+  bool WriteNetFile(const QString& file, const QString& format, QString* error);
   QAction* input_action() const { return input_action_; }
   QAction* notebook_action() const { return notebook_action_; }
   QProgressBar* progress_bar() const { return progress_bar_; }
@@ -181,6 +185,7 @@ class MainWindow : public QMainWindow {
   void toggleOptions();
   void showAbout();
   void showCosts();
+  void exportNet();
 
  private:
   void createEditors();
@@ -272,6 +277,7 @@ class MainWindow : public QMainWindow {
   QAction* keywords_action_ = nullptr;
   QAction* about_action_ = nullptr;
   QAction* costs_action_ = nullptr;
+  QAction* export_net_action_ = nullptr;
   QAction* show_line_neurons_action_ = nullptr;
 
   QString file_name_;

@@ -151,6 +151,19 @@ class MainWindowTest : public QObject {
     QVERIFY(table != nullptr);
     QVERIFY(table->toPlainText().endsWith("total        8         7"));
 
+    // Export Net writes what veldorc export writes.
+    QTemporaryDir dir;
+    QString error;
+    for (const char* format : {"json", "dot", "mtx"}) {
+      const QString file = dir.filePath(QString("net.") + format);
+      QVERIFY2(window.WriteNetFile(file, format, &error), qPrintable(error));
+      QFile written(file);
+      QVERIFY(written.open(QIODevice::ReadOnly));
+      const QByteArray bytes = written.readAll();
+      QVERIFY(bytes.contains("SKIP1In"));
+    }
+    QVERIFY(!window.WriteNetFile(dir.filePath("no/such/dir/net.json"), "json", &error));
+
     // Edit commands act on the editor of the shown tab; the program
     // editor's context menu is the template menu.
     window.program_editor()->setPlainText("one\ntwo\nthree");

@@ -1,4 +1,4 @@
-#include "cli/net_export.h"
+#include "session/net_export.h"
 
 #include <charconv>
 #include <cmath>

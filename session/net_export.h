@@ -1,8 +1,8 @@
 // A compiled net written for other tools: JSON (every neuron and synapse),
 // Graphviz DOT (one cluster per block) and Matrix Market (the weight
 // matrix). docs/export.md describes the three formats.
-#ifndef VELDOR_CLI_NET_EXPORT_H_
-#define VELDOR_CLI_NET_EXPORT_H_
+#ifndef VELDOR_SESSION_NET_EXPORT_H_
+#define VELDOR_SESSION_NET_EXPORT_H_
 
 #include <ostream>
 #include <string>
@@ -32,4 +32,4 @@ void WriteMatrixMarket(const Net& net, std::ostream& out);
 
 }  // namespace veldor
 
-#endif  // VELDOR_CLI_NET_EXPORT_H_
+#endif  // VELDOR_SESSION_NET_EXPORT_H_
