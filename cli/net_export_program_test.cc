@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/vcd_writer.h"
+#include "session/vcd_writer.h"
 #include "cli/veldorc.h"
 #include "frontend/compiler.h"
 #include "frontend/diagnostics.h"

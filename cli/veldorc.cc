@@ -18,7 +18,7 @@
 #include "cli/output_file.h"
 #include "cli/report.h"
 #include "generate/constructs.h"
-#include "cli/vcd_writer.h"
+#include "session/vcd_writer.h"
 #include "session/cost_report.h"
 #include "session/number_reading.h"
 #include "session/variable_values.h"

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
@@ -40,7 +41,9 @@
 #include "frontend/diagnostics.h"
 #include "workbench/executor_controls.h"
 #include "session/cost_report.h"
+#include "engine/number_text.h"
 #include "session/net_export.h"
+#include "session/vcd_writer.h"
 #include "workbench/about_box.h"
 #include "workbench/edit_commands.h"
 #include "workbench/help_window.h"
@@ -355,6 +358,11 @@ void MainWindow::createMenus() {
   export_net_action_->setStatusTip(tr("Write the compiled net as JSON, Graphviz DOT or Matrix Market"));
   connect(export_net_action_, &QAction::triggered, this, &MainWindow::exportNet);
   file->addAction(export_net_action_);
+  export_trace_action_ = new QAction(tr("Export &Trace..."), this);
+  export_trace_action_->setStatusTip(
+      tr("Write what the waveform recorded as a Value Change Dump or CSV"));
+  connect(export_trace_action_, &QAction::triggered, this, &MainWindow::exportTrace);
+  file->addAction(export_trace_action_);
   file->addSeparator();
   file->addAction(exit_action_);
 
@@ -613,6 +621,66 @@ bool MainWindow::WriteNetFile(const QString& file, const QString& format, QStrin
     return false;
   }
   return true;
+}
+
+// The trace is the waveform's recording: the watched neurons over the
+// iterations it keeps, values as doubles.
+bool MainWindow::WriteTraceFile(const QString& file, const QString& format, QString* error) {
+  const WaveformRecording& recording = waveform_panel_->recording();
+  if (recording.size() == 0 || recording.traces().empty()) {
+    *error = tr("nothing recorded: watch neurons in the waveform and run");
+    return false;
+  }
+  std::vector<std::string> names;
+  for (const WaveformRecording::Trace& trace : recording.traces()) names.push_back(trace.name);
+  auto values_at = [&](std::size_t position) {
+    std::vector<extended> values;
+    for (const WaveformRecording::Trace& trace : recording.traces()) {
+      values.push_back(static_cast<extended>(recording.ValueAt(trace, position)));
+    }
+    return values;
+  };
+  std::ostringstream text;
+  if (format == "vcd") {
+    const std::string date =
+        QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+    VcdWriter vcd(text, date, "net", names, values_at(0));
+    for (std::size_t p = 1; p < recording.size(); ++p) {
+      vcd.Iteration(recording.CounterAt(p), values_at(p));
+    }
+    vcd.End(recording.CounterAt(recording.size() - 1));
+  } else {
+    text << "iter";
+    for (const std::string& name : names) text << ',' << name;
+    text << '\n';
+    for (std::size_t p = 0; p < recording.size(); ++p) {
+      text << recording.CounterAt(p);
+      for (const extended v : values_at(p)) text << ',' << GeneralForm(v, '.');
+      text << '\n';
+    }
+  }
+  QSaveFile out(file);
+  const std::string bytes = text.str();
+  if (!out.open(QIODevice::WriteOnly) ||
+      out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+          static_cast<qint64>(bytes.size()) ||
+      !out.commit()) {
+    *error = out.errorString();
+    return false;
+  }
+  return true;
+}
+
+void MainWindow::exportTrace() {
+  const QString vcd = tr("Value Change Dump (*.vcd)"), csv = tr("CSV (*.csv)");
+  QString filter = vcd;
+  const QString file = QFileDialog::getSaveFileName(this, tr("Export Trace"), QString(),
+                                                    vcd + ";;" + csv, &filter);
+  if (file.isEmpty()) return;
+  QString error;
+  if (!WriteTraceFile(file, filter == csv ? "csv" : "vcd", &error)) {
+    QMessageBox::warning(this, windowTitle(), tr("Cannot write %1: %2").arg(file, error));
+  }
 }
 
 // The net as veldorc export writes it; the format follows the chosen filter.

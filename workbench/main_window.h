@@ -101,6 +101,10 @@ class MainWindow : public QMainWindow {
   QAction* about_action() const { return about_action_; }
   QAction* costs_action() const { return costs_action_; }
   QAction* export_net_action() const { return export_net_action_; }
+  QAction* export_trace_action() const { return export_trace_action_; }
+  // Writes what the waveform recorded of its watched neurons to |file| as
+  // |format| ("vcd" or "csv"); false, with |error| set, when it cannot.
+  bool WriteTraceFile(const QString& file, const QString& format, QString* error);
   // Writes the compiled net to |file| as |format| ("json", "dot" or "mtx");
   // false, with |error| set, when it cannot.
   bool WriteNetFile(const QString& file, const QString& format, QString* error);
@@ -186,6 +190,7 @@ class MainWindow : public QMainWindow {
   void showAbout();
   void showCosts();
   void exportNet();
+  void exportTrace();
 
  private:
   void createEditors();
@@ -278,6 +283,7 @@ class MainWindow : public QMainWindow {
   QAction* about_action_ = nullptr;
   QAction* costs_action_ = nullptr;
   QAction* export_net_action_ = nullptr;
+  QAction* export_trace_action_ = nullptr;
   QAction* show_line_neurons_action_ = nullptr;
 
   QString file_name_;

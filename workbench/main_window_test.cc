@@ -27,6 +27,7 @@
 #include "workbench/notebook_window.h"
 #include "workbench/options_dialog.h"
 #include "workbench/template_menu.h"
+#include "workbench/waveform_panel.h"
 #include "workbench/neuron_list_panel.h"
 #include "workbench/syntax_highlighter.h"
 
@@ -163,6 +164,25 @@ class MainWindowTest : public QObject {
       QVERIFY(bytes.contains("SKIP1In"));
     }
     QVERIFY(!window.WriteNetFile(dir.filePath("no/such/dir/net.json"), "json", &error));
+
+    // Export Trace writes the waveform's recording of a run.
+    QVERIFY(!window.WriteTraceFile(dir.filePath("none.csv"), "csv", &error));
+    window.waveform_panel()->watch("SKIP2Out");
+    window.execute_action()->trigger();
+    QTRY_VERIFY(window.session().stopped());
+    QVERIFY2(window.WriteTraceFile(dir.filePath("trace.csv"), "csv", &error), qPrintable(error));
+    QFile csv(dir.filePath("trace.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = csv.readAll().trimmed().split('\n');
+    QCOMPARE(rows.first(), QByteArray("iter,SKIP2Out"));
+    QCOMPARE(rows.size(), window.session().iteration() + 1);
+    QVERIFY(rows.contains("6,1"));  // the second SKIP ends at iteration 6
+    QVERIFY2(window.WriteTraceFile(dir.filePath("trace.vcd"), "vcd", &error), qPrintable(error));
+    QFile dump(dir.filePath("trace.vcd"));
+    QVERIFY(dump.open(QIODevice::ReadOnly));
+    const QByteArray vcd = dump.readAll();
+    QVERIFY(vcd.contains("$var real 64 ! SKIP2Out $end"));
+    QVERIFY(vcd.contains("#6\nr1 !"));
 
     // Edit commands act on the editor of the shown tab; the program
     // editor's context menu is the template menu.

@@ -1,8 +1,8 @@
-#include "cli/vcd_writer.h"
+#include "session/vcd_writer.h"
 
 #include <cmath>
 
-#include "cli/report.h"
+#include "engine/number_text.h"
 
 namespace veldor {
 namespace {
@@ -14,7 +14,7 @@ bool Same(extended a, extended b) { return a == b || (std::isnan(a) && std::isna
 
 // "r<value> <id>": the value as the CSV trace writes it.
 void Change(std::ostream& out, std::size_t index, extended value) {
-  out << 'r' << ValueText(value) << ' ' << VcdIdentifier(index) << '\n';
+  out << 'r' << GeneralForm(value, '.') << ' ' << VcdIdentifier(index) << '\n';
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A run's trace as a Value Change Dump (IEEE 1364, section 18): every traced
 // neuron a 64-bit real variable, one time step per iteration.
-#ifndef VELDOR_CLI_VCD_WRITER_H_
-#define VELDOR_CLI_VCD_WRITER_H_
+#ifndef VELDOR_SESSION_VCD_WRITER_H_
+#define VELDOR_SESSION_VCD_WRITER_H_
 
 #include <ostream>
 #include <string>
@@ -48,4 +48,4 @@ class VcdWriter {
 
 }  // namespace veldor
 
-#endif  // VELDOR_CLI_VCD_WRITER_H_
+#endif  // VELDOR_SESSION_VCD_WRITER_H_
