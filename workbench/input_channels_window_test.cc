@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "workbench/gui_test_support.h"
 #include "engine/codes.h"
 #include "frontend/compiler.h"
 #include "frontend/diagnostics.h"
@@ -33,12 +34,6 @@ const char* const kReceiveProgram =
     "\n"
     "\n";
 
-template <typename T>
-T* child(QWidget& parent, const char* name) {
-  T* widget = parent.findChild<T*>(name);
-  if (!widget) qFatal("no child %s", name);
-  return widget;
-}
 
 void compile(veldor::Session& session, const char* program) {
   veldor::CollectingSink sink;
@@ -48,18 +43,18 @@ void compile(veldor::Session& session, const char* program) {
 // Fills the fields and presses Add; |channel| is the chooser's index.
 void addEntry(veldor::InputChannelsWindow& window, int channel, const QString& start,
               const QString& cycle, const QString& value) {
-  child<QComboBox>(window, "UkComboBox")->setCurrentIndex(channel);
+  veldor::ChildNamed<QComboBox>(window, "UkComboBox")->setCurrentIndex(channel);
   for (const auto& [name, text] : {std::pair{"UkStartEdit", start}, std::pair{"UkCycleEdit", cycle},
                                    std::pair{"UkValueEdit", value}}) {
-    auto* edit = child<QLineEdit>(window, name);
+    auto* edit = veldor::ChildNamed<QLineEdit>(window, name);
     edit->clear();
     QTest::keyClicks(edit, text);
   }
-  QTest::mouseClick(child<QPushButton>(window, "Button1"), Qt::LeftButton);
+  QTest::mouseClick(veldor::ChildNamed<QPushButton>(window, "Button1"), Qt::LeftButton);
 }
 
 QList<QStringList> rows(veldor::InputChannelsWindow& window) {
-  QAbstractItemModel* model = child<QTableView>(window, "IOList")->model();
+  QAbstractItemModel* model = veldor::ChildNamed<QTableView>(window, "IOList")->model();
   QList<QStringList> all;
   for (int row = 0; row < model->rowCount(); ++row) {
     QStringList texts;
@@ -71,13 +66,13 @@ QList<QStringList> rows(veldor::InputChannelsWindow& window) {
 }
 
 void selectRow(veldor::InputChannelsWindow& window, int row) {
-  auto* view = child<QTableView>(window, "IOList");
+  auto* view = veldor::ChildNamed<QTableView>(window, "IOList");
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                     view->visualRect(view->model()->index(row, 0)).center());
 }
 
 void clickHeader(veldor::InputChannelsWindow& window, int section) {
-  QHeaderView* header = child<QTableView>(window, "IOList")->horizontalHeader();
+  QHeaderView* header = veldor::ChildNamed<QTableView>(window, "IOList")->horizontalHeader();
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                     QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                            header->height() / 2));
@@ -131,14 +126,14 @@ class InputChannelsWindowTest : public QObject {
     veldor::InputChannelsWindow window(session);
     window.updateChannelChoices();
     QCOMPARE(window.windowTitle(), QString("Input Channels"));
-    auto* channels = child<QComboBox>(window, "UkComboBox");
+    auto* channels = veldor::ChildNamed<QComboBox>(window, "UkComboBox");
     QCOMPARE(channels->count(), 2);
     QCOMPARE(channels->itemText(1), QString("U2"));
     QCOMPARE(channels->toolTip(), QString("which channel?"));
-    QCOMPARE(child<QLineEdit>(window, "UkStartEdit")->toolTip(), QString("start time"));
-    QCOMPARE(child<QLineEdit>(window, "UkCycleEdit")->toolTip(), QString("cycle time"));
-    QCOMPARE(child<QLineEdit>(window, "UkValueEdit")->toolTip(), QString("what input value?"));
-    QAbstractItemModel* model = child<QTableView>(window, "IOList")->model();
+    QCOMPARE(veldor::ChildNamed<QLineEdit>(window, "UkStartEdit")->toolTip(), QString("start time"));
+    QCOMPARE(veldor::ChildNamed<QLineEdit>(window, "UkCycleEdit")->toolTip(), QString("cycle time"));
+    QCOMPARE(veldor::ChildNamed<QLineEdit>(window, "UkValueEdit")->toolTip(), QString("what input value?"));
+    QAbstractItemModel* model = veldor::ChildNamed<QTableView>(window, "IOList")->model();
     QStringList captions;
     for (int col = 0; col < model->columnCount(); ++col)
       captions << model->headerData(col, Qt::Horizontal).toString();
@@ -155,23 +150,23 @@ class InputChannelsWindowTest : public QObject {
     addEntry(window, 1, "2", "3", "0.25");
 
     // Without a selection both buttons do nothing.
-    QTest::mouseClick(child<QPushButton>(window, "Button2"), Qt::LeftButton);
-    QTest::mouseClick(child<QPushButton>(window, "Button3"), Qt::LeftButton);
+    QTest::mouseClick(veldor::ChildNamed<QPushButton>(window, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(veldor::ChildNamed<QPushButton>(window, "Button3"), Qt::LeftButton);
     QCOMPARE(rows(window).size(), 2);
 
     selectRow(window, 1);
-    QTest::mouseClick(child<QPushButton>(window, "Button3"), Qt::LeftButton);
+    QTest::mouseClick(veldor::ChildNamed<QPushButton>(window, "Button3"), Qt::LeftButton);
     QCOMPARE(rows(window), (QList<QStringList>{{"U1", "1", "0", "5"}}));
-    QCOMPARE(child<QComboBox>(window, "UkComboBox")->currentText(), QString("U2"));
-    QCOMPARE(child<QLineEdit>(window, "UkStartEdit")->text(), QString("2"));
-    QCOMPARE(child<QLineEdit>(window, "UkCycleEdit")->text(), QString("3"));
-    QCOMPARE(child<QLineEdit>(window, "UkValueEdit")->text(), QString("0.25"));
-    QTest::mouseClick(child<QPushButton>(window, "Button1"), Qt::LeftButton);
+    QCOMPARE(veldor::ChildNamed<QComboBox>(window, "UkComboBox")->currentText(), QString("U2"));
+    QCOMPARE(veldor::ChildNamed<QLineEdit>(window, "UkStartEdit")->text(), QString("2"));
+    QCOMPARE(veldor::ChildNamed<QLineEdit>(window, "UkCycleEdit")->text(), QString("3"));
+    QCOMPARE(veldor::ChildNamed<QLineEdit>(window, "UkValueEdit")->text(), QString("0.25"));
+    QTest::mouseClick(veldor::ChildNamed<QPushButton>(window, "Button1"), Qt::LeftButton);
     QCOMPARE(rows(window).size(), 2);
     QCOMPARE(rows(window)[1], (QStringList{"U2", "2", "3", "0.25"}));
 
     selectRow(window, 0);
-    QTest::mouseClick(child<QPushButton>(window, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(veldor::ChildNamed<QPushButton>(window, "Button2"), Qt::LeftButton);
     QCOMPARE(rows(window), (QList<QStringList>{{"U2", "2", "3", "0.25"}}));
     QCOMPARE(session.input_channels().schedule().size(), std::size_t{1});
   }
@@ -224,7 +219,7 @@ class InputChannelsWindowTest : public QObject {
     addEntry(window, 0, "1", "0", "0.5000000000009");
     QCOMPARE(session.input_channels().schedule().size(), std::size_t{3});
 
-    auto* memo = child<QPlainTextEdit>(panel, "EquationMemo");
+    auto* memo = veldor::ChildNamed<QPlainTextEdit>(panel, "EquationMemo");
     QComboBox* box = queues.comboBox();
     box->setFocus();
     QCOMPARE(session.Step(), veldor::RunResult::kPaused);  // prepares iteration 1

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "workbench/gui_test_support.h"
 #include "engine/equations.h"
 #include "frontend/compiler.h"
 #include "frontend/diagnostics.h"
@@ -33,15 +34,9 @@ const char* const kSequenceProgram =
     "\n"
     "\n";
 
-template <typename T>
-T* child(QWidget& parent, const char* name) {
-  T* widget = parent.findChild<T*>(name);
-  if (!widget) qFatal("no child %s", name);
-  return widget;
-}
 
 QTableView* listOf(veldor::NeuronListPanel& panel) {
-  return child<QTableView>(panel, "ListNeurons");
+  return veldor::ChildNamed<QTableView>(panel, "ListNeurons");
 }
 
 QStringList column(veldor::NeuronListPanel& panel, int col) {
@@ -160,16 +155,16 @@ class NeuronListPanelTest : public QObject {
       QString text = filters[i];
       const bool negated = text.startsWith('!');
       if (negated) text.remove(0, 1);
-      QTest::keyClicks(child<QLineEdit>(panel, qPrintable("Filter" + number)), text);
-      if (negated) child<QCheckBox>(panel, qPrintable("CheckBoxFilter" + number))->click();
+      QTest::keyClicks(veldor::ChildNamed<QLineEdit>(panel, qPrintable("Filter" + number)), text);
+      if (negated) veldor::ChildNamed<QCheckBox>(panel, qPrintable("CheckBoxFilter" + number))->click();
     }
     const std::pair<QChar, const char*> ioBoxes[] = {{'I', "InputNeuronBox"},
                                                       {'O', "OutNeuronBox"},
                                                       {'R', "ResultNeuronBox"},
                                                       {'S', "ResetNeuronBox"}};
     for (const auto& [letter, name] : ioBoxes)
-      if (boxes.contains(letter)) child<QCheckBox>(panel, name)->click();
-    if (nonZero) child<QCheckBox>(panel, "NonZeroBox")->click();
+      if (boxes.contains(letter)) veldor::ChildNamed<QCheckBox>(panel, name)->click();
+    if (nonZero) veldor::ChildNamed<QCheckBox>(panel, "NonZeroBox")->click();
     panel.refresh();
 
     QCOMPARE(column(panel, 0), shown);
@@ -180,9 +175,9 @@ class NeuronListPanelTest : public QObject {
     addNeurons(session);
     veldor::NeuronListPanel panel(session);
     panel.refresh();
-    QTest::keyClicks(child<QLineEdit>(panel, "Filter1"), "SKIP");
+    QTest::keyClicks(veldor::ChildNamed<QLineEdit>(panel, "Filter1"), "SKIP");
     QCOMPARE(column(panel, 0).size(), 8);
-    child<QCheckBox>(panel, "NonZeroBox")->click();
+    veldor::ChildNamed<QCheckBox>(panel, "NonZeroBox")->click();
     QCOMPARE(column(panel, 0), (QStringList{"SKIP1In"}));
   }
 
@@ -232,14 +227,14 @@ class NeuronListPanelTest : public QObject {
     panel.refresh();
 
     clickNeuron(panel, "SKIP1In");
-    QCOMPARE(child<QGroupBox>(panel, "InsertBox")->title(), QString("Insert in SKIP1In"));
-    QCOMPARE(child<QGroupBox>(panel, "BreakBox")->title(), QString("Stop if SKIP1In is"));
-    QCOMPARE(child<QGroupBox>(panel, "ToSynapseBox")->title(), QString("SKIP1In goes to"));
+    QCOMPARE(veldor::ChildNamed<QGroupBox>(panel, "InsertBox")->title(), QString("Insert in SKIP1In"));
+    QCOMPARE(veldor::ChildNamed<QGroupBox>(panel, "BreakBox")->title(), QString("Stop if SKIP1In is"));
+    QCOMPARE(veldor::ChildNamed<QGroupBox>(panel, "ToSynapseBox")->title(), QString("SKIP1In goes to"));
     QCOMPARE(session.break_neuron(), std::string("SKIP1In"));
-    auto* goesTo = child<QComboBox>(panel, "ToSynapComboBox");
+    auto* goesTo = veldor::ChildNamed<QComboBox>(panel, "ToSynapComboBox");
     QCOMPARE(goesTo->count(), 1);
     QCOMPARE(goesTo->itemText(0), QString("SKIP1Out (1.00)"));
-    auto* memo = child<QPlainTextEdit>(panel, "EquationMemo");
+    auto* memo = veldor::ChildNamed<QPlainTextEdit>(panel, "EquationMemo");
     QCOMPARE(memo->toPlainText(),
              QString::fromStdString(
                  veldor::EquationOf(session.net(), "SKIP1In", session.number_format())));
@@ -248,8 +243,8 @@ class NeuronListPanelTest : public QObject {
     // Choosing the entry follows the link; the break neuron stays.
     goesTo->setFocus();
     QTest::keyClick(goesTo, Qt::Key_Down);
-    QCOMPARE(child<QGroupBox>(panel, "ToSynapseBox")->title(), QString("SKIP1Out goes to"));
-    QCOMPARE(child<QGroupBox>(panel, "BreakBox")->title(), QString("Stop if SKIP1In is"));
+    QCOMPARE(veldor::ChildNamed<QGroupBox>(panel, "ToSynapseBox")->title(), QString("SKIP1Out goes to"));
+    QCOMPARE(veldor::ChildNamed<QGroupBox>(panel, "BreakBox")->title(), QString("Stop if SKIP1In is"));
     QCOMPARE(session.break_neuron(), std::string("SKIP1In"));
     QCOMPARE(memo->toPlainText(),
              QString::fromStdString(
@@ -262,7 +257,7 @@ class NeuronListPanelTest : public QObject {
     QTextCursor cursor(memo->document());
     cursor.setPosition(at);
     QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, memo->cursorRect(cursor).center());
-    QCOMPARE(child<QGroupBox>(panel, "ToSynapseBox")->title(), QString("SKIP1In goes to"));
+    QCOMPARE(veldor::ChildNamed<QGroupBox>(panel, "ToSynapseBox")->title(), QString("SKIP1In goes to"));
     QVERIFY(memo->toPlainText().startsWith("SKIP1In(i+1) = sigma("));
   }
 
@@ -270,8 +265,8 @@ class NeuronListPanelTest : public QObject {
     veldor::Session session;
     veldor::NeuronListPanel panel(session);
     panel.showNeuron("Nobody");
-    QCOMPARE(child<QComboBox>(panel, "ToSynapComboBox")->count(), 0);
-    QCOMPARE(child<QPlainTextEdit>(panel, "EquationMemo")->toPlainText(), QString("N/A"));
+    QCOMPARE(veldor::ChildNamed<QComboBox>(panel, "ToSynapComboBox")->count(), 0);
+    QCOMPARE(veldor::ChildNamed<QPlainTextEdit>(panel, "EquationMemo")->toPlainText(), QString("N/A"));
   }
 
   void TheBangButtonPutsATypedValueIntoTheNeuron() {
@@ -281,8 +276,8 @@ class NeuronListPanelTest : public QObject {
     veldor::NeuronListPanel panel(session);
     panel.show();
     panel.refresh();
-    auto* edit = child<QLineEdit>(panel, "InsertValueEdit");
-    auto* bang = child<QPushButton>(panel, "InsertValueButton");
+    auto* edit = veldor::ChildNamed<QLineEdit>(panel, "InsertValueEdit");
+    auto* bang = veldor::ChildNamed<QPushButton>(panel, "InsertValueButton");
 
     // Without a focused entry nothing happens.
     QTest::keyClicks(edit, "1,0");
@@ -304,7 +299,7 @@ class NeuronListPanelTest : public QObject {
     panel.show();
     panel.refresh();
     clickNeuron(panel, "SEQ1Out");
-    QTest::keyClicks(child<QLineEdit>(panel, "InsertValueEdit"), "1,0");  // '.' is in use
+    QTest::keyClicks(veldor::ChildNamed<QLineEdit>(panel, "InsertValueEdit"), "1,0");  // '.' is in use
 
     QString shown;
     QTimer::singleShot(0, [&shown] {
@@ -313,7 +308,7 @@ class NeuronListPanelTest : public QObject {
         box->accept();
       }
     });
-    QTest::mouseClick(child<QPushButton>(panel, "InsertValueButton"), Qt::LeftButton);
+    QTest::mouseClick(veldor::ChildNamed<QPushButton>(panel, "InsertValueButton"), Qt::LeftButton);
     QCOMPARE(shown, QString("Not a Valid Number"));
     QCOMPARE(static_cast<double>(session.net().GetValue("SEQ1Out")), 0.0);
     QCOMPARE(column(panel, 1)[rowOf(panel, "SEQ1Out")], QString("0"));
@@ -328,7 +323,7 @@ class NeuronListPanelTest : public QObject {
     panel.refresh();
 
     clickNeuron(panel, "SKIP2In");
-    auto* breakEdit = child<QLineEdit>(panel, "BreakEdit");
+    auto* breakEdit = veldor::ChildNamed<QLineEdit>(panel, "BreakEdit");
     QTest::keyClicks(breakEdit, "1");
     QCOMPARE(session.break_neuron(), std::string("SKIP2In"));
     QVERIFY(session.stop_value().has_value());
@@ -343,7 +338,7 @@ class NeuronListPanelTest : public QObject {
     panel.refresh();
     doubleClickNeuron(panel, "SKIP2In");
     QCOMPARE(breakEdit->text(), QString("1"));
-    QCOMPARE(child<QLineEdit>(panel, "InsertValueEdit")->text(), QString("1"));
+    QCOMPARE(veldor::ChildNamed<QLineEdit>(panel, "InsertValueEdit")->text(), QString("1"));
     breakEdit->clear();
     QVERIFY(!session.stop_value().has_value());
     QTest::keyClicks(breakEdit, "x");
@@ -352,9 +347,9 @@ class NeuronListPanelTest : public QObject {
     QCOMPARE(session.Continue(), veldor::RunResult::kEndNeuronFired);
 
     panel.resetCaptions();
-    QCOMPARE(child<QGroupBox>(panel, "InsertBox")->title(), QString("Insert in..."));
-    QCOMPARE(child<QGroupBox>(panel, "BreakBox")->title(), QString("Stop if..."));
-    QCOMPARE(child<QGroupBox>(panel, "ToSynapseBox")->title(), QString("Neuron goes to "));
+    QCOMPARE(veldor::ChildNamed<QGroupBox>(panel, "InsertBox")->title(), QString("Insert in..."));
+    QCOMPARE(veldor::ChildNamed<QGroupBox>(panel, "BreakBox")->title(), QString("Stop if..."));
+    QCOMPARE(veldor::ChildNamed<QGroupBox>(panel, "ToSynapseBox")->title(), QString("Neuron goes to "));
   }
 };
 

@@ -12,20 +12,15 @@
 #include <cmath>
 #include <memory>
 
+#include "workbench/gui_test_support.h"
 #include "session/random_source.h"
 #include "session/session.h"
 #include "workbench/options_dialog.h"
 
 namespace {
 
-template <typename T>
-T* Child(QWidget& window, const char* name) {
-  T* child = window.findChild<T*>(name);
-  if (child == nullptr) qFatal("no %s", name);
-  return child;
-}
 
-QString SeedCaption(QWidget& window) { return Child<QGroupBox>(window, "InitialSeedBox")->title(); }
+QString SeedCaption(QWidget& window) { return veldor::ChildNamed<QGroupBox>(window, "InitialSeedBox")->title(); }
 
 void TypeInto(QLineEdit* edit, const QString& text) {
   edit->clear();
@@ -62,20 +57,20 @@ class OptionsDialogTest : public QObject {
     veldor::Session session;
     veldor::OptionsDialog options(session, settings_.get());
     QCOMPARE(options.windowTitle(), QString("Options"));
-    QCOMPARE(Child<QGroupBox>(options, "SeedBox")->title(), QString("Initial Seed"));
-    QVERIFY(Child<QRadioButton>(options, "UserSeedButton")->isChecked());
+    QCOMPARE(veldor::ChildNamed<QGroupBox>(options, "SeedBox")->title(), QString("Initial Seed"));
+    QVERIFY(veldor::ChildNamed<QRadioButton>(options, "UserSeedButton")->isChecked());
     QCOMPARE(SeedCaption(options), QString("Seed"));
-    QCOMPARE(Child<QLineEdit>(options, "SeedEdit")->text(), QString());
-    QCOMPARE(Child<QLineEdit>(options, "SeedEdit")->toolTip(), QString("Enter a Seed Real Number"));
-    QVERIFY(!Child<QGroupBox>(options, "CompilerBox")->isEnabled());
-    QCOMPARE(Child<QGroupBox>(options, "CompilerBox")->title(), QString("Compile from..."));
-    QCOMPARE(Child<QGroupBox>(options, "SuffixBox")->title(), QString("Initial Suffix"));
-    QCOMPARE(Child<QLineEdit>(options, "SuffixEdit")->text(), QString("0"));
-    QCOMPARE(Child<QLineEdit>(options, "SuffixEdit")->toolTip(), QString("Starting number suffix"));
-    QVERIFY(Child<QCheckBox>(options, "RemoveBox")->isChecked());
-    QCOMPARE(Child<QCheckBox>(options, "PointCheckBox")->text(), QString("Force use of Points in Equation values"));
-    QCOMPARE(Child<QGroupBox>(options, "CodingBox")->title(), QString("(De)coding in Real Type"));
-    QCOMPARE(Child<QLabel>(options, "EdLabel")->text(), QString());
+    QCOMPARE(veldor::ChildNamed<QLineEdit>(options, "SeedEdit")->text(), QString());
+    QCOMPARE(veldor::ChildNamed<QLineEdit>(options, "SeedEdit")->toolTip(), QString("Enter a Seed Real Number"));
+    QVERIFY(!veldor::ChildNamed<QGroupBox>(options, "CompilerBox")->isEnabled());
+    QCOMPARE(veldor::ChildNamed<QGroupBox>(options, "CompilerBox")->title(), QString("Compile from..."));
+    QCOMPARE(veldor::ChildNamed<QGroupBox>(options, "SuffixBox")->title(), QString("Initial Suffix"));
+    QCOMPARE(veldor::ChildNamed<QLineEdit>(options, "SuffixEdit")->text(), QString("0"));
+    QCOMPARE(veldor::ChildNamed<QLineEdit>(options, "SuffixEdit")->toolTip(), QString("Starting number suffix"));
+    QVERIFY(veldor::ChildNamed<QCheckBox>(options, "RemoveBox")->isChecked());
+    QCOMPARE(veldor::ChildNamed<QCheckBox>(options, "PointCheckBox")->text(), QString("Force use of Points in Equation values"));
+    QCOMPARE(veldor::ChildNamed<QGroupBox>(options, "CodingBox")->title(), QString("(De)coding in Real Type"));
+    QCOMPARE(veldor::ChildNamed<QLabel>(options, "EdLabel")->text(), QString());
     QCOMPARE(session.settings().seed, 0.987);
   }
 
@@ -89,12 +84,12 @@ class OptionsDialogTest : public QObject {
     options.setEditors(&program, &equations);
     options.show();
     QVERIFY(QTest::qWaitForWindowExposed(&options));
-    QCOMPARE(Child<QLabel>(options, "EdLabel")->text(), QString("Program has 3 chars"));
-    QCOMPARE(Child<QLabel>(options, "EqLabel")->text(), QString("Equations has 0 chars"));
-    QCOMPARE(Child<QLineEdit>(options, "SeedEdit")->text(), QString("0.987"));
+    QCOMPARE(veldor::ChildNamed<QLabel>(options, "EdLabel")->text(), QString("Program has 3 chars"));
+    QCOMPARE(veldor::ChildNamed<QLabel>(options, "EqLabel")->text(), QString("Equations has 0 chars"));
+    QCOMPARE(veldor::ChildNamed<QLineEdit>(options, "SeedEdit")->text(), QString("0.987"));
     QCOMPARE(SeedCaption(options), QString("Seed is 0.987"));
 
-    TypeInto(Child<QLineEdit>(options, "SeedEdit"), "0.5");
+    TypeInto(veldor::ChildNamed<QLineEdit>(options, "SeedEdit"), "0.5");
     QCOMPARE(session.settings().seed, 0.5);
     QCOMPARE(SeedCaption(options), QString("Seed is 0.5"));
 
@@ -104,7 +99,7 @@ class OptionsDialogTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&other));
     options.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&options));
-    QCOMPARE(Child<QLineEdit>(options, "SeedEdit")->text(), QString("0.987"));
+    QCOMPARE(veldor::ChildNamed<QLineEdit>(options, "SeedEdit")->text(), QString("0.987"));
     QCOMPARE(session.settings().seed, 0.987);
 
     const QString dir = qEnvironmentVariable("VELDOR_SCREENSHOT_DIR");
@@ -117,17 +112,17 @@ class OptionsDialogTest : public QObject {
     veldor::Session session;
     veldor::OptionsDialog options(session, settings_.get());
     veldor::RandomSource fresh;
-    TypeInto(Child<QLineEdit>(options, "SeedEdit"), "x");
+    TypeInto(veldor::ChildNamed<QLineEdit>(options, "SeedEdit"), "x");
     QCOMPARE(session.settings().seed, std::trunc(fresh.Next() * 10000) / 10000);
-    QVERIFY(Child<QLineEdit>(options, "SeedEdit")->isEnabled());
+    QVERIFY(veldor::ChildNamed<QLineEdit>(options, "SeedEdit")->isEnabled());
   }
 
   void RandomSeedDrawsAtOnceAndOnActivation() {
     veldor::Session session;
     veldor::OptionsDialog options(session, settings_.get());
     Show(options);
-    QTest::mouseClick(Child<QRadioButton>(options, "RandomSeedButton"), Qt::LeftButton);
-    QVERIFY(!Child<QLineEdit>(options, "SeedEdit")->isEnabled());
+    QTest::mouseClick(veldor::ChildNamed<QRadioButton>(options, "RandomSeedButton"), Qt::LeftButton);
+    QVERIFY(!veldor::ChildNamed<QLineEdit>(options, "SeedEdit")->isEnabled());
     const double drawn = session.settings().seed;
     QVERIFY(IsDrawnSeed(drawn));
     QCOMPARE(SeedCaption(options), "Seed is " + QString::number(drawn, 'g', 15));
@@ -136,14 +131,14 @@ class OptionsDialogTest : public QObject {
     options.refreshOnActivation();
     QCOMPARE(session.settings().seed, drawn);
     // It is not: the change draws.
-    Child<QLineEdit>(options, "SeedEdit")->setText("1");
+    veldor::ChildNamed<QLineEdit>(options, "SeedEdit")->setText("1");
     session.settings().seed = 5;
     options.refreshOnActivation();
     QVERIFY(IsDrawnSeed(session.settings().seed));
 
-    QTest::mouseClick(Child<QRadioButton>(options, "UserSeedButton"), Qt::LeftButton);
+    QTest::mouseClick(veldor::ChildNamed<QRadioButton>(options, "UserSeedButton"), Qt::LeftButton);
     QCOMPARE(session.settings().seed, 0.987);
-    QVERIFY(Child<QLineEdit>(options, "SeedEdit")->isEnabled());
+    QVERIFY(veldor::ChildNamed<QLineEdit>(options, "SeedEdit")->isEnabled());
   }
 
   void SeedUsesTheRegionalSeparator() {
@@ -151,9 +146,9 @@ class OptionsDialogTest : public QObject {
     session.settings().decimal_separator = ',';
     veldor::OptionsDialog options(session, settings_.get());
     options.refreshOnActivation();
-    QCOMPARE(Child<QLineEdit>(options, "SeedEdit")->text(), QString("0,987"));
+    QCOMPARE(veldor::ChildNamed<QLineEdit>(options, "SeedEdit")->text(), QString("0,987"));
     QCOMPARE(SeedCaption(options), QString("Seed is 0,987"));
-    TypeInto(Child<QLineEdit>(options, "SeedEdit"), "0,25");
+    TypeInto(veldor::ChildNamed<QLineEdit>(options, "SeedEdit"), "0,25");
     QCOMPARE(session.settings().seed, 0.25);
   }
 
@@ -176,7 +171,7 @@ class OptionsDialogTest : public QObject {
     veldor::OptionsDialog options(session, settings_.get());
     QStringList shown;
     options.set_message_shower([&shown](const QString& m) { shown << m; });
-    auto* edit = Child<QLineEdit>(options, "SuffixEdit");
+    auto* edit = veldor::ChildNamed<QLineEdit>(options, "SuffixEdit");
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(session.settings().initial_suffix, 0);
@@ -190,12 +185,12 @@ class OptionsDialogTest : public QObject {
     veldor::Session session;
     veldor::OptionsDialog options(session, settings_.get());
     Show(options);
-    QTest::mouseClick(Child<QCheckBox>(options, "RemoveBox"), Qt::LeftButton);
+    QTest::mouseClick(veldor::ChildNamed<QCheckBox>(options, "RemoveBox"), Qt::LeftButton);
     QVERIFY(!session.remove_unused());
-    QTest::mouseClick(Child<QCheckBox>(options, "PointCheckBox"), Qt::LeftButton);
+    QTest::mouseClick(veldor::ChildNamed<QCheckBox>(options, "PointCheckBox"), Qt::LeftButton);
     QVERIFY(!session.settings().force_points);
-    QTest::mouseClick(Child<QCheckBox>(options, "RemoveBox"), Qt::LeftButton);
-    QTest::mouseClick(Child<QCheckBox>(options, "PointCheckBox"), Qt::LeftButton);
+    QTest::mouseClick(veldor::ChildNamed<QCheckBox>(options, "RemoveBox"), Qt::LeftButton);
+    QTest::mouseClick(veldor::ChildNamed<QCheckBox>(options, "PointCheckBox"), Qt::LeftButton);
     QVERIFY(session.remove_unused());
     QVERIFY(session.settings().force_points);
   }
@@ -241,14 +236,14 @@ class OptionsDialogTest : public QObject {
     veldor::Session session;
     veldor::OptionsDialog options(session, settings_.get());
     Show(options);
-    QTest::mouseClick(Child<QPushButton>(options, type.toLatin1()), Qt::LeftButton);
-    QCOMPARE(Child<QGroupBox>(options, "CodingBox")->title(), caption);
+    QTest::mouseClick(veldor::ChildNamed<QPushButton>(options, type.toLatin1()), Qt::LeftButton);
+    QCOMPARE(veldor::ChildNamed<QGroupBox>(options, "CodingBox")->title(), caption);
     const bool coding = button == "CodeButton";
-    auto* source = Child<QLineEdit>(options, coding ? "CodeEdit" : "DecodeEdit");
-    auto* target = Child<QLineEdit>(options, coding ? "DecodeEdit" : "CodeEdit");
+    auto* source = veldor::ChildNamed<QLineEdit>(options, coding ? "CodeEdit" : "DecodeEdit");
+    auto* target = veldor::ChildNamed<QLineEdit>(options, coding ? "DecodeEdit" : "CodeEdit");
     target->setText("old");
     source->setText(from);
-    QTest::mouseClick(Child<QPushButton>(options, button.toLatin1()), Qt::LeftButton);
+    QTest::mouseClick(veldor::ChildNamed<QPushButton>(options, button.toLatin1()), Qt::LeftButton);
     QCOMPARE(target->text(), expected);
   }
 
@@ -263,8 +258,8 @@ class OptionsDialogTest : public QObject {
                     {"CodeBoolButton", "", "Make Boolean Coding"}, {"DecodeButton", "<", "Decoding..."},
                     {"CodeButton", ">", "Coding..."}};
     for (const auto& b : kButtons) {
-      QCOMPARE(Child<QPushButton>(options, b.name)->text(), QString(b.text));
-      QCOMPARE(Child<QPushButton>(options, b.name)->toolTip(), QString(b.hint));
+      QCOMPARE(veldor::ChildNamed<QPushButton>(options, b.name)->text(), QString(b.text));
+      QCOMPARE(veldor::ChildNamed<QPushButton>(options, b.name)->toolTip(), QString(b.hint));
     }
   }
 
@@ -275,11 +270,11 @@ class OptionsDialogTest : public QObject {
       veldor::Session session;
       veldor::OptionsDialog options(session, settings_.get());
       Show(options);
-      TypeInto(Child<QLineEdit>(options, "SuffixEdit"), "42");
-      QTest::mouseClick(Child<QCheckBox>(options, "RemoveBox"), Qt::LeftButton);
-      QTest::mouseClick(Child<QCheckBox>(options, "PointCheckBox"), Qt::LeftButton);
-      QTest::mouseClick(Child<QPushButton>(options, "CodeBoolButton"), Qt::LeftButton);
-      TypeInto(Child<QLineEdit>(options, "SeedEdit"), "0.25");
+      TypeInto(veldor::ChildNamed<QLineEdit>(options, "SuffixEdit"), "42");
+      QTest::mouseClick(veldor::ChildNamed<QCheckBox>(options, "RemoveBox"), Qt::LeftButton);
+      QTest::mouseClick(veldor::ChildNamed<QCheckBox>(options, "PointCheckBox"), Qt::LeftButton);
+      QTest::mouseClick(veldor::ChildNamed<QPushButton>(options, "CodeBoolButton"), Qt::LeftButton);
+      TypeInto(veldor::ChildNamed<QLineEdit>(options, "SeedEdit"), "0.25");
     }
     veldor::Session started;
     veldor::OptionsDialog::ApplyStoredSettings(started, settings_.get());
@@ -293,22 +288,22 @@ class OptionsDialogTest : public QObject {
     QCOMPARE(session.settings().initial_suffix, 42);
     QVERIFY(!session.remove_unused());
     QVERIFY(!session.settings().force_points);
-    QCOMPARE(Child<QLineEdit>(options, "SuffixEdit")->text(), QString("42"));
-    QVERIFY(!Child<QCheckBox>(options, "RemoveBox")->isChecked());
-    QVERIFY(!Child<QCheckBox>(options, "PointCheckBox")->isChecked());
+    QCOMPARE(veldor::ChildNamed<QLineEdit>(options, "SuffixEdit")->text(), QString("42"));
+    QVERIFY(!veldor::ChildNamed<QCheckBox>(options, "RemoveBox")->isChecked());
+    QVERIFY(!veldor::ChildNamed<QCheckBox>(options, "PointCheckBox")->isChecked());
     QCOMPARE(options.codingType(), veldor::CodingType::kBoolean);
-    QCOMPARE(Child<QGroupBox>(options, "CodingBox")->title(), QString("(De)coding in Boolean Type"));
+    QCOMPARE(veldor::ChildNamed<QGroupBox>(options, "CodingBox")->title(), QString("(De)coding in Boolean Type"));
 
     Show(options);
-    QTest::mouseClick(Child<QPushButton>(options, "DefaultsButton"), Qt::LeftButton);
+    QTest::mouseClick(veldor::ChildNamed<QPushButton>(options, "DefaultsButton"), Qt::LeftButton);
     QCOMPARE(session.settings().initial_suffix, 0);
     QVERIFY(session.remove_unused());
     QVERIFY(session.settings().force_points);
-    QCOMPARE(Child<QGroupBox>(options, "CodingBox")->title(), QString("(De)coding in Real Type"));
+    QCOMPARE(veldor::ChildNamed<QGroupBox>(options, "CodingBox")->title(), QString("(De)coding in Real Type"));
 
     veldor::Session again;
     veldor::OptionsDialog fresh(again, settings_.get());
-    QCOMPARE(Child<QLineEdit>(fresh, "SuffixEdit")->text(), QString("0"));
+    QCOMPARE(veldor::ChildNamed<QLineEdit>(fresh, "SuffixEdit")->text(), QString("0"));
     QVERIFY(again.remove_unused());
     QVERIFY(again.settings().force_points);
     QCOMPARE(fresh.codingType(), veldor::CodingType::kReal);
