@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "generate/generator_fixture.h"
 #include "engine/equations.h"
 #include "generate/declarations.h"
 #include "generate/guards.h"
@@ -19,29 +20,14 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A root block with its Reset and the program's variables x, c and g.
-class ChannelsTest : public ::testing::Test {
+class ChannelsTest : public GeneratorTest {
  protected:
-  ChannelsTest() : gen_(net_, symbols_, scopes_) {
-    gen_.Start(0);
-    InsertRootBlock(gen_);
-    InsertRootReset(gen_);
+  ChannelsTest() {
     x_ = InsertVariable(gen_, RootSite(), "x", ValueType::kInteger);
     c_ = InsertVariable(gen_, RootSite(), "c", ValueType::kChannel);
     g_ = InsertVariable(gen_, RootSite(), "g", ValueType::kGuard);
   }
 
-  static Site RootSite() { return Site{"Mn0", BlockKind::kRoot, "Mn0", "Mn0In"}; }
-
-  Lines Equations(const Lines& names) const {
-    Lines lines;
-    for (const std::string& n : names) lines.push_back(EquationOf(net_, n, {}));
-    return lines;
-  }
-
-  Net net_;
-  SymbolTable symbols_;
-  NameTree scopes_;
-  GenContext gen_;
   std::string x_, c_, g_;
 };
 

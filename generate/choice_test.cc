@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "generate/generator_fixture.h"
 #include "engine/equations.h"
 #include "generate/processes.h"
 #include "generate/program.h"
@@ -17,13 +18,10 @@ namespace {
 
 // Generators called as the translator calls them: the CHOOSE or LOCK stands
 // in a SEQ under the root, so its outer scope is the SEQ's.
-class ChoiceTest : public ::testing::Test {
+class ChoiceTest : public GeneratorTest {
  protected:
-  ChoiceTest() : gen_(net_, symbols_, scopes_) {
-    gen_.Start(0);
-    const Placed root = InsertRootBlock(gen_);
-    InsertRootReset(gen_);
-    const Placed seq = InsertSeq(gen_, Site{"Mn0", BlockKind::kRoot, "Mn0", root.activator});
+  ChoiceTest() {
+    const Placed seq = InsertSeq(gen_, RootSite());
     in_seq_ = Site{seq.block, BlockKind::kSeq, seq.block, seq.activator};
   }
 
@@ -44,12 +42,6 @@ class ChoiceTest : public ::testing::Test {
     return CloseLock(gen_, site, opened.block, skip.activator);
   }
 
-  std::vector<std::string> Equations(const std::vector<std::string>& names) const {
-    std::vector<std::string> lines;
-    for (const std::string& n : names) lines.push_back(EquationOf(net_, n, {}));
-    return lines;
-  }
-
   // The neurons whose names start with |prefix|, in listing order.
   std::vector<std::string> NamesStartingWith(const std::string& prefix) const {
     std::vector<std::string> names;
@@ -60,10 +52,6 @@ class ChoiceTest : public ::testing::Test {
     return names;
   }
 
-  Net net_;
-  SymbolTable symbols_;
-  NameTree scopes_;
-  GenContext gen_;
   Site in_seq_;
 };
 

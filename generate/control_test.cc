@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "generate/generator_fixture.h"
 #include "engine/equations.h"
 #include "generate/expressions.h"
 #include "generate/processes.h"
@@ -17,14 +18,11 @@ using Lines = std::vector<std::string>;
 // The generators called as the translator calls them: each construct sits
 // in the SEQ1 under the root, and its components are made first, detached,
 // in SEQ1's scope. The whole equation lines show what was wired.
-class ControlTest : public ::testing::Test {
+class ControlTest : public GeneratorTest {
  protected:
-  ControlTest() : gen_(net_, symbols_, scopes_) {
-    gen_.Start(0);
-    const Placed root = InsertRootBlock(gen_);
-    InsertRootReset(gen_);
+  ControlTest() {
     gen_.Make("VARIMn0:t", 0);  // the time variable of the timed blocks
-    InsertSeq(gen_, Site{"Mn0", BlockKind::kRoot, "Mn0", root.activator});
+    InsertSeq(gen_, RootSite());
   }
 
   static Site InSeq1(const std::string& activator = "SEQ1In") {
@@ -46,16 +44,6 @@ class ControlTest : public ::testing::Test {
     return InsertConst(gen_, site, "TRUE", ValueType::kBoolean).block;
   }
 
-  Lines Equations(const Lines& names) const {
-    Lines lines;
-    for (const std::string& n : names) lines.push_back(EquationOf(net_, n, {}));
-    return lines;
-  }
-
-  Net net_;
-  SymbolTable symbols_;
-  NameTree scopes_;
-  GenContext gen_;
 };
 
 TEST_F(ControlTest, IfRoutesTheConditionToOneOfTwoBranches) {

@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "generate/generator_fixture.h"
 #include "engine/equations.h"
 #include "generate/arithmetic.h"
 #include "generate/logic.h"
@@ -14,12 +15,9 @@
 namespace veldor {
 namespace {
 
-class OperatorsTest : public ::testing::Test {
+class OperatorsTest : public GeneratorTest {
  protected:
-  OperatorsTest() : gen_(net_, symbols_, scopes_) {
-    gen_.Start(0);
-    InsertRootBlock(gen_);
-    InsertRootReset(gen_);
+  OperatorsTest() {
     for (const char* operand : {"L", "G"}) {
       gen_.Make(In(operand), 0);
       gen_.Make(Out(operand), 0);
@@ -40,10 +38,6 @@ class OperatorsTest : public ::testing::Test {
   }
 
   const Site site_{"Mn0", BlockKind::kRoot, "Mn0", "Mn0In"};
-  Net net_;
-  SymbolTable symbols_;
-  NameTree scopes_;
-  GenContext gen_;
 };
 
 // MAX: the operator's own neurons, then the frame; P dWt has one reset

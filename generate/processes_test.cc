@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "generate/generator_fixture.h"
 #include "engine/equations.h"
 #include "generate/program.h"
 #include "generate/roles.h"
@@ -11,28 +12,7 @@ namespace {
 
 // Generators called as the translator calls them, on a net that holds the
 // root block; the listing shows what each made.
-class ProcessesTest : public ::testing::Test {
- protected:
-  ProcessesTest() : gen_(net_, symbols_, scopes_) {
-    gen_.Start(0);
-    root_ = InsertRootBlock(gen_);
-    InsertRootReset(gen_);
-  }
-
-  Site RootSite() const { return Site{"Mn0", BlockKind::kRoot, "Mn0", root_.activator}; }
-
-  std::vector<std::string> Equations(const std::vector<std::string>& names) const {
-    std::vector<std::string> lines;
-    for (const std::string& n : names) lines.push_back(EquationOf(net_, n, {}));
-    return lines;
-  }
-
-  Net net_;
-  SymbolTable symbols_;
-  NameTree scopes_;
-  GenContext gen_;
-  Placed root_;
-};
+class ProcessesTest : public GeneratorTest {};
 
 TEST_F(ProcessesTest, RolesAreCutLikeEveryName) {
   EXPECT_EQ(In("SEQ1"), "SEQ1In");
