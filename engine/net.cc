@@ -399,11 +399,13 @@ void Net::NetStep() {
     if (flat_->StepActive(values_, changed_, set_outside_, budget)) {
       set_outside_.clear();
       last_step_active_ = true;
+      last_step_work_ = {flat_->active_targets(), flat_->active_terms()};
       return;
     }
   }
   flat_->Step(values_, step_threading_);
   set_outside_.clear();
+  last_step_work_ = {flat_->target_count(), flat_->total_work() - flat_->target_count()};
   if (stepper_ == StepperKind::kDense) {
     activity_known_ = false;
     return;

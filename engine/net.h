@@ -12,6 +12,7 @@
 #ifndef VELDOR_ENGINE_NET_H_
 #define VELDOR_ENGINE_NET_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -162,6 +163,12 @@ class Net {
   void set_stepper(StepperKind kind) { stepper_ = kind; }
   // How the last NetStep went: true for an active step.
   bool last_step_was_active() const { return last_step_active_; }
+  // What the last NetStep recomputed: neurons and the terms they summed.
+  struct StepWork {
+    std::size_t neurons = 0;
+    std::size_t terms = 0;
+  };
+  StepWork last_step_work() const { return last_step_work_; }
   // True when the next NetStep is known to change nothing: the last one
   // changed no value and nothing was set since. Never with the dense
   // stepper, which keeps no account of changes.
@@ -253,6 +260,7 @@ class Net {
   std::vector<std::uint32_t> set_outside_;
   bool activity_known_ = false;
   bool last_step_active_ = false;
+  StepWork last_step_work_;
 };
 
 }  // namespace veldor

@@ -450,6 +450,7 @@ bool FlatNet::StepActive(std::vector<extended>& values, std::vector<std::uint32_
     }
     if (work > max_terms) return false;
   }
+  active_terms_ = work - affected_.size();
   // Every new value from the old ones first, then all written at once.
   affected_values_.resize(affected_.size());
   for (std::size_t i = 0; i < affected_.size(); ++i) {

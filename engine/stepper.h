@@ -62,6 +62,10 @@ class FlatNet {
 
   // The terms plus targets of one dense step.
   std::size_t total_work() const { return block_work_.back(); }
+  std::size_t target_count() const { return slots_.size() + general_.size(); }
+  // The targets and terms the last StepActive recomputed.
+  std::size_t active_targets() const { return affected_.size(); }
+  std::size_t active_terms() const { return active_terms_; }
 
   // Steps the targets of blocks [first, last): the share of one thread.
   void StepBlocks(const extended* in, extended* out, std::size_t first,
@@ -136,6 +140,7 @@ class FlatNet {
   std::uint32_t epoch_ = 0;
   std::vector<std::uint32_t> affected_;
   std::vector<extended> affected_values_;
+  std::size_t active_terms_ = 0;
 };
 
 // The step written as the plain two-phase walk over the Net's lists. Slow;

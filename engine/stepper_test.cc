@@ -193,7 +193,9 @@ TEST(StepperTest, ActiveStepMatchesReferenceBitForBit) {
       ExpectSameSteps(active, plain, 1, round);
       active_steps += active.last_step_was_active();
     }
-    if (round % 2) EXPECT_GT(active_steps, 0) << round;
+    if (round % 2) {
+      EXPECT_GT(active_steps, 0) << round;
+    }
   }
 }
 
@@ -215,6 +217,13 @@ TEST(StepperTest, AQuietNetIsSteppedActively) {
     active.NetStep();
     dense.NetStep();
     active_steps += active.last_step_was_active();
+    // The pulse's two neighbours, against the whole chain.
+    const Net::StepWork work = active.last_step_work();
+    if (step > 0) {
+      EXPECT_TRUE(work.neurons == 2 && work.terms == 2) << step;
+    }
+    EXPECT_EQ(dense.last_step_work().neurons, 2000u);
+    EXPECT_EQ(dense.last_step_work().terms, 1999u);
     for (int i = 1; i <= active.neuron_count(); i += 97) {
       ASSERT_EQ(active.NeuronAt(i).value, dense.NeuronAt(i).value) << step;
     }
