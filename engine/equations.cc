@@ -4,33 +4,36 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/net_view.h"
 #include "engine/number_text.h"
 
 namespace veldor {
 
-// Reads the Net's internals to group synapses by target name once.
+// Reads the net by slot to group synapses by target name once.
 class EquationWriter {
  public:
+  using Id = NetView::Id;
+  using Synapse = NetView::Synapse;
+
   EquationWriter(const Net& net, const NumberFormat& format)
       : net_(net), format_(format) {}
 
   struct Term {
-    Net::Id source;
-    const Net::Synapse* synapse;
+    Id source;
+    const Synapse* synapse;
   };
 
   // The line of |id| with the terms [first, last) into |out|, whose buffer
   // is reused from line to line.
-  void WriteLine(Net::Id id, const Term* first, const Term* last, std::string* out) const {
-    const Net::Slot& n = net_.slots_[id];
+  void WriteLine(Id id, const Term* first, const Term* last, std::string* out) const {
     std::string& text = *out;
-    text.assign(net_.NameOf(id));
+    text.assign(net_.name(id));
     text += "(i+1) = ";
-    text += FunctionWord(n.function);
+    text += FunctionWord(net_.function(id));
     text += "( ";
     for (const Term* t = first; t != last; ++t) AppendTerm(*t, &text);
-    if (n.bias != 0) {
-      AppendMagnitude(n.bias, &text);
+    if (const extended bias = net_.bias(id); bias != 0) {
+      AppendMagnitude(bias, &text);
       text += ' ';
     }
     text += ')';
@@ -43,8 +46,8 @@ class EquationWriter {
     BuildGroups();
     magnitudes_.assign(kMagnitudeSlots, Magnitude{});
     std::string text;
-    for (Net::Id id : net_.Order()) {
-      const std::uint32_t name_id = net_.slots_[id].name_id;
+    for (Id id : net_.order()) {
+      const std::uint32_t name_id = net_.name_id(id);
       WriteLine(id, terms_.data() + group_start_[name_id],
                 terms_.data() + group_start_[name_id + 1], &text);
       line(text);
@@ -55,21 +58,21 @@ class EquationWriter {
   // One neuron's line without the grouping: only the feeders of neurons of
   // that name are looked at.
   std::string Single(std::string_view name) {
-    const Net::Id id = net_.Find(name);
-    if (id == Net::kNone) return "N/A";
-    const std::uint32_t name_id = net_.slots_[id].name_id;
-    std::vector<Net::Id> sources;
-    for (Net::Id target : net_.names_[name_id].ids) {
-      const auto& f = net_.slots_[target].feeders;
+    const Id id = net_.Find(name);
+    if (id == NetView::kNone) return "N/A";
+    const std::uint32_t name_id = net_.name_id(id);
+    std::vector<Id> sources;
+    for (Id target : net_.slots_named(name_id)) {
+      const auto& f = net_.feeders(target);
       sources.insert(sources.end(), f.begin(), f.end());
     }
     std::sort(sources.begin(), sources.end());
     sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
     std::vector<Term> terms;
-    for (Net::Id source : sources) {
-      if (!net_.slots_[source].alive) continue;
-      CollectTerms(source, [&](const Net::Synapse& s) {
-        if (net_.slots_[s.target].name_id == name_id) terms.push_back({source, &s});
+    for (Id source : sources) {
+      if (!net_.alive(source)) continue;
+      CollectTerms(source, [&](const Synapse& s) {
+        if (net_.name_id(s.target) == name_id) terms.push_back({source, &s});
       });
     }
     std::string text;
@@ -79,35 +82,35 @@ class EquationWriter {
 
  private:
   template <typename F>
-  void CollectTerms(Net::Id source, F&& f) const {
-    const auto& out = net_.slots_[source].out;
+  void CollectTerms(Id source, F&& f) const {
+    const auto& out = net_.out(source);
     for (auto it = out.rbegin(); it != out.rend(); ++it) f(*it);
   }
 
   void BuildGroups() {
-    const std::size_t names = net_.names_.size();
+    const std::size_t names = net_.name_count();
     group_start_.assign(names + 1, 0);
-    for (Net::Id source : net_.Order()) {
-      for (const Net::Synapse& s : net_.slots_[source].out) {
-        ++group_start_[net_.slots_[s.target].name_id + 1];
+    for (Id source : net_.order()) {
+      for (const Synapse& s : net_.out(source)) {
+        ++group_start_[net_.name_id(s.target) + 1];
       }
     }
     for (std::size_t i = 0; i < names; ++i) group_start_[i + 1] += group_start_[i];
     terms_.resize(group_start_[names]);
     std::vector<std::size_t> fill(group_start_.begin(), group_start_.end() - 1);
-    for (Net::Id source : net_.Order()) {
-      CollectTerms(source, [&](const Net::Synapse& s) {
-        terms_[fill[net_.slots_[s.target].name_id]++] = {source, &s};
+    for (Id source : net_.order()) {
+      CollectTerms(source, [&](const Synapse& s) {
+        terms_[fill[net_.name_id(s.target)]++] = {source, &s};
       });
     }
   }
 
   void AppendTerm(const Term& t, std::string* text) const {
-    const Net::Synapse& s = *t.synapse;
-    const std::string_view source = net_.NameOf(t.source);
+    const Synapse& s = *t.synapse;
+    const std::string_view source = net_.name(t.source);
     if (s.kind == SynapseKind::kProduct) {
       text->append("+ beta( ").append(source).append("(i), ");
-      text->append(net_.NameOf(s.second)).append("(i) ) ");
+      text->append(net_.name(s.second)).append("(i) ) ");
       return;
     }
     AppendMagnitude(s.weight, text);
@@ -166,7 +169,7 @@ class EquationWriter {
     std::string text;
   };
 
-  const Net& net_;
+  NetView net_;
   NumberFormat format_;
   mutable std::vector<Magnitude> magnitudes_;  // empty: format every term
   std::vector<std::size_t> group_start_;       // terms of name id k: [k], [k+1]

@@ -6,7 +6,10 @@
 #include <new>
 #include <cstring>
 #include <queue>
+#include <utility>
 
+#include "engine/net_view.h"
+#include "engine/step_pool.h"
 #include "engine/stepper.h"
 
 namespace veldor {
@@ -386,9 +389,16 @@ void Net::ResetValues() {
 // neurons at a time, far below this share.
 constexpr std::size_t kActiveShareDivisor = 64;
 
+void Net::SetAllValues(std::vector<extended> values) {
+  values.resize(slots_.size(), 0.0L);
+  values_ = std::move(values);
+  activity_known_ = false;
+}
+
 void Net::NetStep() {
-  if (!flat_ || !flat_->IsCurrent(*this)) {
-    flat_ = std::make_unique<FlatNet>(*this);
+  const NetView view(*this);
+  if (!flat_ || !flat_->IsCurrent(view)) {
+    flat_ = std::make_unique<FlatNet>(view);
     activity_known_ = false;
   }
   last_step_active_ = false;
@@ -403,7 +413,9 @@ void Net::NetStep() {
       return;
     }
   }
-  flat_->Step(values_, step_threading_);
+  const int parts = flat_->PartsFor(step_threading_);
+  if (parts > 1 && !pool_) pool_ = std::make_unique<StepPool>();
+  flat_->Step(values_, parts, pool_.get());
   set_outside_.clear();
   last_step_work_ = {flat_->target_count(), flat_->total_work() - flat_->target_count()};
   if (stepper_ == StepperKind::kDense) {

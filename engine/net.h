@@ -25,38 +25,18 @@
 #include "engine/extended.h"
 #include "engine/name_index.h"
 #include "engine/neuron_name.h"
+#include "engine/stepper.h"
 
 namespace veldor {
 
-class FlatNet;
-class Net;
+class NetView;
+class StepPool;
 class UnusedSweep;
-void ReferenceStep(Net& net);
 
 // Returned by GetValue and GetBias for a name no neuron has.
 inline constexpr extended kMissingValue = -255.0L;
 
 enum class SynapseKind : std::uint8_t { kPlain, kProduct };
-
-// When a step uses more than one thread. Threads never change results:
-// every neuron is summed by one thread in the defined order.
-// How NetStep computes an iteration. kDense recomputes every neuron;
-// kActive recomputes only the neurons whose inputs can have changed (the
-// same values, bit for bit); kAuto takes the active step while the active
-// part is small and the dense one otherwise.
-enum class StepperKind { kDense, kActive, kAuto };
-
-struct StepThreading {
-  // Threads per step, the calling one included; 1 steps on the caller only.
-  int threads;
-  // Nets with fewer terms plus neurons than this step on the caller only:
-  // below it waking the pool costs more than it saves. 0 always uses the
-  // pool (for tests).
-  std::size_t min_work;
-};
-
-// The machine's hardware threads, at most 8, from 65536 terms plus neurons.
-StepThreading DefaultStepThreading();
 
 // A synapse as callers read it (OutgoingSynapses).
 struct SynapseView {
@@ -155,6 +135,9 @@ class Net {
   void SetValue(std::string_view name, extended value);
   // Sets every value to 0; biases, functions and synapses stay.
   void ResetValues();
+  // Sets every value at once, indexed by slot as NetView numbers them
+  // (|values| has one per slot): for steps computed outside the Net.
+  void SetAllValues(std::vector<extended> values);
   // One synchronous iteration of the whole net (see engine/stepper.h for the
   // exact order of accumulation and the rounding).
   void NetStep();
@@ -186,10 +169,8 @@ class Net {
   int OriginLineOf(std::string_view name) const;
 
  private:
-  friend class FlatNet;
-  friend class EquationWriter;
+  friend class NetView;
   friend class UnusedSweep;
-  friend void ReferenceStep(Net& net);
 
   using Id = std::uint32_t;
   static constexpr Id kNone = 0xFFFFFFFFu;
@@ -252,6 +233,7 @@ class Net {
 
   std::unique_ptr<FlatNet> flat_;  // the step's form, rebuilt on change
   StepThreading step_threading_;
+  std::unique_ptr<StepPool> pool_;  // started at the first threaded step
   StepperKind stepper_ = StepperKind::kAuto;
   // What the active step needs: the slots the last step changed, the ones
   // set from outside since, and whether both are known (not after a

@@ -1,14 +1,15 @@
 #include "engine/stepper.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 #include <sched.h>
+
+#include "engine/net_view.h"
+#include "engine/step_pool.h"
 
 namespace veldor {
 namespace {
@@ -28,12 +29,6 @@ constexpr std::size_t kPrefetchAhead = 32;
 // Term counts that get a loop of their own; most compiled neurons have 1-3.
 constexpr std::uint32_t kMaxUnrolled = 4;
 
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
-
 // sigma then RoundTo13. Most neurons sit at 0 or 1, so those two leave
 // early; the rest lie in (0, 1), where the rounding needs no range check.
 inline extended SigmaRounded(extended x) {
@@ -45,87 +40,6 @@ inline extended SigmaRounded(extended x) {
 }
 
 inline void Prefetch(const extended* p) { __builtin_prefetch(p, 0, 3); }
-
-// A fixed set of workers that wait for steps. Each step is cut into parts;
-// the caller runs part 0 and waits until the workers have run the others.
-class StepPool {
- public:
-  static StepPool& Instance() {
-    static StepPool pool;
-    return pool;
-  }
-
-  ~StepPool() {
-    stop_.store(true);
-    generation_.fetch_add(1);
-    generation_.notify_all();
-    for (std::thread& t : workers_) t.join();
-  }
-
-  // Runs job(p) for every p in [0, parts), part 0 on the calling thread.
-  // Every worker answers every step, also those without a part, so that
-  // none can still be reading one step's job when the next is posted.
-  void Run(int parts, const std::function<void(int)>& job) {
-    std::lock_guard<std::mutex> lock(run_mutex_);
-    while (static_cast<int>(workers_.size()) < parts - 1) {
-      const int index = static_cast<int>(workers_.size()) + 1;
-      const std::uint32_t now = generation_.load();
-      workers_.emplace_back([this, index, now] { Work(index, now); });
-    }
-    job_ = &job;
-    parts_ = parts;
-    remaining_.store(static_cast<int>(workers_.size()));
-    generation_.fetch_add(1);
-    generation_.notify_all();
-    job(0);
-    for (int spins = 0; remaining_.load() != 0; ++spins) {
-      if (spins < kSpins) {
-        CpuRelax();
-        continue;
-      }
-      const int left = remaining_.load();
-      if (left != 0) remaining_.wait(left);
-    }
-  }
-
- private:
-  // Steps come in quick succession while a program runs: spin a little
-  // before sleeping.
-  static constexpr int kSpins = 20000;
-
-  StepPool() = default;
-
-  // Answers the steps posted after generation |seen|.
-  void Work(int index, std::uint32_t seen) {
-    for (;;) {
-      std::uint32_t now = generation_.load();
-      for (int spins = 0; now == seen && spins < kSpins; ++spins) {
-        CpuRelax();
-        now = generation_.load();
-      }
-      if (now == seen) {
-        generation_.wait(seen);
-        continue;
-      }
-      seen = now;
-      if (stop_.load()) return;
-      if (index < parts_) (*job_)(index);
-      if (remaining_.fetch_sub(1) == 1) remaining_.notify_one();
-    }
-  }
-
-  std::mutex run_mutex_;  // one parallel step at a time
-  std::vector<std::thread> workers_;
-  const std::function<void(int)>* job_ = nullptr;
-  int parts_ = 0;
-  std::atomic<std::uint32_t> generation_{0};
-  std::atomic<int> remaining_{0};
-  std::atomic<bool> stop_{false};
-};
-
-}  // namespace
-
-namespace {
 
 // The cores this process may run on: a process pinned to one core must not
 // spread its step over threads that all share it.
@@ -146,36 +60,49 @@ StepThreading DefaultStepThreading() {
 }
 
 
-FlatNet::FlatNet(const Net& net)
-    : version_(net.topology_version_), slot_count_(net.slots_.size()) {
+FlatNet::FlatNet(const NetView& net)
+    : version_(net.topology_version()), slot_count_(net.slot_count()) {
   Lay(net);
   next_.assign(slot_count_, 0.0L);
+}
+
+bool FlatNet::IsCurrent(const NetView& net) const {
+  return version_ == net.topology_version();
 }
 
 // Lays out the terms of every target in accumulation order, block by block,
 // each block's fast targets grouped by term count and its general targets
 // after them.
-void FlatNet::Lay(const Net& net) {
-  const std::vector<Net::Id>& order = net.Order();
+void FlatNet::Lay(const NetView& net) {
+  const TargetCounts counts = CountTerms(net);
+  FillTerms(net, counts, PlaceTargets(net, counts));
+}
 
-  // Terms per target slot, and whether a target needs the general path.
-  std::vector<std::uint32_t> count(slot_count_, 0);
-  std::vector<bool> general(slot_count_, false);
-  for (Net::Id source : order) {
-    for (const Net::Synapse& s : net.slots_[source].out) {
-      ++count[s.target];
-      if (s.kind == SynapseKind::kProduct) general[s.target] = true;
+FlatNet::TargetCounts FlatNet::CountTerms(const NetView& net) const {
+  TargetCounts counts{std::vector<std::uint32_t>(slot_count_, 0),
+                      std::vector<bool>(slot_count_, false)};
+  for (NetView::Id source : net.order()) {
+    for (const NetView::Synapse& s : net.out(source)) {
+      ++counts.terms[s.target];
+      if (s.kind == SynapseKind::kProduct) counts.general[s.target] = true;
     }
   }
-  for (Net::Id id : order) {
-    if (net.slots_[id].function != ActivationFunction::kSigma) general[id] = true;
+  for (NetView::Id id : net.order()) {
+    if (net.function(id) != ActivationFunction::kSigma) counts.general[id] = true;
   }
+  return counts;
+}
 
+// Fixes the visit order and the runs, block by block, and returns the first
+// term of every target.
+std::vector<std::uint32_t> FlatNet::PlaceTargets(const NetView& net,
+                                                 const TargetCounts& counts) {
+  const std::vector<NetView::Id>& order = net.order();
+  const std::vector<std::uint32_t>& count = counts.terms;
+  const std::vector<bool>& general = counts.general;
   targets_.assign(slot_count_, TargetRef{});
-
-  // Visit order and the first term of every target.
   std::vector<std::uint32_t> first_term(slot_count_, 0);
-  std::vector<Net::Id> visit;
+  std::vector<NetView::Id> visit;
   visit.reserve(order.size());
   std::uint32_t fast_terms = 0, general_terms = 0;
   block_runs_.push_back(0);
@@ -184,14 +111,14 @@ void FlatNet::Lay(const Net& net) {
     const std::size_t block_end = std::min(b + kGroupBlock, order.size());
     const std::size_t block_start = visit.size();
     visit.insert(visit.end(), order.begin() + b, order.begin() + block_end);
-    std::stable_sort(visit.begin() + block_start, visit.end(), [&](Net::Id x, Net::Id y) -> bool {
-      if (general[x] != general[y]) return general[y];
-      return !general[x] && count[x] < count[y];
-    });
+    std::stable_sort(visit.begin() + block_start, visit.end(),
+                     [&](NetView::Id x, NetView::Id y) -> bool {
+                       if (general[x] != general[y]) return general[y];
+                       return !general[x] && count[x] < count[y];
+                     });
     std::size_t work = 0;
     for (std::size_t i = block_start; i < visit.size(); ++i) {
-      const Net::Id id = visit[i];
-      const Net::Slot& slot = net.slots_[id];
+      const NetView::Id id = visit[i];
       work += count[id] + 1;
       if (general[id]) {
         const auto at = static_cast<std::uint32_t>(general_.size());
@@ -199,7 +126,7 @@ void FlatNet::Lay(const Net& net) {
           runs_.push_back(Run{at, at, general_terms, 0, true});
         }
         ++runs_.back().end;
-        general_.push_back(General{id, general_terms, count[id], slot.function, slot.bias});
+        general_.push_back(General{id, general_terms, count[id], net.function(id), net.bias(id)});
         targets_[id] = TargetRef{at, general_terms, count[id], true};
         first_term[id] = general_terms;
         general_terms += count[id];
@@ -211,7 +138,7 @@ void FlatNet::Lay(const Net& net) {
         }
         ++runs_.back().end;
         slots_.push_back(id);
-        biases_.push_back(slot.bias);
+        biases_.push_back(net.bias(id));
         targets_[id] = TargetRef{at, fast_terms, count[id], false};
         first_term[id] = fast_terms;
         fast_terms += count[id];
@@ -220,18 +147,22 @@ void FlatNet::Lay(const Net& net) {
     block_runs_.push_back(static_cast<std::uint32_t>(runs_.size()));
     block_work_.push_back(block_work_.back() + work);
   }
-
-  // Within a target, terms follow source list order, then newest first.
   sources_.assign(fast_terms + kPrefetchAhead, 0);
   weights_.resize(fast_terms);
   general_sources_.resize(general_terms);
   general_seconds_.resize(general_terms);
   general_weights_.resize(general_terms);
-  for (Net::Id source : order) {
-    const std::vector<Net::Synapse>& out = net.slots_[source].out;
+  return first_term;
+}
+
+// Within a target, terms follow source list order, then newest first.
+void FlatNet::FillTerms(const NetView& net, const TargetCounts& counts,
+                        std::vector<std::uint32_t> first_term) {
+  for (NetView::Id source : net.order()) {
+    const std::vector<NetView::Synapse>& out = net.out(source);
     for (auto it = out.rbegin(); it != out.rend(); ++it) {
       const std::uint32_t at = first_term[it->target]++;
-      if (general[it->target]) {
+      if (counts.general[it->target]) {
         general_sources_[at] = source;
         general_weights_[at] = it->weight;
         general_seconds_[at] = it->kind == SynapseKind::kProduct ? it->second : kPlainTerm;
@@ -315,15 +246,21 @@ void FlatNet::StepBlocks(const extended* in, extended* out, std::size_t first,
   }
 }
 
-void FlatNet::Step(std::vector<extended>& values, const StepThreading& threading) {
+int FlatNet::PartsFor(const StepThreading& threading) const {
+  const std::size_t blocks = block_runs_.size() - 1;
+  if (block_work_.back() < threading.min_work) return 1;
+  return static_cast<int>(
+      std::clamp<std::size_t>(static_cast<std::size_t>(std::max(1, threading.threads)), 1,
+                              std::max<std::size_t>(blocks, 1)));
+}
+
+void FlatNet::Step(std::vector<extended>& values, int parts, StepPool* pool) {
   if (next_.size() != values.size()) next_.assign(values.size(), 0.0L);
   const extended* in = values.data();
   extended* out = next_.data();
   const std::size_t blocks = block_runs_.size() - 1;
   const std::size_t work = block_work_.back();
-  const int parts =
-      static_cast<int>(std::min<std::size_t>(threading.threads, blocks));
-  if (parts <= 1 || work < threading.min_work) {
+  if (parts <= 1 || pool == nullptr) {
     StepBlocks(in, out, 0, blocks);
   } else {
     // Part p takes the blocks whose work starts in its share of the total.
@@ -333,7 +270,7 @@ void FlatNet::Step(std::vector<extended>& values, const StepThreading& threading
           std::lower_bound(block_work_.begin(), block_work_.end() - 1, share) -
           block_work_.begin());
     };
-    StepPool::Instance().Run(parts, [&](int p) {
+    pool->Run(parts, [&](int p) {
       StepBlocks(in, out, p == 0 ? 0 : cut(p), p + 1 == parts ? blocks : cut(p + 1));
     });
   }
@@ -465,23 +402,27 @@ bool FlatNet::StepActive(std::vector<extended>& values, std::vector<std::uint32_
   return true;
 }
 
-void ReferenceStep(Net& net) {
-  std::vector<extended> input(net.slots_.size(), 0.0L);
-  for (Net::Id source : net.Order()) {
-    const std::vector<Net::Synapse>& out = net.slots_[source].out;
+std::vector<extended> ReferenceValues(const NetView& net) {
+  std::vector<extended> input(net.slot_count(), 0.0L);
+  for (NetView::Id source : net.order()) {
+    const std::vector<NetView::Synapse>& out = net.out(source);
     for (auto it = out.rbegin(); it != out.rend(); ++it) {
-      const extended v = net.values_[source];
+      const extended v = net.value(source);
       if (it->kind == SynapseKind::kPlain) {
         input[it->target] = (it->weight * v) + input[it->target];
       } else {
-        input[it->target] = ProductCode(net.values_[it->second], v) + input[it->target];
+        input[it->target] = ProductCode(net.value(it->second), v) + input[it->target];
       }
     }
   }
-  for (Net::Id id : net.Order()) {
-    const Net::Slot& slot = net.slots_[id];
-    net.values_[id] = RoundTo13(Activate(slot.function, input[id] + slot.bias));
+  std::vector<extended> next(net.slot_count(), 0.0L);
+  for (NetView::Id id = 0; id < net.slot_count(); ++id) next[id] = net.value(id);
+  for (NetView::Id id : net.order()) {
+    next[id] = RoundTo13(Activate(net.function(id), input[id] + net.bias(id)));
   }
+  return next;
 }
+
+void ReferenceStep(Net& net) { net.SetAllValues(ReferenceValues(NetView(net))); }
 
 }  // namespace veldor

@@ -8,13 +8,13 @@
 // RoundTo13(function(input + bias)). No value changes before all inputs are
 // summed.
 //
-// FlatNet holds that order as per-target term arrays over slot indexes, so a
-// step reads no names and follows no lists; it is rebuilt whenever the
+// FlatNet holds that order as per-target term arrays over slot indexes
+// (read through NetView), so a step reads no names and follows no lists; it is rebuilt whenever the
 // topology, a bias or a function changes. Its results are bit-identical to
 // ReferenceStep, the plain two-phase walk, which tests compare it with.
 //
-// Large nets are stepped by several threads of one persistent pool, each
-// owning a range of targets; since every target is summed by one thread in
+// Large nets are stepped by several threads of the Net's own pool
+// (engine/step_pool.h), each owning a range of targets; since every target is summed by one thread in
 // the order above, the results do not depend on the number of threads.
 //
 // The active step gives the same values by recomputing only the targets
@@ -31,21 +31,48 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/net.h"
+#include "engine/activation.h"
+#include "engine/extended.h"
 
 namespace veldor {
 
-// The threading setting, StepThreading, is declared with the Net.
+class Net;
+class NetView;
+class StepPool;
+
+// How NetStep computes an iteration. kDense recomputes every neuron;
+// kActive recomputes only the neurons whose inputs can have changed (the
+// same values, bit for bit); kAuto takes the active step while the active
+// part is small and the dense one otherwise.
+enum class StepperKind { kDense, kActive, kAuto };
+
+// When a dense step uses more than one thread. Threads never change
+// results: every neuron is summed by one thread in the defined order.
+struct StepThreading {
+  // Threads per step, the calling one included; 1 steps on the caller only.
+  int threads;
+  // Nets with fewer terms plus neurons than this step on the caller only:
+  // below it waking the pool costs more than it saves. 0 always uses the
+  // pool (for tests).
+  std::size_t min_work;
+};
+
+// The cores this process may run on (its CPU affinity), at most 8, from
+// 65536 terms plus neurons.
+StepThreading DefaultStepThreading();
 
 class FlatNet {
  public:
-  explicit FlatNet(const Net& net);
+  explicit FlatNet(const NetView& net);
 
-  // True when |net| has not changed shape since this form was built.
-  bool IsCurrent(const Net& net) const { return version_ == net.topology_version_; }
+  // True when the net has not changed shape since this form was built.
+  bool IsCurrent(const NetView& net) const;
 
-  // Replaces |values| (indexed by slot) with the values after one step.
-  void Step(std::vector<extended>& values, const StepThreading& threading);
+  // How many threads a dense step with |threading| uses.
+  int PartsFor(const StepThreading& threading) const;
+  // Replaces |values| (indexed by slot) with the values after one step, cut
+  // into |parts| shares run on |pool| (which may be null for one part).
+  void Step(std::vector<extended>& values, int parts, StepPool* pool);
 
   // One active step: |changed| holds the slots whose value differs from the
   // one the last step saw (changed by it, or set since); on return it holds
@@ -102,7 +129,17 @@ class FlatNet {
   };
   static constexpr std::uint32_t kNoTarget = 0xFFFFFFFFu;
 
-  void Lay(const Net& net);
+  // Lay's three passes: what every target needs, where its terms go, and
+  // the terms themselves.
+  struct TargetCounts {
+    std::vector<std::uint32_t> terms;  // by slot
+    std::vector<bool> general;         // by slot
+  };
+  void Lay(const NetView& net);
+  TargetCounts CountTerms(const NetView& net) const;
+  std::vector<std::uint32_t> PlaceTargets(const NetView& net, const TargetCounts& counts);
+  void FillTerms(const NetView& net, const TargetCounts& counts,
+                 std::vector<std::uint32_t> first_term);
   void BuildFanout();
   extended TargetValue(std::uint32_t slot, const extended* in) const;
   void SplitWork();
@@ -143,8 +180,11 @@ class FlatNet {
   std::size_t active_terms_ = 0;
 };
 
-// The step written as the plain two-phase walk over the Net's lists. Slow;
-// kept as the yardstick that FlatNet must match bit for bit.
+// The step written as the plain two-phase walk over the Net's lists: the
+// values after one step, by slot. Slow; kept as the yardstick that FlatNet
+// must match bit for bit.
+std::vector<extended> ReferenceValues(const NetView& net);
+// Steps |net| with ReferenceValues.
 void ReferenceStep(Net& net);
 
 }  // namespace veldor

@@ -4,8 +4,11 @@
 
 #include <limits>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "engine/codes.h"
+#include "engine/net.h"
 
 namespace veldor {
 namespace {
@@ -161,6 +164,31 @@ TEST(StepperTest, ThreadedStepMatchesReferenceBitForBit) {
     BuildRandom(rng, &fast, &plain, 3000);
     ExpectSameSteps(fast, plain, 6, round);
   }
+}
+
+// Each Net steps on a pool of its own, so nets stepped on different
+// threads at once share nothing and still match the reference.
+TEST(StepperTest, NetsSteppedOnSeveralThreadsAtOnceStayExact) {
+  std::vector<std::thread> runs;
+  std::vector<int> failures(3, 0);
+  for (int r = 0; r < 3; ++r) {
+    runs.emplace_back([r, &failures] {
+      std::mt19937_64 rng(500 + r);
+      Net fast, plain;
+      fast.set_step_threading({2, 0});
+      BuildRandom(rng, &fast, &plain, 3000);
+      for (int step = 0; step < 20; ++step) {
+        fast.NetStep();
+        ReferenceStep(plain);
+        for (int i = 1; i <= fast.neuron_count(); ++i) {
+          const extended x = fast.NeuronAt(i).value, y = plain.NeuronAt(i).value;
+          if (!(x == y || (x != x && y != y))) ++failures[r];
+        }
+      }
+    });
+  }
+  for (std::thread& t : runs) t.join();
+  EXPECT_EQ(failures, std::vector<int>(3, 0));
 }
 
 // The active step against the reference, with the outside changes a run
