@@ -4,6 +4,7 @@
 //
 //   NetStep            one step over the flat form (ns_per_synapse)
 //   YardstickStep      the same step as a plain hand-written CSR loop
+//   TunedLoopStep      the same step as the best hand-written loop we know
 //   NetStepAfterChange the first step after a change: flat form plus step
 //   ListEquations      the whole equation listing
 //   RemoveUnused       RemoveUnusedNeurons on a net of which a third is unused
@@ -30,19 +31,24 @@ struct Prepared {
   NetShape shape;
   Net net;
   CsrNet csr;
+  TunedCsr tuned;
   bool yardstick_agrees = false;
 };
 
 // Steps the net and the yardstick side by side; they must agree bit for bit.
 bool YardstickAgrees(Prepared& p) {
   std::vector<extended> in = p.shape.values, out(in.size());
+  std::vector<extended> tuned_in = in, tuned_out(in.size());
   for (int step = 0; step < 3; ++step) {
     p.net.NetStep();
     CsrStep(p.csr, in, out);
     in.swap(out);
+    TunedCsrStep(p.tuned, tuned_in, tuned_out);
+    tuned_in.swap(tuned_out);
     for (std::size_t i = 0; i < in.size(); ++i) {
       const extended v = p.net.NeuronAt(static_cast<int>(i + 1)).value;
       if (!(v == in[i] && std::signbit(v) == std::signbit(in[i]))) return false;
+      if (!(v == tuned_in[i] && std::signbit(v) == std::signbit(tuned_in[i]))) return false;
     }
   }
   SetStartValues(p.shape, &p.net);
@@ -61,6 +67,7 @@ Prepared& PreparedNet(int neurons) {
     p->net.set_stepper(StepperKind::kDense);
     SetStartValues(p->shape, &p->net);
     p->csr = MakeCsr(p->shape);
+    p->tuned = MakeTunedCsr(p->csr);
     p->yardstick_agrees = YardstickAgrees(*p);
   }
   return *p;
@@ -145,6 +152,24 @@ void YardstickStep(benchmark::State& state) {
   });
 }
 
+void TunedLoopStep(benchmark::State& state) {
+  Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
+  if (!p.yardstick_agrees) {
+    state.SkipWithError("the yardstick's values differ from NetStep's");
+    return;
+  }
+  std::vector<extended> in = p.shape.values, out(in.size());
+  for (int step = 0; step < kSettlingSteps; ++step) {
+    TunedCsrStep(p.tuned, in, out);
+    in.swap(out);
+  }
+  TimePerSynapse(state, p.csr.source.size(), [&] {
+    TunedCsrStep(p.tuned, in, out);
+    in.swap(out);
+    benchmark::DoNotOptimize(in.data());
+  });
+}
+
 void NetStepAfterChange(benchmark::State& state) {
   Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
   const std::string& first = p.shape.names[0];
@@ -204,6 +229,7 @@ BENCHMARK(NetStepThreaded)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(YardstickStep)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TunedLoopStep)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NetStepAfterChange)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListEquations)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(RemoveUnused)->Apply(Sizes)->Unit(benchmark::kMillisecond);

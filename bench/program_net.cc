@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "engine/activation.h"
@@ -240,6 +241,119 @@ void CsrStep(const CsrNet& net, const std::vector<extended>& in, std::vector<ext
     extended x = sum + net.bias[i];
     x = x < 0 ? 0.0L : (x > 1 ? 1.0L : x);  // sigma; inputs are never NaN here
     out[i] = static_cast<extended>(std::llrintl(x * 1e13L)) / 1e13L;
+  }
+}
+
+namespace {
+
+constexpr std::uint32_t kTunedBlock = 1024;
+constexpr std::uint32_t kTunedAhead = 32;
+
+// llrintl's own instruction, without the call to the library.
+inline long long RoundToInteger(extended x) {
+#if defined(__x86_64__) || defined(__i386__)
+  long long whole;
+  asm("fistpll %0" : "=m"(whole) : "t"(x) : "st");
+  return whole;
+#else
+  return std::llrintl(x);
+#endif
+}
+
+inline extended SigmaByInteger(extended x) {
+  const long long whole = RoundToInteger(x * 1e13L);
+  if (__builtin_expect(whole == std::numeric_limits<long long>::min(), 0)) {
+    // NaN, an infinity or a sum past 2^63 / 1e13: the exact general path.
+    if (x != x) return x;
+    return x < 0 ? 0.0L : 1.0L;
+  }
+  // Compiled nets sit mostly at 0 and 1, which need no division.
+  if (whole <= 0) return 0.0L;
+  if (whole >= 10000000000000LL) return 1.0L;
+  return static_cast<extended>(whole) / 1e13L;
+}
+
+template <int kCount>
+void TunedGroup(const TunedCsr& net, const TunedCsr::Group& g, const extended* v, extended* out) {
+  const std::uint32_t* src = net.source.data() + g.first_term;
+  const extended* w = net.weight.data() + g.first_term;
+  const std::uint32_t n = kCount < 0 ? g.term_count : static_cast<std::uint32_t>(kCount);
+  for (std::uint32_t t = g.begin; t < g.end; ++t) {
+    extended sum = 0;
+    for (std::uint32_t k = 0; k < n; ++k) {
+      __builtin_prefetch(v + src[k + kTunedAhead], 0, 3);
+      sum = w[k] * v[src[k]] + sum;
+    }
+    out[net.target[t]] = SigmaByInteger(sum + net.bias[t]);
+    src += n;
+    w += n;
+  }
+}
+
+}  // namespace
+
+TunedCsr MakeTunedCsr(const CsrNet& csr) {
+  TunedCsr net;
+  net.csr = &csr;
+  const auto n = static_cast<std::uint32_t>(csr.bias.size());
+  std::vector<std::uint32_t> visit;
+  for (std::uint32_t b = 0; b < n; b += kTunedBlock) {
+    visit.clear();
+    for (std::uint32_t i = b; i < std::min(n, b + kTunedBlock); ++i) {
+      bool product = false;
+      for (std::uint32_t k = csr.row[i]; k < csr.row[i + 1]; ++k) product |= csr.second[k] != kNoSecond;
+      if (product) {
+        net.product_targets.push_back(i);
+      } else {
+        visit.push_back(i);
+      }
+    }
+    std::stable_sort(visit.begin(), visit.end(), [&](std::uint32_t x, std::uint32_t y) {
+      return csr.row[x + 1] - csr.row[x] < csr.row[y + 1] - csr.row[y];
+    });
+    const auto block_start = static_cast<std::uint32_t>(net.target.size());
+    for (std::uint32_t i : visit) {
+      const std::uint32_t count = csr.row[i + 1] - csr.row[i];
+      const auto at = static_cast<std::uint32_t>(net.target.size());
+      if (net.groups.empty() || net.groups.back().term_count != count ||
+          net.groups.back().begin < block_start) {
+        net.groups.push_back({at, at, static_cast<std::uint32_t>(net.source.size()), count});
+      }
+      ++net.groups.back().end;
+      net.target.push_back(i);
+      net.bias.push_back(csr.bias[i]);
+      for (std::uint32_t k = csr.row[i]; k < csr.row[i + 1]; ++k) {
+        net.source.push_back(csr.source[k]);
+        net.weight.push_back(csr.weight[k]);
+      }
+    }
+  }
+  net.source.resize(net.source.size() + kTunedAhead, 0);
+  return net;
+}
+
+void TunedCsrStep(const TunedCsr& net, const std::vector<extended>& in,
+                  std::vector<extended>& out) {
+  const extended* v = in.data();
+  for (const TunedCsr::Group& g : net.groups) {
+    switch (g.term_count) {
+      case 0: TunedGroup<0>(net, g, v, out.data()); break;
+      case 1: TunedGroup<1>(net, g, v, out.data()); break;
+      case 2: TunedGroup<2>(net, g, v, out.data()); break;
+      case 3: TunedGroup<3>(net, g, v, out.data()); break;
+      case 4: TunedGroup<4>(net, g, v, out.data()); break;
+      default: TunedGroup<-1>(net, g, v, out.data()); break;
+    }
+  }
+  const CsrNet& csr = *net.csr;
+  for (std::uint32_t i : net.product_targets) {
+    extended sum = 0;
+    for (std::uint32_t k = csr.row[i]; k < csr.row[i + 1]; ++k) {
+      const extended term = csr.second[k] == kNoSecond ? csr.weight[k] * v[csr.source[k]]
+                                                       : ProductCode(v[csr.second[k]], v[csr.source[k]]);
+      sum = term + sum;
+    }
+    out[i] = SigmaByInteger(sum + csr.bias[i]);
   }
 }
 

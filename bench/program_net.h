@@ -78,6 +78,33 @@ CsrNet MakeCsr(const NetShape& shape);
 void CsrStep(const CsrNet& net, const std::vector<extended>& in,
              std::vector<extended>& out);
 
+// The best hand-written loop we know for the same step, as a yardstick
+// for the engine's own: targets in blocks of 1024 visited grouped by term
+// count, each group in a loop of its own, source values prefetched 32
+// terms ahead, and the rounding clamped as an integer (x87 fistp) with a
+// slow path only for NaN, infinities and overflow. Targets with a product
+// term take the plain loop.
+struct TunedCsr {
+  struct Group {
+    std::uint32_t begin;  // into target/bias
+    std::uint32_t end;
+    std::uint32_t first_term;
+    std::uint32_t term_count;
+  };
+  std::vector<Group> groups;
+  std::vector<std::uint32_t> target;
+  std::vector<extended> bias;
+  std::vector<std::uint32_t> source;  // padded for the prefetch
+  std::vector<extended> weight;
+  std::vector<std::uint32_t> product_targets;  // stepped as CsrStep does
+  const CsrNet* csr = nullptr;
+};
+
+TunedCsr MakeTunedCsr(const CsrNet& net);
+
+void TunedCsrStep(const TunedCsr& net, const std::vector<extended>& in,
+                  std::vector<extended>& out);
+
 }  // namespace veldor
 
 #endif  // VELDOR_BENCH_PROGRAM_NET_H_
