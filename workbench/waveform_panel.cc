@@ -6,8 +6,10 @@
 #include <optional>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -36,6 +38,8 @@ const QColor kText(230, 230, 230);
 
 constexpr int kLabelWidth = 170;
 constexpr int kRulerHeight = 20;
+// The least heights of the rows; a row is always tall enough for the two
+// lines of its label, the name and the value.
 constexpr int kDigitalRowHeight = 28;
 constexpr int kAnalogRowHeight = 56;
 constexpr double kFewestShown = 8;
@@ -142,17 +146,26 @@ void WaveformRecording::Record(const Net& net, int counter) {
 
 // --- the traces ----------------------------------------------------------------------
 
-// The drawing of the traces: a ruler of iteration counters on top, one row
-// per trace with its name and the value at the view's right end on the
-// left. The wheel zooms about the mouse; the panel's scroll bar moves.
+// The drawing of the traces: one row per trace, stacked, with its name and
+// the value at the view's right end on the left. The view is as tall as its
+// rows and scrolls inside the panel; a paint draws only the rows it
+// exposes, so many watched neurons cost no more to draw than those in
+// sight. The wheel zooms about the mouse over the traces and scrolls the
+// rows over the names; the panel's scroll bar moves over the iterations.
 class WaveformView : public QWidget {
  public:
   WaveformView(const WaveformRecording& recording, QWidget* parent)
       : QWidget(parent), recording_(recording) {
     setObjectName("WaveformView");
-    setMinimumHeight(kRulerHeight + kAnalogRowHeight);
-    setToolTip(tr("Wheel: zoom about the mouse; the scroll bar moves over the iterations"));
+    setMinimumHeight(kAnalogRowHeight);
+    setToolTip(tr("Wheel: zoom about the mouse, or over the names scroll the traces; "
+                  "the scroll bar moves over the iterations"));
   }
+
+  // A ruler kept up to date with the view's iterations.
+  void setRuler(QWidget* ruler) { ruler_ = ruler; }
+  // The scroll bar that moves the rows, which the wheel over the names turns.
+  void setRowsScrollBar(QScrollBar* bar) { rows_bar_ = bar; }
 
   double start() const { return follows_ ? std::max(0.0, total() - span()) : start_; }
   double span() const { return std::min(span_, std::max(total(), kFewestShown)); }
@@ -164,19 +177,54 @@ class WaveformView : public QWidget {
     span_ = std::clamp(span, kFewestShown, double(WaveformRecording::kCapacity));
     start_ = std::clamp(start, 0.0, std::max(0.0, total() - this->span()));
     follows_ = start_ + this->span() >= total();
-    update();
+    refresh();
   }
   void fit() {
     span_ = std::max(total(), kFewestShown);
     start_ = 0;
     follows_ = true;
-    update();
+    refresh();
   }
   // The recording was cleared: show its start again.
   void restart() { start_ = 0; follows_ = true; }
+  // Repaints the view and its ruler.
+  void refresh() {
+    update();
+    if (ruler_ != nullptr) ruler_->update();
+  }
+  // Lays the rows out again and makes the view as tall as they are. Their
+  // heights follow the traces' kinds, which a run and the decoded switch
+  // change; until then the rows keep the layout on screen.
+  void fitRows() {
+    tops_.assign(1, 0);
+    for (const WaveformRecording::Trace& trace : recording_.traces())
+      tops_.push_back(tops_.back() + rowHeight(trace));
+    setMinimumHeight(std::max(tops_.back(), kAnalogRowHeight));
+  }
+  std::size_t rowCount() const { return tops_.size() - 1; }
+  // The index of the row that holds |y|; rowCount() below the last.
+  std::size_t rowAt(int y) const {
+    const auto after = std::upper_bound(tops_.begin(), tops_.end(), y);
+    return after == tops_.begin() ? 0 : static_cast<std::size_t>(after - tops_.begin()) - 1;
+  }
+  // The |index|th row; empty from rowCount() on.
+  QRect rowRect(std::size_t index) const {
+    if (index >= rowCount()) return {};
+    return QRect(0, tops_[index], width(), tops_[index + 1] - tops_[index]);
+  }
+
+  // The ruler's marks in view: each one's x and the iteration counter there.
+  struct Mark {
+    int x;
+    int counter;
+  };
+  std::vector<Mark> marks() const;
 
  protected:
-  void paintEvent(QPaintEvent*) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent*) override {
+    if (ruler_ != nullptr) ruler_->update();
+  }
   void wheelEvent(QWheelEvent* event) override;
 
  private:
@@ -185,64 +233,100 @@ class WaveformView : public QWidget {
   bool digital(const WaveformRecording::Trace& trace) const {
     return trace.binary && !(decoded && CodingOf(trace.name) != Coding::kRaw);
   }
+  int rowHeight(const WaveformRecording::Trace& trace) const {
+    const int label = 2 * fontMetrics().height() + 2;
+    return std::max(label, digital(trace) ? kDigitalRowHeight : kAnalogRowHeight);
+  }
   double valueAt(const WaveformRecording::Trace& trace, std::size_t position) const {
     const double raw = recording_.ValueAt(trace, position);
     return decoded ? Decoded(raw, CodingOf(trace.name)) : raw;
   }
-  void paintRuler(QPainter& painter, double first, double count);
   void paintTrace(QPainter& painter, const WaveformRecording::Trace& trace, int top,
                   int height, double first, double count);
 
   const WaveformRecording& recording_;
+  QWidget* ruler_ = nullptr;
+  QScrollBar* rows_bar_ = nullptr;
+  std::vector<int> tops_ = {0};  // each row's top, then the bottom of the last
   double start_ = 0;
   double span_ = 1000;
   bool follows_ = true;
 };
 
-void WaveformView::paintEvent(QPaintEvent*) {
+std::vector<WaveformView::Mark> WaveformView::marks() const {
+  std::vector<Mark> marks;
+  if (recording_.size() == 0) return marks;
+  const double first = start(), count = span();
+  const double scale = plotWidth() / count;
+  const double step = RulerStep(scale, 90);
+  for (double mark = std::ceil(first / step) * step; mark < first + count; mark += step) {
+    const auto position = static_cast<std::size_t>(mark);
+    if (position >= recording_.size()) break;
+    marks.push_back({kLabelWidth + static_cast<int>((mark - first) * scale),
+                     recording_.CounterAt(position)});
+  }
+  return marks;
+}
+
+void WaveformView::paintEvent(QPaintEvent* event) {
+  const QRect exposed = event->rect();
   QPainter painter(this);
-  painter.fillRect(rect(), kGround);
-  painter.fillRect(0, 0, kLabelWidth, height(), kLabelGround);
-  const double first = start();
-  const double count = span();
-  paintRuler(painter, first, count);
+  painter.fillRect(exposed, kGround);
+  painter.fillRect(QRect(0, exposed.top(), kLabelWidth, exposed.height()), kLabelGround);
+  painter.setPen(kGrid);
+  for (const Mark& mark : marks())
+    painter.drawLine(mark.x, exposed.top(), mark.x, exposed.bottom());
   if (recording_.traces().empty()) {
     painter.setPen(kText);
-    painter.drawText(rect().adjusted(kLabelWidth + 8, kRulerHeight, 0, 0),
+    painter.drawText(rect().adjusted(kLabelWidth + 8, 2, 0, 0),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                      tr("No neuron watched: choose \"Watch in Waveform\" in the "
                         "neuron list's context menu."));
     return;
   }
-  int top = kRulerHeight;
-  for (const WaveformRecording::Trace& trace : recording_.traces()) {
-    const int row = digital(trace) ? kDigitalRowHeight : kAnalogRowHeight;
-    paintTrace(painter, trace, top, row, first, count);
-    top += row;
+  const double first = start();
+  const double count = span();
+  const std::vector<WaveformRecording::Trace>& traces = recording_.traces();
+  const std::size_t rows = std::min(rowCount(), traces.size());
+  for (std::size_t i = rowAt(exposed.top()); i < rows && tops_[i] <= exposed.bottom(); ++i) {
+    const QRect row = rowRect(i);
+    paintTrace(painter, traces[i], row.top(), row.height(), first, count);
     painter.setPen(kGrid);
-    painter.drawLine(0, top - 1, width(), top - 1);
+    painter.drawLine(0, row.bottom(), width(), row.bottom());
   }
 }
 
-void WaveformView::paintRuler(QPainter& painter, double first, double count) {
-  painter.setPen(kGrid);
-  painter.drawLine(0, kRulerHeight - 1, width(), kRulerHeight - 1);
-  if (recording_.size() == 0) return;
-  const double scale = plotWidth() / count;
-  const double step = RulerStep(scale, 90);
-  painter.setPen(kText);
-  painter.drawText(QRect(4, 0, kLabelWidth - 8, kRulerHeight), Qt::AlignVCenter,
-                   tr("Iteration"));
-  for (double mark = std::ceil(first / step) * step; mark < first + count; mark += step) {
-    const auto position = static_cast<std::size_t>(mark);
-    if (position >= recording_.size()) break;
-    const int x = kLabelWidth + static_cast<int>((mark - first) * scale);
-    painter.setPen(kGrid);
-    painter.drawLine(x, kRulerHeight - 5, x, height());
-    painter.setPen(kText);
-    painter.drawText(x + 3, kRulerHeight - 6, QString::number(recording_.CounterAt(position)));
+// The iteration counters over the traces. It stands above their scrolling
+// rows, so that it stays in sight, and takes its marks from the view.
+class WaveformRuler : public QWidget {
+ public:
+  WaveformRuler(const WaveformView& view, QWidget* parent) : QWidget(parent), view_(view) {
+    setObjectName("WaveformRuler");
+    setFixedHeight(kRulerHeight);
   }
-}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), kGround);
+    painter.fillRect(0, 0, kLabelWidth, height(), kLabelGround);
+    painter.setPen(kGrid);
+    painter.drawLine(0, height() - 1, width(), height() - 1);
+    const std::vector<WaveformView::Mark> marks = view_.marks();
+    if (marks.empty()) return;
+    painter.setPen(kText);
+    painter.drawText(QRect(4, 0, kLabelWidth - 8, height()), Qt::AlignVCenter, tr("Iteration"));
+    for (const WaveformView::Mark& mark : marks) {
+      painter.setPen(kGrid);
+      painter.drawLine(mark.x, height() - 5, mark.x, height());
+      painter.setPen(kText);
+      painter.drawText(mark.x + 3, height() - 6, QString::number(mark.counter));
+    }
+  }
+
+ private:
+  const WaveformView& view_;
+};
 
 // One point per pixel column at most: a column that covers many iterations
 // is drawn as a vertical line between their lowest and highest value, which
@@ -346,6 +430,10 @@ void WaveformView::paintTrace(QPainter& painter, const WaveformRecording::Trace&
 }
 
 void WaveformView::wheelEvent(QWheelEvent* event) {
+  if (event->position().x() < kLabelWidth) {
+    if (rows_bar_ != nullptr) QCoreApplication::sendEvent(rows_bar_, event);
+    return;
+  }
   const double steps = event->angleDelta().y() / 120.0;
   if (steps == 0 || recording_.size() == 0) return;
   const double at = std::clamp((event->position().x() - kLabelWidth) / plotWidth(), 0.0, 1.0);
@@ -361,15 +449,19 @@ WaveformPanel::WaveformPanel(Session& session, QWidget* parent)
     : QWidget(parent), session_(session) {
   setObjectName("WaveformPanel");
   view_ = new WaveformView(recording_, this);
+  auto* ruler = new WaveformRuler(*view_, this);
+  view_->setRuler(ruler);
   // Many traces scroll up and down rather than push the window's other
   // panels aside.
-  auto* rows = new QScrollArea;
-  rows->setObjectName("WaveformRows");
-  rows->setWidgetResizable(true);
-  rows->setFrameShape(QFrame::NoFrame);
-  rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  rows->setWidget(view_);
-  rows->setMinimumHeight(kRulerHeight + 2 * kDigitalRowHeight);
+  rows_ = new QScrollArea;
+  rows_->setObjectName("WaveformRows");
+  rows_->setWidgetResizable(true);
+  rows_->setFrameShape(QFrame::NoFrame);
+  rows_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows_->setWidget(view_);
+  rows_->setMinimumHeight(2 * kDigitalRowHeight);
+  rows_->verticalScrollBar()->setSingleStep(kDigitalRowHeight);
+  view_->setRowsScrollBar(rows_->verticalScrollBar());
   scroll_bar_ = new QScrollBar(Qt::Horizontal);
   scroll_bar_->setObjectName("WaveformScrollBar");
   decoded_box_ = new QCheckBox(tr("Decoded"));
@@ -385,10 +477,15 @@ WaveformPanel::WaveformPanel(Session& session, QWidget* parent)
   controls->addWidget(decoded_box_);
   controls->addWidget(fit_button);
   controls->addWidget(status_label_, 1);
+  // The ruler sits on the rows, without a gap between them.
+  auto* traces = new QVBoxLayout;
+  traces->setSpacing(0);
+  traces->addWidget(ruler);
+  traces->addWidget(rows_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addLayout(controls);
-  layout->addWidget(rows, 1);
+  layout->addLayout(traces, 1);
   layout->addWidget(scroll_bar_);
 
   connect(decoded_box_, &QCheckBox::toggled, this, &WaveformPanel::setDecoded);
@@ -417,7 +514,7 @@ bool WaveformPanel::decoded() const { return view_->decoded; }
 void WaveformPanel::setDecoded(bool on) {
   decoded_box_->setChecked(on);
   view_->decoded = on;
-  view_->update();
+  updatePlot();
 }
 
 double WaveformPanel::viewStart() const { return view_->start(); }
@@ -429,7 +526,26 @@ void WaveformPanel::record(int counter) { recording_.Record(session_.net(), coun
 void WaveformPanel::watch(const QString& name) {
   if (!recording_.Watch(name.toStdString(), session_.net())) return;
   updatePlot();
+  showTrace(name);
   emit watchedChanged();
+}
+
+QRect WaveformPanel::traceRect(const QString& name) const {
+  const std::vector<WaveformRecording::Trace>& traces = recording_.traces();
+  for (std::size_t i = 0; i < traces.size(); ++i)
+    if (traces[i].name == name.toStdString()) return view_->rowRect(i);
+  return {};
+}
+
+void WaveformPanel::showTrace(const QString& name) {
+  const QRect row = traceRect(name);
+  if (row.isEmpty()) return;
+  // The least scroll that shows the whole row, or its top when it is the
+  // taller.
+  QScrollBar* bar = rows_->verticalScrollBar();
+  const int room = rows_->viewport()->height();
+  if (row.bottom() >= bar->value() + room) bar->setValue(row.bottom() + 1 - room);
+  if (row.top() < bar->value()) bar->setValue(row.top());
 }
 
 void WaveformPanel::unwatch(const QString& name) {
@@ -446,13 +562,17 @@ void WaveformPanel::clearRecording() {
 void WaveformPanel::bindToNet() { recording_.Bind(session_.net()); }
 
 void WaveformPanel::updatePlot() {
-  int rows = 0;
-  for (const WaveformRecording::Trace& trace : recording_.traces())
-    rows += trace.binary ? kDigitalRowHeight : kAnalogRowHeight;
-  view_->setMinimumHeight(kRulerHeight + std::max(rows, kAnalogRowHeight));
+  // A row grows when its trace stops being digital; the row at the top of
+  // the rows in view stays there, so that the traces do not slide by.
+  QScrollBar* bar = rows_->verticalScrollBar();
+  const std::size_t top_row = view_->rowAt(bar->value());
+  const int into_row = bar->value() - view_->rowRect(top_row).top();
+  view_->fitRows();
+  const QRect row = view_->rowRect(top_row);
+  if (!row.isEmpty()) bar->setValue(row.top() + std::min(into_row, row.height() - 1));
   updateScrollBar();
   updateStatus();
-  view_->update();
+  view_->refresh();
 }
 
 void WaveformPanel::zoomToFit() {

@@ -1,6 +1,7 @@
-// WaveformPanel: the values of a few watched neurons over the iterations of
-// a run, drawn as traces one above the other. A neuron that has only ever
-// been 0 or 1 is drawn as a digital trace (a high and a low line with its
+// WaveformPanel: the values of watched neurons over the iterations of a
+// run, drawn as traces one above the other in rows that scroll when there
+// are more than the panel has room for. A neuron that has only ever been 0
+// or 1 is drawn as a digital trace (a high and a low line with its
 // transitions); any other as a line between the lowest and the highest
 // value in view. Integer and real variables (VARI..., VARR...) can be shown
 // decoded.
@@ -22,6 +23,7 @@
 
 class QCheckBox;
 class QLabel;
+class QScrollArea;
 class QScrollBar;
 
 namespace veldor {
@@ -103,13 +105,21 @@ class WaveformPanel : public QWidget {
   double viewSpan() const;
   bool followsRun() const;
 
+  // The row that draws the trace of |name|, in the coordinates of the
+  // traces' widget (the scroll area's "WaveformRows" widget); empty when
+  // |name| is not watched.
+  QRect traceRect(const QString& name) const;
+
   // Appends the iteration |counter| to the recording. Called by the session
   // after every iteration; touches no widget.
   void record(int counter);
 
  public slots:
+  // Watching a neuron brings its row into view.
   void watch(const QString& name);
   void unwatch(const QString& name);
+  // Scrolls the rows so that the trace of |name| is in view.
+  void showTrace(const QString& name);
   // Compile and Reset start the recording afresh.
   void clearRecording();
   // Before a run: the net may be another one since the last.
@@ -129,6 +139,7 @@ class WaveformPanel : public QWidget {
   Session& session_;
   WaveformRecording recording_;
   WaveformView* view_ = nullptr;
+  QScrollArea* rows_ = nullptr;
   QScrollBar* scroll_bar_ = nullptr;
   QCheckBox* decoded_box_ = nullptr;
   QLabel* status_label_ = nullptr;

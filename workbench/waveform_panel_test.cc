@@ -7,12 +7,14 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QMenu>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/codes.h"
@@ -198,6 +200,74 @@ class WaveformPanelTest : public QObject {
     QVERIFY(!waveform->decoded());
     decoded->click();
     QVERIFY(waveform->decoded());
+  }
+
+  // Sixty watched neurons, raw and decoded: every row has room for its name
+  // and its value, the rows stack below a ruler that stays put, each can be
+  // brought into view, by showTrace or by the wheel over the names, and the
+  // rows in view stay when others change height.
+  void ScrollsThroughManyTraces() {
+    MainWindow window(WindowStart::kDefaults);
+    window.resize(1000, 800);
+    window.show();
+    QVERIFY(window.LoadStartFile(Example("running_sum.net")));
+    window.compile_action()->trigger();
+    window.tabs()->setCurrentIndex(1);
+    const veldor::Net& net = window.session().net();
+    QVERIFY(net.neuron_count() >= 60);
+    for (int i = 1; i <= 60; ++i) window.watchNeuron(QString::fromStdString(net.NeuronAt(i).name));
+    QCOMPARE(RunToEnd(window), veldor::RunResult::kEndNeuronFired);
+
+    WaveformPanel* waveform = window.waveform_panel();
+    auto* rows = waveform->findChild<QScrollArea*>("WaveformRows");
+    auto* view = waveform->findChild<QWidget*>("WaveformView");
+    auto* ruler = waveform->findChild<QWidget*>("WaveformRuler");
+    QVERIFY(rows && view && ruler);
+    QVERIFY(ruler->isVisible() && !rows->isAncestorOf(ruler));
+    const QStringList names = waveform->watchedNames();
+    QCOMPARE(names.size(), 60);
+    const int label = 2 * view->fontMetrics().height();
+    const auto binary = std::count_if(waveform->recording().traces().begin(),
+                                      waveform->recording().traces().end(),
+                                      [](const WaveformRecording::Trace& t) { return t.binary; });
+    QVERIFY(binary > 0 && binary < 60);
+
+    for (const bool decoded : {false, true}) {
+      waveform->setDecoded(decoded);
+      int top = 0;
+      for (const QString& name : names) {
+        const QRect row = waveform->traceRect(name);
+        QVERIFY2(row.height() >= label, qPrintable(name));
+        QCOMPARE(row.top(), top);
+        top = row.bottom() + 1;
+      }
+      QVERIFY(view->height() >= top);
+      QVERIFY(rows->viewport()->height() < top);
+      for (const QString& name : {names.last(), names.first(), names[37]}) {
+        waveform->showTrace(name);
+        const QRect shown(view->mapFrom(rows->viewport(), QPoint(0, 0)), rows->viewport()->size());
+        QVERIFY2(shown.contains(waveform->traceRect(name)), qPrintable(name));
+      }
+    }
+
+    // Rows above that change height leave the row at the top in its place.
+    QScrollBar* vertical = rows->verticalScrollBar();
+    waveform->setDecoded(false);
+    const int raw_top = waveform->traceRect(names[30]).top();
+    vertical->setValue(raw_top);
+    waveform->setDecoded(true);
+    QVERIFY(waveform->traceRect(names[30]).top() != raw_top);
+    QCOMPARE(vertical->value(), waveform->traceRect(names[30]).top());
+
+    // The wheel over the names scrolls the rows and leaves the zoom.
+    vertical->setValue(0);
+    const double span = waveform->viewSpan();
+    const QPointF at(20, 20);
+    QWheelEvent down(at, view->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, {},
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &down);
+    QVERIFY(vertical->value() > 0);
+    QCOMPARE(waveform->viewSpan(), span);
   }
 };
 
