@@ -1,6 +1,8 @@
 #include "cli/report.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/number_text.h"
 
@@ -26,20 +28,40 @@ std::string TraceHeader(const std::vector<std::string>& names) {
   return header;
 }
 
+namespace {
+
+// '0' for +0, '1' for 1, else 0. Compared by their bits as integers: a
+// row mixes the two in patterns a branch predictor would guess wrong.
+inline char PulseDigit(extended v) {
+  std::uint64_t significand;
+  std::uint16_t top;
+  std::memcpy(&significand, &v, 8);
+  std::memcpy(&top, reinterpret_cast<const char*>(&v) + 8, 2);
+  const bool zero = (significand | top) == 0;
+  const bool one = significand == 0x8000000000000000ull && top == 0x3FFF;
+  return zero ? '0' : (one ? '1' : '\0');
+}
+
+}  // namespace
+
 // Most values of a run are the pulses 0 and 1; they skip the general form.
-std::string TraceRow(int counter, const std::vector<extended>& values) {
-  std::string row = std::to_string(counter);
-  row.reserve(row.size() + values.size() * 2);
-  for (extended v : values) {
-    row += ',';
-    if (v == 0.0L && !std::signbit(v)) {
-      row += '0';
-    } else if (v == 1.0L) {
-      row += '1';
+void WriteTraceRow(int counter, const std::vector<extended>& values, std::string* row) {
+  row->assign(std::to_string(counter));
+  row->reserve(row->size() + values.size() * 2);
+  for (const extended v : values) {
+    const char pair[2] = {',', PulseDigit(v)};
+    if (pair[1] != '\0') {
+      row->append(pair, 2);
     } else {
-      row += ValueText(v);
+      *row += ',';
+      *row += ValueText(v);
     }
   }
+}
+
+std::string TraceRow(int counter, const std::vector<extended>& values) {
+  std::string row;
+  WriteTraceRow(counter, values, &row);
   return row;
 }
 

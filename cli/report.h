@@ -26,6 +26,8 @@ std::string TraceHeader(const std::vector<std::string>& names);
 
 // "C,V1,V2,..." without a line break.
 std::string TraceRow(int counter, const std::vector<extended>& values);
+// The same row into |row|, whose buffer is kept from row to row.
+void WriteTraceRow(int counter, const std::vector<extended>& values, std::string* row);
 
 // "NAME = VALUE".
 std::string ValueLine(std::string_view name, extended value);

@@ -151,12 +151,15 @@ class Probe {
 
   std::vector<extended> Values() const {
     std::vector<extended> values;
-    values.reserve(names_.size());
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-      values.push_back(watch_.empty() ? net_.ValueAt(static_cast<int>(i) + 1)
-                                      : net_.GetValue(names_[i]));
-    }
+    Read(&values);
     return values;
+  }
+
+  // The values into |values|, whose buffer a trace keeps from row to row.
+  void Read(std::vector<extended>* values) const {
+    if (watch_.empty()) return net_.ValuesInOrder(values);
+    values->resize(names_.size());
+    for (std::size_t i = 0; i < names_.size(); ++i) (*values)[i] = net_.GetValue(names_[i]);
   }
 
  private:
@@ -280,10 +283,16 @@ std::string ScopeName(const std::string& file) {
 // session reaches an iteration.
 SessionObservers TraceObservers(const Probe& probe, std::ostream* trace, VcdWriter* vcd) {
   SessionObservers observers;
-  observers.iteration_reached = [&probe, trace, vcd](int counter) {
-    const std::vector<extended> values = probe.Values();
-    if (trace) *trace << TraceRow(counter, values) << '\n';
-    if (vcd) vcd->Iteration(counter, values);
+  auto values = std::make_shared<std::vector<extended>>();
+  auto row = std::make_shared<std::string>();
+  observers.iteration_reached = [&probe, trace, vcd, values, row](int counter) {
+    probe.Read(values.get());
+    if (trace) {
+      WriteTraceRow(counter, *values, row.get());
+      *row += '\n';
+      trace->write(row->data(), static_cast<std::streamsize>(row->size()));
+    }
+    if (vcd) vcd->Iteration(counter, *values);
   };
   return observers;
 }

@@ -356,6 +356,13 @@ extended Net::ValueAt(int i) const {
   return values_[Order()[i - 1]];
 }
 
+void Net::ValuesInOrder(std::vector<extended>* values) const {
+  const std::vector<Id>& order = Order();
+  values->resize(order.size());
+  extended* out = values->data();
+  for (const Id id : order) *out++ = values_[id];
+}
+
 std::vector<SynapseView> Net::OutgoingSynapses(std::string_view name) const {
   std::vector<SynapseView> views;
   const Id id = Find(name);

@@ -119,6 +119,9 @@ class Net {
   // The value of the |i|-th neuron in list order (from 1), without its
   // name: for traces, which read every neuron each iteration. 0 out of range.
   extended ValueAt(int i) const;
+  // Every neuron's value in list order, into |values| (resized to the
+  // neuron count): for full traces, one pass with no lookups.
+  void ValuesInOrder(std::vector<extended>* values) const;
 
   // The neuron's synapses, newest first; empty for a missing name.
   std::vector<SynapseView> OutgoingSynapses(std::string_view name) const;
