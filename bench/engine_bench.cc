@@ -2,7 +2,8 @@
 // 10^5 and 10^6 neurons. Names are Operation/neurons, so that
 // --benchmark_filter=Step or --benchmark_filter=/1000000 pick a group.
 //
-//   NetStep            one step over the flat form (ns_per_synapse)
+//   NetStep            one step over the flat form (ns_per_synapse); random:1
+//                      on a random net instead of a program-shaped one
 //   YardstickStep      the same step as a plain hand-written CSR loop
 //   TunedLoopStep      the same step as the best hand-written loop we know
 //   NetStepAfterChange the first step after a change: flat form plus step
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bench/program_net.h"
 #include "engine/equations.h"
@@ -55,12 +57,13 @@ bool YardstickAgrees(Prepared& p) {
   return true;
 }
 
-Prepared& PreparedNet(int neurons) {
-  static std::map<int, std::unique_ptr<Prepared>> cache;
-  std::unique_ptr<Prepared>& p = cache[neurons];
+// Shape 0 is shaped like a compiled program, 1 is a random net.
+Prepared& PreparedNet(int neurons, int shape = 0) {
+  static std::map<std::pair<int, int>, std::unique_ptr<Prepared>> cache;
+  std::unique_ptr<Prepared>& p = cache[{neurons, shape}];
   if (!p) {
     p = std::make_unique<Prepared>();
-    p->shape = MakeProgramShape({.neurons = neurons});
+    p->shape = shape == 0 ? MakeProgramShape({.neurons = neurons}) : MakeRandomShape(neurons);
     BuildNet(p->shape, &p->net);
     // The dense step is what these figures are about; the active one has
     // benchmarks of its own (active_step_bench.cc).
@@ -119,7 +122,7 @@ class ThreadsFor {
 };
 
 void NetStep(benchmark::State& state) {
-  Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
+  Prepared& p = PreparedNet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   ThreadsFor threads(p.net, 1);
   Settle(p);
   TimePerSynapse(state, p.net.synapse_count(), [&] { p.net.NetStep(); });
@@ -153,7 +156,7 @@ void YardstickStep(benchmark::State& state) {
 }
 
 void TunedLoopStep(benchmark::State& state) {
-  Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
+  Prepared& p = PreparedNet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!p.yardstick_agrees) {
     state.SkipWithError("the yardstick's values differ from NetStep's");
     return;
@@ -222,14 +225,19 @@ void BuildByName(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000)->Arg(1000000); }
 
-BENCHMARK(NetStep)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+// The dense step against the yardsticks on both shapes of net.
+void SizesAndShapes(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})->ArgNames({"", "random"});
+}
+
+BENCHMARK(NetStep)->Apply(SizesAndShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NetStepThreaded)
     ->ArgsProduct({{10000, 100000, 1000000}, {2, 4, 8}})
     ->ArgNames({"", "threads"})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(YardstickStep)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TunedLoopStep)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TunedLoopStep)->Apply(SizesAndShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NetStepAfterChange)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListEquations)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(RemoveUnused)->Apply(Sizes)->Unit(benchmark::kMillisecond);

@@ -174,6 +174,32 @@ class ShapeMaker {
 
 NetShape MakeProgramShape(const ShapeOptions& options) { return ShapeMaker(options).Make(); }
 
+NetShape MakeRandomShape(int neurons, std::uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  const auto n = static_cast<std::uint32_t>(neurons);
+  auto below = [&](std::uint32_t k) { return static_cast<std::uint32_t>(rng() % k); };
+  std::uniform_real_distribution<double> unit(0, 1);
+  NetShape shape;
+  shape.names.resize(n);
+  shape.biases.resize(n);
+  shape.values.resize(n);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    shape.names[i] = "R" + std::to_string(i);
+    shape.biases[i] = static_cast<extended>(0.3 + 0.4 * unit(rng));
+    shape.values[i] = RoundTo13(static_cast<extended>(unit(rng)));
+  }
+  auto weight = [&] { return static_cast<extended>(unit(rng) * 0.4 - 0.2); };
+  for (std::uint32_t k = 0; k < 2 * n; ++k) shape.synapses.push_back({below(n), below(n), kNoSecond, weight()});
+  const std::uint32_t hubs = std::max<std::uint32_t>(4, n / 2500);
+  for (std::uint32_t h = 0; h < hubs; ++h) {
+    const std::uint32_t hub = below(n);
+    for (int k = 0; k < 200; ++k) shape.synapses.push_back({below(n), hub, kNoSecond, weight() / 50});
+  }
+  std::stable_sort(shape.synapses.begin(), shape.synapses.end(),
+                   [](const ShapeSynapse& a, const ShapeSynapse& b) { return LastEnd(a) < LastEnd(b); });
+  return shape;
+}
+
 void BuildNet(const NetShape& shape, Net* net) {
   std::size_t next = 0;
   for (std::uint32_t i = 0; i < shape.names.size(); ++i) {

@@ -52,6 +52,11 @@ struct NetShape {
 // A deterministic shape for |options| (same options, same shape).
 NetShape MakeProgramShape(const ShapeOptions& options);
 
+// A random net of the kind general simulators are measured on: two
+// synapses per neuron from anywhere, a few hubs of 200 inputs, weights and
+// biases that keep most values strictly between 0 and 1, no products.
+NetShape MakeRandomShape(int neurons, std::uint64_t seed = 1);
+
 // Adds the shape's neurons and synapses by name to |net|, which should be
 // empty, as a compile does: every synapse right after the later of its
 // neurons.
