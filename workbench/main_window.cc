@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -244,7 +245,10 @@ void MainWindow::watchNeuron(const QString& name) {
   // for the dock where the screen allows, and the dock takes what is left.
   const int executor = tabs_->minimumSizeHint().height() + menuBar()->height() +
                        statusBar()->height();
-  const int wanted = executor + 190;
+  // Never past the screen: a window taller than it hides its own status bar.
+  const int frame = frameGeometry().height() - geometry().height();
+  const int room = screen()->availableGeometry().height() - frame;
+  const int wanted = std::min(executor + 190, room);
   if (height() < wanted && !isMaximized()) resize(width(), wanted);
   waveform_dock_->show();
   resizeDocks({waveform_dock_}, {std::max(120, height() - executor)}, Qt::Vertical);

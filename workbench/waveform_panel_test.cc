@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -200,6 +201,18 @@ class WaveformPanelTest : public QObject {
     QVERIFY(!waveform->decoded());
     decoded->click();
     QVERIFY(waveform->decoded());
+  }
+
+  // Opening the dock grows the window for it, but never past the screen,
+  // which would hide the status bar and the dock's own scroll bar.
+  void OpeningTheDockKeepsTheWindowOnTheScreen() {
+    MainWindow window(WindowStart::kDefaults);
+    window.show();
+    QVERIFY(window.LoadStartFile(Example("running_sum.net")));
+    window.compile_action()->trigger();
+    window.watchNeuron("Mn0In");
+    QVERIFY(window.waveform_panel()->isVisible());
+    QVERIFY(window.frameGeometry().height() <= window.screen()->availableGeometry().height());
   }
 
   // Sixty watched neurons, raw and decoded: every row has room for its name
