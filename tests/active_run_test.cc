@@ -1,0 +1,195 @@
+// Whole runs with the activity-driven step against dense runs: every
+// example program and many generated ones, through a session (start pulse,
+// random draws, input feeding), compared bit for bit at every iteration.
+// A neuron left out of the recomputation shows as a row that differs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "session/session.h"
+#include "tests/compile_fixture.h"
+
+namespace veldor {
+namespace {
+
+// One 64-bit digest of every value's 10 bytes per iteration.
+struct RunDigest {
+  RunResult result;
+  int iteration = 0;
+  std::vector<std::uint64_t> rows;
+  int active_steps = 0;
+};
+
+std::uint64_t DigestValues(const Net& net, std::vector<extended>* scratch) {
+  net.ValuesInOrder(scratch);
+  std::uint64_t h = 1469598103934665603ull;
+  for (const extended v : *scratch) {
+    unsigned char bytes[10];
+    std::memcpy(bytes, &v, sizeof bytes);
+    for (const unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+  }
+  return h;
+}
+
+RunDigest Run(const std::string& program, StepperKind stepper, int max_iteration) {
+  Session session(&CompileProgram);
+  CollectingSink sink;
+  RunDigest run;
+  if (!session.Compile(SplitLines(program), sink).accepted) {
+    ADD_FAILURE() << "does not compile: " << (sink.reports.empty() ? "" : sink.reports[0]) << "\n"
+                  << program;
+    return run;
+  }
+  session.net().set_stepper(stepper);
+  // Every input channel gets values now and then, so programs that read
+  // input go on, and the outside changes reach the step.
+  for (int k = 1; k <= session.input_channels().channel_count(); ++k) {
+    session.input_channels().AddEntry(
+        {"U" + std::to_string(k), std::to_string(10 + 7 * k), "37", "0.5000000000003"}, '.');
+  }
+  session.set_max_iteration(max_iteration);
+  std::vector<extended> scratch;
+  SessionObservers observers;
+  Net& net = session.net();
+  observers.iteration_reached = [&](int) {
+    run.rows.push_back(DigestValues(net, &scratch));
+    run.active_steps += net.last_step_was_active();
+  };
+  session.set_observers(observers);
+  // In slices, and between slices a value put in from outside, as a user
+  // inserts one in the workbench.
+  run.result = session.StartExecute();
+  for (unsigned slice = 1; run.result == RunResult::kPaused; ++slice) {
+    run.result = session.RunBatches(61);
+    const int i = 1 + static_cast<int>((slice * 2654435761u) % net.neuron_count());
+    net.SetValue(net.NeuronAt(i).name, slice % 2 ? 1.0L : 0.5000000000002L);
+  }
+  run.iteration = session.iteration();
+  return run;
+}
+
+// The first iteration at which two runs differ, or -1.
+int FirstDifference(const RunDigest& a, const RunDigest& b) {
+  const std::size_t n = std::min(a.rows.size(), b.rows.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a.rows[i] != b.rows[i]) return static_cast<int>(i);
+  }
+  return a.rows.size() == b.rows.size() ? -1 : static_cast<int>(n);
+}
+
+void ExpectSameRuns(const std::string& program, const std::string& what, int max_iteration) {
+  const RunDigest dense = Run(program, StepperKind::kDense, max_iteration);
+  for (const StepperKind stepper : {StepperKind::kActive, StepperKind::kAuto}) {
+    const RunDigest other = Run(program, stepper, max_iteration);
+    EXPECT_EQ(other.result, dense.result) << what;
+    EXPECT_EQ(other.iteration, dense.iteration) << what;
+    EXPECT_EQ(FirstDifference(other, dense), -1) << what << "\n" << program;
+    // The forced runs must really have taken the active step (the automatic
+    // choice may keep small nets dense).
+    if (stepper == StepperKind::kActive) {
+      EXPECT_GT(other.active_steps, dense.iteration / 2) << what;
+    }
+  }
+}
+
+TEST(ActiveRunTest, EveryExampleRunsAsTheDenseStepRunsIt) {
+  int seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(VELDOR_EXAMPLES_DIR)) {
+    if (entry.path().extension() != ".net") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    ExpectSameRuns(text.str(), entry.path().filename().string(), 3000);
+    ++seen;
+  }
+  EXPECT_GT(seen, 0);
+}
+
+// Random programs over a few variables: assignments, IF, nested SEQ and
+// PAR, bounded WHILE loops, CHOOSE, LOCK and channel hand-overs, so that
+// pulses, latches, loops and draws all meet the active step.
+class ProgramMaker {
+ public:
+  explicit ProgramMaker(std::uint64_t seed) : rng_(seed) {}
+
+  std::string Make() {
+    loops_ = 0;
+    const std::string body = Statement(0) + ";\n";
+    std::string counters;
+    for (int i = 1; i <= loops_; ++i) counters += ", c" + std::to_string(i);
+    return "VELDOR g(1,1) IS\nVAR x, y, z" + counters +
+           " : INTEGER;\n  b : BOOLEAN;\nSEQ\n" + body + "  SEND x TO OUT1;\nENDSEQ;\nENDDEF.\n";
+  }
+
+ private:
+  int Below(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+
+  std::string Variable() { return std::string(1, "xyz"[Below(3)]); }
+
+  std::string Operand() { return Below(3) ? Variable() : std::to_string(Below(9)); }
+
+  std::string Expression() {
+    switch (Below(6)) {
+      case 0: return Operand() + " + " + Operand();
+      case 1: return Variable() + " - " + Variable();
+      case 2: return "MAX(" + Operand() + ", " + Operand() + ")";
+      case 3: return "MIN(" + Operand() + ", " + Operand() + ")";
+      case 4: return "INTEGER(REAL(" + Variable() + ") * " + std::to_string(Below(4)) + ".5)";
+      default: return "SUCC(" + Variable() + ")";
+    }
+  }
+
+  std::string Condition() {
+    switch (Below(3)) {
+      case 0: return Operand() + " < " + Operand();
+      case 1: return Operand() + " > " + Operand();
+      default: return "b";
+    }
+  }
+
+  // A statement without its closing ';', which the block around it adds.
+  std::string Statement(int depth) {
+    const int kind = depth >= 3 ? Below(2) : Below(9);
+    switch (kind) {
+      case 0: return Variable() + " := " + Expression();
+      case 1: return "b := " + Condition();
+      case 2: return "IF " + Condition() + " THEN " + Statement(depth + 1) + " ELSE " +
+                     Statement(depth + 1);
+      case 3: return "SEQ\n" + Items(depth) + "ENDSEQ";
+      case 4: return "PAR\n" + Items(depth) + "ENDPAR";
+      case 5: {
+        const std::string c = "c" + std::to_string(++loops_);
+        return "SEQ " + c + " := 0; WHILE " + c + " < " + std::to_string(1 + Below(3)) +
+               " DO SEQ\n" + Statement(depth + 1) + ";\n" + c + " := SUCC(" + c +
+               "); ENDSEQ; ENDSEQ";
+      }
+      case 6: return "CHOOSE\n" + Items(depth) + "ENDCHOOSE";
+      case 7: return "LOCK m;\n" + Items(depth) + "ENDLOCK";
+      default: return "RECEIVE " + Variable() + " FROM IN1";
+    }
+  }
+
+  // Two or three statements of a block, each closed.
+  std::string Items(int depth) {
+    std::string items;
+    for (int i = 2 + Below(2); i > 0; --i) items += Statement(depth + 1) + ";\n";
+    return items;
+  }
+
+  std::mt19937_64 rng_;
+  int loops_ = 0;
+};
+
+TEST(ActiveRunTest, GeneratedProgramsRunAsTheDenseStepRunsThem) {
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    const std::string program = ProgramMaker(seed).Make();
+    ExpectSameRuns(program, "seed " + std::to_string(seed), 1500);
+  }
+}
+
+}  // namespace
+}  // namespace veldor
