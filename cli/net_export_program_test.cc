@@ -307,6 +307,34 @@ TEST_F(NetExportTest, TheDumpReplaysToTheCsvTrace) {
   }
 }
 
+// A dump of the whole net alone follows the net's change journal; it must
+// be the very dump that comparing every value gives (written beside a CSV
+// trace, which reads them all), apart from its date. With inputs fed and
+// every stepper.
+TEST_F(NetExportTest, TheJournalledDumpIsTheFullOne) {
+  const auto without_date = [](const std::string& text) {
+    const std::size_t end = text.find("$end");
+    return end == std::string::npos ? text : text.substr(end);
+  };
+  for (const std::string& example : Examples()) {
+    for (const char* stepper : {"dense", "active", "auto"}) {
+      const std::string alone = TempPath("alone.vcd"), full = TempPath("full.vcd");
+      const std::vector<std::string> run = {"run",     example, "--max-iter", "400",
+                                            "--input", "U1:20:45:0.5000000000004",
+                                            "--stepper", stepper};
+      std::vector<std::string> args = run;
+      args.insert(args.end(), {"--vcd", alone});
+      std::string out;
+      ASSERT_EQ(Run(args, &out), 0) << example;
+      args = run;
+      args.insert(args.end(), {"--vcd", full, "--trace", TempPath("t.csv")});
+      ASSERT_EQ(Run(args, &out), 0) << example;
+      EXPECT_EQ(without_date(ReadFile(alone)), without_date(ReadFile(full)))
+          << example << " " << stepper;
+    }
+  }
+}
+
 // GTKWave's own reader converts each example's dump to FST; converted back,
 // every variable keeps its name and every change its time and value.
 TEST_F(NetExportTest, GtkWaveReadsTheDump) {

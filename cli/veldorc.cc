@@ -280,19 +280,38 @@ std::string ScopeName(const std::string& file) {
 }
 
 // The observer that writes the traces a run asked for, each row as the
-// session reaches an iteration.
-SessionObservers TraceObservers(const Probe& probe, std::ostream* trace, VcdWriter* vcd) {
+// session reaches an iteration. A dump of the whole net alone asks the
+// net's change journal (|journal|, or null) which neurons to look at, so
+// that it costs what changes rather than the size of the net.
+SessionObservers TraceObservers(const Probe& probe, std::ostream* trace, VcdWriter* vcd,
+                                Net* journal) {
+  struct Buffers {
+    std::vector<extended> values;
+    std::string row;
+    std::vector<int> positions;
+    std::vector<std::size_t> candidates;
+  };
+  auto buffers = std::make_shared<Buffers>();
   SessionObservers observers;
-  auto values = std::make_shared<std::vector<extended>>();
-  auto row = std::make_shared<std::string>();
-  observers.iteration_reached = [&probe, trace, vcd, values, row](int counter) {
-    probe.Read(values.get());
-    if (trace) {
-      WriteTraceRow(counter, *values, row.get());
-      *row += '\n';
-      trace->write(row->data(), static_cast<std::streamsize>(row->size()));
+  observers.iteration_reached = [&probe, trace, vcd, journal, buffers](int counter) {
+    Buffers& b = *buffers;
+    if (journal && journal->TakeChanges(&b.positions)) {
+      b.candidates.assign(b.positions.begin(), b.positions.end());
+      b.values.clear();
+      for (std::size_t& c : b.candidates) {
+        b.values.push_back(journal->ValueAt(static_cast<int>(c)));
+        --c;  // positions count from 1, variables from 0
+      }
+      vcd->IterationOf(counter, b.candidates, b.values);
+      return;
     }
-    if (vcd) vcd->Iteration(counter, *values);
+    probe.Read(&b.values);
+    if (trace) {
+      WriteTraceRow(counter, b.values, &b.row);
+      b.row += '\n';
+      trace->write(b.row.data(), static_cast<std::streamsize>(b.row.size()));
+    }
+    if (vcd) vcd->Iteration(counter, b.values);
   };
   return observers;
 }
@@ -320,7 +339,14 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
   if (vcd_stream) {
     vcd.emplace(*vcd_stream, NowText(), ScopeName(options.file), probe.names(), probe.Values());
   }
-  if (trace || vcd) session.set_observers(TraceObservers(probe, trace, vcd ? &*vcd : nullptr));
+  Net* journal = nullptr;
+  if (vcd && !trace && options.watch.empty()) {
+    journal = &session.net();
+    journal->set_change_journal(true);
+  }
+  if (trace || vcd) {
+    session.set_observers(TraceObservers(probe, trace, vcd ? &*vcd : nullptr, journal));
+  }
   RunResult result;
   {
     const InterruptibleRun interruptible(session);

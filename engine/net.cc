@@ -382,11 +382,13 @@ void Net::SetValue(std::string_view name, extended value) {
   if (id == kNone) return;
   values_[id] = value;
   if (activity_known_) set_outside_.push_back(static_cast<std::uint32_t>(id));
+  Journal(id);
 }
 
 void Net::ResetValues() {
   std::fill(values_.begin(), values_.end(), 0.0L);
   activity_known_ = false;
+  JournalAll();
 }
 
 // The active step pays off while the part of the net next to a change is
@@ -400,6 +402,7 @@ void Net::SetAllValues(std::vector<extended> values) {
   values.resize(slots_.size(), 0.0L);
   values_ = std::move(values);
   activity_known_ = false;
+  JournalAll();
 }
 
 void Net::NetStep() {
@@ -417,6 +420,7 @@ void Net::NetStep() {
       set_outside_.clear();
       last_step_active_ = true;
       last_step_work_ = {flat_->active_targets(), flat_->active_terms()};
+      JournalChanged();
       return;
     }
   }
@@ -427,14 +431,43 @@ void Net::NetStep() {
   last_step_work_ = {flat_->target_count(), flat_->total_work() - flat_->target_count()};
   if (stepper_ == StepperKind::kDense) {
     activity_known_ = false;
+    JournalAll();
     return;
   }
   flat_->ChangedByLastStep(values_, changed_);
   activity_known_ = true;
+  JournalChanged();
 }
 
 void Net::set_step_threading(const StepThreading& threading) {
   step_threading_ = {std::max(1, threading.threads), threading.min_work};
+}
+
+void Net::set_change_journal(bool on) {
+  journal_on_ = on;
+  journal_.clear();
+  journal_all_ = true;
+}
+
+bool Net::TakeChanges(std::vector<int>* positions) {
+  positions->clear();
+  const bool all = journal_all_ || journal_version_ != topology_version_;
+  if (journal_version_ != topology_version_ || position_of_.size() != slots_.size()) {
+    position_of_.assign(slots_.size(), 0);
+    int position = 0;
+    for (const Id id : Order()) position_of_[id] = ++position;
+    journal_version_ = topology_version_;
+  }
+  if (!all) {
+    for (const Id id : journal_) {
+      if (id < position_of_.size() && position_of_[id] != 0) positions->push_back(position_of_[id]);
+    }
+    std::sort(positions->begin(), positions->end());
+    positions->erase(std::unique(positions->begin(), positions->end()), positions->end());
+  }
+  journal_.clear();
+  journal_all_ = false;
+  return !all;
 }
 
 int Net::OriginLineOf(std::string_view name) const {

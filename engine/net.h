@@ -163,6 +163,19 @@ class Net {
   const StepThreading& step_threading() const { return step_threading_; }
   void set_step_threading(const StepThreading& threading);
 
+  // --- changes, for writers that record only what changed -------------------
+
+  // Keeps, from now on, which neurons' values may have changed: by a step
+  // or set from outside. Off at start; costs nothing while off.
+  void set_change_journal(bool on);
+  // The list positions (from 1), ascending and each once, of the neurons
+  // whose value may have changed since the last call (since the journal
+  // was switched on, at first): a superset of those that did. Returns
+  // false, with |positions| empty, when any may have (after a reset, a
+  // step of the dense stepper or a change of shape): the caller then looks
+  // at them all.
+  bool TakeChanges(std::vector<int>* positions);
+
   // --- facts beside the equations ------------------------------------------
 
   // The source line recorded for neurons added from now on (0: none).
@@ -246,6 +259,28 @@ class Net {
   bool activity_known_ = false;
   bool last_step_active_ = false;
   StepWork last_step_work_;
+
+  // The change journal: slots touched since the last TakeChanges, or all.
+  void JournalAll() {
+    journal_all_ = true;
+    journal_.clear();
+  }
+  // A journal longer than the net says no more than "all" would.
+  void Journal(Id id) {
+    if (!journal_on_ || journal_all_) return;
+    journal_.push_back(id);
+    if (journal_.size() > slots_.size()) JournalAll();
+  }
+  void JournalChanged() {
+    if (!journal_on_ || journal_all_) return;
+    journal_.insert(journal_.end(), changed_.begin(), changed_.end());
+    if (journal_.size() > slots_.size()) JournalAll();
+  }
+  bool journal_on_ = false;
+  bool journal_all_ = true;
+  std::vector<Id> journal_;
+  std::uint64_t journal_version_ = 0;  // the shape position_of_ was made for
+  std::vector<int> position_of_;        // by slot: list position, 0 when dead
 };
 
 }  // namespace veldor

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <random>
 #include <thread>
@@ -224,6 +225,48 @@ TEST(StepperTest, ActiveStepMatchesReferenceBitForBit) {
     if (round % 2) {
       EXPECT_GT(active_steps, 0) << round;
     }
+  }
+}
+
+// The change journal names every neuron whose value changed, by a step of
+// any stepper or from outside, or says that all may have.
+TEST(StepperTest, TheChangeJournalMissesNoChange) {
+  std::mt19937_64 rng(2024);
+  for (int round = 0; round < 20; ++round) {
+    Net net, unused;
+    BuildRandom(rng, &net, &unused);
+    net.set_change_journal(true);
+    std::vector<extended> seen;
+    net.ValuesInOrder(&seen);
+    std::vector<int> positions;
+    net.TakeChanges(&positions);
+    int partial = 0;
+    // Every value the journal leaves out must be the one seen last.
+    auto check = [&](int step) {
+      std::vector<extended> now;
+      net.ValuesInOrder(&now);
+      if (net.TakeChanges(&positions)) {
+        ++partial;
+        std::vector<bool> named(now.size() + 1, false);
+        for (const int p : positions) named[p] = true;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+          if (named[i + 1]) continue;
+          ASSERT_EQ(std::memcmp(&now[i], &seen[i], 10), 0) << round << " " << step << " " << i;
+        }
+      }
+      seen = now;
+    };
+    for (int step = 0; step < 30; ++step) {
+      net.set_stepper(static_cast<StepperKind>(rng() % 3));
+      if (rng() % 3 == 0) {
+        net.SetValue("N" + std::to_string(rng() % 50), 0.25L);
+        if (rng() % 2) check(step);
+      }
+      if (rng() % 40 == 0) net.ResetValues();
+      net.NetStep();
+      check(step);
+    }
+    EXPECT_GT(partial, 0) << round;
   }
 }
 

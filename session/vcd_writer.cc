@@ -61,14 +61,24 @@ VcdWriter::VcdWriter(std::ostream& out, std::string_view date, std::string_view 
 
 void VcdWriter::Iteration(int iteration, const std::vector<extended>& values) {
   bool stamped = false;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (Same(values[i], last_[i])) continue;
-    if (!stamped) out_ << '#' << iteration << '\n';
-    stamped = true;
-    last_time_ = iteration;
-    last_[i] = values[i];
-    Change(out_, i, values[i]);
+  for (std::size_t i = 0; i < values.size(); ++i) Write(iteration, i, values[i], &stamped);
+}
+
+void VcdWriter::IterationOf(int iteration, const std::vector<std::size_t>& candidates,
+                            const std::vector<extended>& values) {
+  bool stamped = false;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    Write(iteration, candidates[k], values[k], &stamped);
   }
+}
+
+void VcdWriter::Write(int iteration, std::size_t index, extended value, bool* stamped) {
+  if (Same(value, last_[index])) return;
+  if (!*stamped) out_ << '#' << iteration << '\n';
+  *stamped = true;
+  last_time_ = iteration;
+  last_[index] = value;
+  Change(out_, index, value);
 }
 
 void VcdWriter::End(int iteration) {

@@ -34,6 +34,11 @@ class VcdWriter {
   // differs from the last one written, nothing when none does.
   // REQUIRES: iterations ascend; one value per name.
   void Iteration(int iteration, const std::vector<extended>& values);
+  // The same when only some values can have changed: the variables
+  // |candidates| (ascending indexes) hold |values| (one per candidate); the
+  // others are as last written.
+  void IterationOf(int iteration, const std::vector<std::size_t>& candidates,
+                   const std::vector<extended>& values);
 
   // Writes "#iteration" unless that time was the last written, so that the
   // dump shows how long the run went on. REQUIRES: |iteration| is not below
@@ -41,6 +46,10 @@ class VcdWriter {
   void End(int iteration);
 
  private:
+  // Writes variable |index|'s value if it changed, the time stamp first
+  // when |*stamped| is still false.
+  void Write(int iteration, std::size_t index, extended value, bool* stamped);
+
   std::ostream& out_;
   std::vector<extended> last_;
   int last_time_ = 0;
