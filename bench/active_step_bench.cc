@@ -70,7 +70,8 @@ BENCHMARK(ProgramStep)
 // share of the S neurons, spread evenly, is set from outside before every
 // step, so that share of the S and of the T neurons changes and nothing
 // else. Compare the per-step times of the two steppers at each share (per
-// mille of the neurons). The SetValue calls cost the same for both.
+// mille of the neurons; stepper 0 dense, 1 active, 2 auto). The SetValue
+// calls cost the same for all.
 void ChangedShare(benchmark::State& state) {
   constexpr int kPairs = 50000;
   static Net* net = [] {
@@ -103,7 +104,7 @@ void ChangedShare(benchmark::State& state) {
 }
 
 BENCHMARK(ChangedShare)
-    ->ArgsProduct({{0, 10, 50, 100, 200, 400, 1000}, {0, 1}})
+    ->ArgsProduct({{0, 10, 50, 100, 200, 400, 1000}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -391,13 +391,6 @@ void Net::ResetValues() {
   JournalAll();
 }
 
-// The active step pays off while the part of the net next to a change is
-// small. It reads its targets out of order, so when the changes are spread
-// evenly over a net it loses to the dense step from about 1-2% of the work
-// on (bench ChangedShare); compiled programs change a few neighbouring
-// neurons at a time, far below this share.
-constexpr std::size_t kActiveShareDivisor = 64;
-
 void Net::SetAllValues(std::vector<extended> values) {
   values.resize(slots_.size(), 0.0L);
   values_ = std::move(values);
@@ -409,27 +402,24 @@ void Net::NetStep() {
   const NetView view(*this);
   if (!flat_ || !flat_->IsCurrent(view)) {
     flat_ = std::make_unique<FlatNet>(view);
+    chooser_.Reset(flat_->total_work());
     activity_known_ = false;
   }
   last_step_active_ = false;
-  if (stepper_ != StepperKind::kDense && activity_known_) {
-    const std::size_t budget = stepper_ == StepperKind::kActive
-                                   ? std::numeric_limits<std::size_t>::max()
-                                   : flat_->total_work() / kActiveShareDivisor;
-    if (flat_->StepActive(values_, changed_, set_outside_, budget)) {
-      set_outside_.clear();
-      last_step_active_ = true;
-      last_step_work_ = {flat_->active_targets(), flat_->active_terms()};
-      JournalChanged();
-      return;
-    }
+  const bool automatic = stepper_ == StepperKind::kAuto;
+  if (stepper_ != StepperKind::kDense && activity_known_ && (!automatic || chooser_.TryActive())) {
+    if (TryActiveStep(automatic)) return;
   }
+  const double start = automatic ? StepTicks() : 0;
   const int parts = flat_->PartsFor(step_threading_);
   if (parts > 1 && !pool_) pool_ = std::make_unique<StepPool>();
   flat_->Step(values_, parts, pool_.get());
   set_outside_.clear();
   last_step_work_ = {flat_->target_count(), flat_->total_work() - flat_->target_count()};
-  if (stepper_ == StepperKind::kDense) {
+  const bool note_changes =
+      stepper_ == StepperKind::kActive || (automatic && chooser_.DenseMustNoteChanges());
+  if (automatic) chooser_.DenseDone(StepTicks() - start);
+  if (!note_changes) {
     activity_known_ = false;
     JournalAll();
     return;
@@ -437,6 +427,25 @@ void Net::NetStep() {
   flat_->ChangedByLastStep(values_, changed_);
   activity_known_ = true;
   JournalChanged();
+}
+
+bool Net::TryActiveStep(bool automatic) {
+  const std::size_t budget =
+      automatic ? chooser_.ActiveBudget() : std::numeric_limits<std::size_t>::max();
+  flat_->PrepareActive();  // once per flat form, and not part of a step's time
+  const double start = automatic ? StepTicks() : 0;
+  if (!flat_->StepActive(values_, changed_, set_outside_, budget)) {
+    if (automatic) chooser_.ActiveFailed();
+    return false;
+  }
+  set_outside_.clear();
+  last_step_active_ = true;
+  last_step_work_ = {flat_->active_targets(), flat_->active_terms()};
+  if (automatic) {
+    chooser_.ActiveDone(StepTicks() - start);
+  }
+  JournalChanged();
+  return true;
 }
 
 void Net::set_step_threading(const StepThreading& threading) {

@@ -25,6 +25,7 @@
 #include "engine/extended.h"
 #include "engine/name_index.h"
 #include "engine/neuron_name.h"
+#include "engine/step_chooser.h"
 #include "engine/stepper.h"
 
 namespace veldor {
@@ -259,6 +260,10 @@ class Net {
   bool activity_known_ = false;
   bool last_step_active_ = false;
   StepWork last_step_work_;
+  StepChooser chooser_;  // for kAuto
+  // The active step, within what the stepper allows; false when it gave
+  // up, leaving the values as they were.
+  bool TryActiveStep(bool automatic);
 
   // The change journal: slots touched since the last TakeChanges, or all.
   void JournalAll() {

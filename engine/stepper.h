@@ -42,8 +42,8 @@ class StepPool;
 
 // How NetStep computes an iteration. kDense recomputes every neuron;
 // kActive recomputes only the neurons whose inputs can have changed (the
-// same values, bit for bit); kAuto takes the active step while the active
-// part is small and the dense one otherwise.
+// same values, bit for bit); kAuto takes whichever of the two costs less
+// as the run goes (engine/step_chooser.h).
 enum class StepperKind { kDense, kActive, kAuto };
 
 // When a dense step uses more than one thread. Threads never change
@@ -82,6 +82,9 @@ class FlatNet {
   // caller then steps densely.
   bool StepActive(std::vector<extended>& values, std::vector<std::uint32_t>& changed,
                   const std::vector<std::uint32_t>& outside, std::size_t max_terms);
+  // Builds what the active step reads besides the terms (which targets read
+  // each slot); StepActive does so itself when it is missing.
+  void PrepareActive();
 
   // After a dense Step: the slots whose value it changed, bit for bit.
   void ChangedByLastStep(const std::vector<extended>& values,
@@ -141,6 +144,7 @@ class FlatNet {
   void FillTerms(const NetView& net, const TargetCounts& counts,
                  std::vector<std::uint32_t> first_term);
   void BuildFanout();
+  void SortAffected();
   extended TargetValue(std::uint32_t slot, const extended* in) const;
   void SplitWork();
   void StepRun(const Run& run, const extended* in, extended* out) const;
