@@ -137,39 +137,37 @@ void NetStepThreaded(benchmark::State& state) {
   TimePerSynapse(state, p.net.synapse_count(), [&] { p.net.NetStep(); });
 }
 
-void YardstickStep(benchmark::State& state) {
-  Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
+// Times |step| (in, out) on the settled start values, once the yardsticks
+// are known to agree with NetStep.
+template <typename Step>
+void TimeYardstick(benchmark::State& state, Prepared& p, Step step) {
   if (!p.yardstick_agrees) {
     state.SkipWithError("the yardstick's values differ from NetStep's");
     return;
   }
   std::vector<extended> in = p.shape.values, out(in.size());
-  for (int step = 0; step < kSettlingSteps; ++step) {
-    CsrStep(p.csr, in, out);
+  for (int i = 0; i < kSettlingSteps; ++i) {
+    step(in, out);
     in.swap(out);
   }
   TimePerSynapse(state, p.csr.source.size(), [&] {
-    CsrStep(p.csr, in, out);
+    step(in, out);
     in.swap(out);
     benchmark::DoNotOptimize(in.data());
   });
 }
 
+void YardstickStep(benchmark::State& state) {
+  Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
+  TimeYardstick(state, p, [&](const std::vector<extended>& in, std::vector<extended>& out) {
+    CsrStep(p.csr, in, out);
+  });
+}
+
 void TunedLoopStep(benchmark::State& state) {
   Prepared& p = PreparedNet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  if (!p.yardstick_agrees) {
-    state.SkipWithError("the yardstick's values differ from NetStep's");
-    return;
-  }
-  std::vector<extended> in = p.shape.values, out(in.size());
-  for (int step = 0; step < kSettlingSteps; ++step) {
+  TimeYardstick(state, p, [&](const std::vector<extended>& in, std::vector<extended>& out) {
     TunedCsrStep(p.tuned, in, out);
-    in.swap(out);
-  }
-  TimePerSynapse(state, p.csr.source.size(), [&] {
-    TunedCsrStep(p.tuned, in, out);
-    in.swap(out);
-    benchmark::DoNotOptimize(in.data());
   });
 }
 
