@@ -26,9 +26,6 @@ constexpr std::size_t kGroupBlock = 1024;
 // The source value of the term this far ahead is prefetched: sources that lie
 // far from their target miss the caches.
 constexpr std::size_t kPrefetchAhead = 32;
-// An active step whose targets pass this share of the slots visits them in
-// slot order.
-constexpr std::size_t kSortedShare = 64;
 // Term counts that get a loop of their own; most compiled neurons have 1-3.
 constexpr std::uint32_t kMaxUnrolled = 4;
 
@@ -395,7 +392,6 @@ bool FlatNet::StepActive(std::vector<extended>& values, std::vector<std::uint32_
     if (work > max_terms) return false;
   }
   active_terms_ = work - affected_.size();
-  if (affected_.size() > slot_count_ / kSortedShare) SortAffected();
   // Every new value from the old ones first, then all written at once.
   affected_values_.resize(affected_.size());
   for (std::size_t i = 0; i < affected_.size(); ++i) {
@@ -408,15 +404,6 @@ bool FlatNet::StepActive(std::vector<extended>& values, std::vector<std::uint32_
     value = affected_values_[i];
   }
   return true;
-}
-
-// The marks of this step's targets, read in slot order: a big step then
-// walks the values and the term arrays forwards instead of all over them.
-void FlatNet::SortAffected() {
-  std::size_t at = 0;
-  for (std::uint32_t slot = 0; slot < slot_count_; ++slot) {
-    if (marks_[slot] == epoch_) affected_[at++] = slot;
-  }
 }
 
 std::vector<extended> ReferenceValues(const NetView& net) {

@@ -144,7 +144,6 @@ class FlatNet {
   void FillTerms(const NetView& net, const TargetCounts& counts,
                  std::vector<std::uint32_t> first_term);
   void BuildFanout();
-  void SortAffected();
   extended TargetValue(std::uint32_t slot, const extended* in) const;
   void SplitWork();
   void StepRun(const Run& run, const extended* in, extended* out) const;
