@@ -296,11 +296,11 @@ SessionObservers TraceObservers(const Probe& probe, std::ostream* trace, VcdWrit
   observers.iteration_reached = [&probe, trace, vcd, journal, buffers](int counter) {
     Buffers& b = *buffers;
     if (journal && journal->TakeChanges(&b.positions)) {
-      b.candidates.assign(b.positions.begin(), b.positions.end());
+      b.candidates.clear();
       b.values.clear();
-      for (std::size_t& c : b.candidates) {
-        b.values.push_back(journal->ValueAt(static_cast<int>(c)));
-        --c;  // positions count from 1, variables from 0
+      for (const int position : b.positions) {
+        b.candidates.push_back(static_cast<std::size_t>(position - 1));  // variables from 0
+        b.values.push_back(journal->ValueAt(position));
       }
       vcd->IterationOf(counter, b.candidates, b.values);
       return;

@@ -229,6 +229,9 @@ class Net {
   void RemoveProductsUsing(Id source, Id second);
   const std::vector<Id>& Order() const;  // alive ids in list order
   void TopologyChanged() { ++topology_version_; order_valid_ = false; }
+  // The active step, within what the stepper allows; false when it gave
+  // up, leaving the values as they were.
+  bool TryActiveStep(bool automatic);
 
   BigArray<Slot> slots_;
   std::vector<extended> values_;  // by slot; double-buffered by the step
@@ -261,9 +264,6 @@ class Net {
   bool last_step_active_ = false;
   StepWork last_step_work_;
   StepChooser chooser_;  // for kAuto
-  // The active step, within what the stepper allows; false when it gave
-  // up, leaving the values as they were.
-  bool TryActiveStep(bool automatic);
 
   // The change journal: slots touched since the last TakeChanges, or all.
   void JournalAll() {
