@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/neuron_name.h"
+#include "session/input_value.h"
 #include "session/number_reading.h"
 
 namespace veldor {
@@ -127,7 +128,7 @@ bool InputChannels::FeedInputChannels(Net& net, std::string_view main_block,
     if (net.GetValue(flag) != 1.0L) continue;
     const std::string text = *waiting.Dequeue();
     net.SetValue(ChannelValueNeuron(main_block, k),
-                 ReadReal(text, decimal_separator).value_or(0.0L));
+                 ReadInputValue(text, decimal_separator).activation.value_or(0.0L));
     net.SetValue(flag, 0.0L);
     moved = true;
   }
@@ -136,7 +137,8 @@ bool InputChannels::FeedInputChannels(Net& net, std::string_view main_block,
 
 bool InputChannels::AddEntry(const ScheduleEntry& entry, char decimal_separator) {
   if (entry.label.empty() || !ReadInteger(entry.start) ||
-      !ReadInteger(entry.cycle) || !ReadReal(entry.value, decimal_separator)) {
+      !ReadInteger(entry.cycle) ||
+      !ReadInputValue(entry.value, decimal_separator).activation) {
     return false;
   }
   schedule_.push_back(entry);

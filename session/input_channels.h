@@ -30,7 +30,7 @@ struct ScheduleEntry {
   std::string label;  // "U" + channel number: "U1", "U12"
   std::string start;  // the first iteration at which the value is due
   std::string cycle;  // the period in iterations; "0": due once
-  std::string value;  // the value text, in the regional number format
+  std::string value;  // a plain number or a typed value (session/input_value.h)
 
   bool operator==(const ScheduleEntry&) const = default;
 };
@@ -93,8 +93,9 @@ class InputChannels {
 
   // For each channel 1..channel_count whose flag neuron reads exactly 1 and
   // whose queue is not empty: takes the oldest text, sets the value neuron
-  // to it read as a number with |decimal_separator| (0 when it is not one)
-  // and the flag neuron to 0. So at most one value per channel enters per
+  // to its activation (ReadInputValue with |decimal_separator|: a plain
+  // number as it is, a typed value encoded; 0 when it is no value) and the
+  // flag neuron to 0. So at most one value per channel enters per
   // call, and none while the flag neuron is missing (it reads -255).
   // Returns whether any value was moved.
   bool FeedInputChannels(Net& net, std::string_view main_block,
@@ -105,9 +106,10 @@ class InputChannels {
   const std::vector<ScheduleEntry>& schedule() const { return schedule_; }
 
   // Appends |entry| when its label is not empty, its start and cycle are
-  // whole numbers and its value is a number (with |decimal_separator|), as
-  // the window's Add button does; otherwise changes nothing and returns
-  // false. The texts are kept as typed.
+  // whole numbers and its value reads with ReadInputValue (with
+  // |decimal_separator|), as the window's Add button does; otherwise changes
+  // nothing and returns false. The texts are kept as typed ("int:42"), so
+  // a typed value is encoded only when it is fed.
   bool AddEntry(const ScheduleEntry& entry, char decimal_separator);
 
   // Removes and returns entry |index| (from 0); nullopt when out of range.

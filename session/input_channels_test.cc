@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/codes.h"
+
 namespace veldor {
 
 void PrintTo(const ScheduleEntry& e, std::ostream* os) {
@@ -124,6 +126,7 @@ TEST(FeedInputChannelsTest, ReadsValueTextsWithTheSeparatorGiven) {
       {"0.25", '.', '.', 0.25L},
       {"1e2", '.', '.', 100.0L},
       {"0.25", '.', ',', 0.0L},  // the separator changed since: no number
+      {"real:0.25", '.', ',', 0.0L},
   };
   for (const Case& c : cases) {
     Net net;
@@ -135,6 +138,38 @@ TEST(FeedInputChannelsTest, ReadsValueTextsWithTheSeparatorGiven) {
     net.SetValue("VARCMn0:IN1", 7.0L);
     EXPECT_TRUE(channels.FeedInputChannels(net, "Mn0", c.fed_with)) << c.text;
     EXPECT_EQ(net.GetValue("VARCMn0:IN1"), c.value) << c.text;
+  }
+}
+
+// The schedule and the queue keep a typed value as it was typed; only the
+// feed encodes it, with the codings the program decodes it by.
+TEST(FeedInputChannelsTest, TypedValuesAreQueuedAsTypedAndFedAsTheirCodes) {
+  struct Case {
+    const char* text;
+    char separator;
+    extended fed;
+  } cases[] = {
+      {"int:21", '.', CodeInt(21)},
+      {"INT:-5", '.', CodeInt(-5)},
+      {"real:2,5", ',', CodeReal(2.5L)},
+      {"real:-1e3", '.', CodeReal(-1000.0L)},
+      {"bool:true", '.', 1.0L},
+      {"Bool:FALSE", '.', 0.0L},
+  };
+  for (const Case& c : cases) {
+    Net net;
+    AddChannelNeurons(net, 2, 1.0L);
+    InputChannels channels;
+    channels.InsertNChannels(2);
+    ASSERT_TRUE(channels.AddEntry(Entry("U2", "1", "0", c.text), c.separator)) << c.text;
+    EXPECT_EQ(channels.schedule().front().value, c.text);
+    channels.CheckIOChannels(1);
+    EXPECT_EQ(channels.ShowQueue(2), "<" + std::string(c.text) + ">");
+    net.SetValue("VARCMn0:IN2", 7.0L);
+    EXPECT_TRUE(channels.FeedInputChannels(net, "Mn0", c.separator)) << c.text;
+    EXPECT_EQ(net.GetValue("VARCMn0:IN2"), c.fed) << c.text;
+    EXPECT_EQ(net.GetValue("VARCMn0:IN2Flg"), 0.0L) << c.text;
+    EXPECT_EQ(net.GetValue("VARCMn0:IN1"), 0.0L) << c.text;
   }
 }
 
@@ -192,6 +227,12 @@ TEST(InputScheduleTest, AddChecksTheTextsAndKeepsThemAsTyped) {
       {Entry("U1", "3", "x", "1"), '.', false},
       {Entry("U1", "3", "0", "1,5"), '.', false},
       {Entry("U1", "3", "0", ""), '.', false},
+      {Entry("U1", "3", "0", "int:42"), '.', true},
+      {Entry("U1", "3", "0", "real:1,5"), ',', true},
+      {Entry("U1", "3", "0", "bool:true"), '.', true},
+      {Entry("U1", "3", "0", "int:4.5"), '.', false},
+      {Entry("U1", "3", "0", "bool:maybe"), '.', false},
+      {Entry("U1", "3", "0", "real:1e8"), '.', false},  // beyond what a neuron holds
   };
   for (const Case& c : cases) {
     InputChannels channels;
