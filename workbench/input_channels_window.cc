@@ -174,6 +174,12 @@ void InputChannelsWindow::updateChannelChoices() {
   channel_combo_->setCurrentIndex(-1);
 }
 
+void InputChannelsWindow::showEvent(QShowEvent* event) {
+  // A compile may have changed the channels while the window was hidden.
+  updateChannelChoices();
+  QWidget::showEvent(event);
+}
+
 void InputChannelsWindow::addEntry() {
   if (channel_combo_->currentIndex() < 0) return;
   const ScheduleEntry entry{channel_combo_->currentText().toStdString(),

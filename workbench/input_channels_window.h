@@ -28,17 +28,24 @@ class InputChannelsWindow : public QWidget {
 
  public slots:
   // Offers "U1".."Un" for the n input channels of the last compiled header;
-  // called after every Compile. The schedule is left as it is.
+  // called after every Compile and Reset, and whenever the window is shown.
+  // The schedule is left as it is, and so is the choice while the count of
+  // channels stays the same.
   void updateChannelChoices();
 
  private slots:
   // Appends the fields as an entry; silently does nothing when no channel
-  // is chosen, Start or Cycle is not a whole number or Value not a number.
+  // is chosen, Start or Cycle is not a whole number or Value is neither a
+  // number nor a typed value (int:42, real:2.5, bool:true) that fits its
+  // coding. The Value text is kept as typed.
   void addEntry();
   void deleteEntry();
   // Moves the selected entry back into the fields, to be changed and added.
   void editEntry();
   void sortByColumn(int section);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* createList();

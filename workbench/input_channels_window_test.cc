@@ -3,6 +3,9 @@
 // and scheduled values that runs feed into a compiled program's channels.
 #include <QtTest>
 
+#include <cmath>
+#include <cstdint>
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -17,7 +20,10 @@
 #include "session/session.h"
 #include "workbench/input_channels_window.h"
 #include "workbench/input_queues_box.h"
+#include "workbench/main_window.h"
 #include "workbench/neuron_list_panel.h"
+
+Q_DECLARE_METATYPE(veldor::RunResult)
 
 namespace {
 
@@ -34,6 +40,20 @@ const char* const kReceiveProgram =
     "\n"
     "\n";
 
+// Waits for a real on IN1 and an integer on IN2, then ends; with nothing
+// on IN1 it waits for ever.
+const char* const kTypedReceiveProgram =
+    "VELDOR t(2,0) IS\n"
+    "VAR\n"
+    "  x : REAL;\n"
+    "  m : INTEGER;\n"
+    "SEQ\n"
+    "  RECEIVE x FROM IN1;\n"
+    "  RECEIVE m FROM IN2;\n"
+    "ENDSEQ;\n"
+    "ENDDEF.\n"
+    "\n"
+    "\n";
 
 void compile(veldor::Session& session, const char* program) {
   veldor::CollectingSink sink;
@@ -53,6 +73,13 @@ void addEntry(veldor::InputChannelsWindow& window, int channel, const QString& s
   QTest::mouseClick(veldor::ChildNamed<QPushButton>(window, "Button1"), Qt::LeftButton);
 }
 
+// The labels the chooser offers.
+QStringList choices(QComboBox* box) {
+  QStringList labels;
+  for (int i = 0; i < box->count(); ++i) labels << box->itemText(i);
+  return labels;
+}
+
 QList<QStringList> rows(veldor::InputChannelsWindow& window) {
   QAbstractItemModel* model = veldor::ChildNamed<QTableView>(window, "IOList")->model();
   QList<QStringList> all;
@@ -63,6 +90,14 @@ QList<QStringList> rows(veldor::InputChannelsWindow& window) {
     all << texts;
   }
   return all;
+}
+
+// Runs the main window's sliced Execute to its end.
+veldor::RunResult RunToEnd(veldor::MainWindow& main) {
+  QSignalSpy ended(&main, &veldor::MainWindow::runEnded);
+  main.execute_action()->trigger();
+  if (!main.running() || !ended.wait(20000)) return veldor::RunResult::kPaused;
+  return ended.first().first().value<veldor::RunResult>();
 }
 
 void selectRow(veldor::InputChannelsWindow& window, int row) {
@@ -84,6 +119,8 @@ class InputChannelsWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { qRegisterMetaType<veldor::RunResult>(); }
+
   void AddTakesWholeNumbersAndANumber_data() {
     QTest::addColumn<int>("channel");
     QTest::addColumn<QString>("start");
@@ -239,6 +276,66 @@ class InputChannelsWindowTest : public QObject {
     QCOMPARE(memo->toPlainText(),
              QString("Input Queue has the following inputs to process:\n<empty queue>"));
     QCOMPARE(static_cast<double>(session.net().GetValue("VARCMn0:IN1Flg")), 0.0);
+  }
+
+  // Whatever compiled while the window was hidden, showing it offers the
+  // channels of the header compiled last.
+  void ShowingTheWindowOffersTheChannelsCompiledLast() {
+    veldor::Session session;
+    veldor::InputChannelsWindow window(session);
+    auto* chooser = veldor::ChildNamed<QComboBox>(window, "UkComboBox");
+    QCOMPARE(chooser->count(), 0);
+    compile(session, kReceiveProgram);
+    window.show();
+    QCOMPARE(choices(chooser), (QStringList{"U1", "U2"}));
+    addEntry(window, 1, "1", "0", "bool:TRUE");
+    QCOMPARE(rows(window), (QList<QStringList>{{"U2", "1", "0", "bool:TRUE"}}));
+  }
+
+  // The whole road through the main window: Compile offers the program's
+  // channels in the window (made long before) and in the Input Queues box,
+  // typed values are scheduled through the window's widgets, and Execute
+  // feeds them so that the program receives what was typed.
+  void TypedValuesScheduledInTheWindowReachTheProgram() {
+    veldor::MainWindow main(veldor::WindowStart::kDefaults);
+    main.prompts().confirm = [](const QString&) { return true; };
+    main.prompts().inform = [](const QString& text) { QFAIL(qPrintable(text)); };
+    veldor::InputChannelsWindow& window = *main.input_channels_window();
+    auto* chooser = veldor::ChildNamed<QComboBox>(window, "UkComboBox");
+    QComboBox* queues = main.input_queues()->comboBox();
+    QCOMPARE(chooser->count(), 0);
+
+    main.program_editor()->setPlainText(kTypedReceiveProgram);
+    main.compile_action()->trigger();
+    QVERIFY(main.session().compiled());
+    QCOMPARE(choices(chooser), (QStringList{"U1", "U2"}));
+    QCOMPARE(choices(queues), (QStringList{"U1", "U2"}));
+
+    main.input_action()->trigger();
+    QVERIFY(window.isVisible());
+    const QChar separator = main.session().settings().decimal_separator;
+    addEntry(window, 1, "1", "0", "int:-21");
+    addEntry(window, 0, "3", "0", QString("Real:2%125").arg(separator));
+    addEntry(window, 1, "1", "0", "int:4.5");  // refused, silently
+    QCOMPARE(rows(window), (QList<QStringList>{{"U2", "1", "0", "int:-21"},
+                                               {"U1", "3", "0", QString("Real:2%125").arg(separator)}}));
+
+    QCOMPARE(RunToEnd(main), veldor::RunResult::kEndNeuronFired);
+    const veldor::Net& net = main.session().net();
+    QCOMPARE(veldor::DecodeInt(net.GetValue("VARIMn0:m")).value_or(0), std::int64_t{-21});
+    QVERIFY(std::fabs(static_cast<double>(veldor::DecodeReal(net.GetValue("VARRMn0:x"))) - 2.5) <
+            2e-6);
+
+    // Reset keeps the channels of the header compiled last on offer, and a
+    // compile with fewer channels offers fewer, also to a hidden window.
+    main.reset_action()->trigger();
+    QCOMPARE(choices(chooser), (QStringList{"U1", "U2"}));
+    main.input_action()->trigger();
+    QVERIFY(!window.isVisible());
+    main.program_editor()->setPlainText("VELDOR one(1,0) IS\nSKIP;\nENDDEF.\n\n\n");
+    main.compile_action()->trigger();
+    QCOMPARE(choices(chooser), QStringList{"U1"});
+    QCOMPARE(choices(queues), QStringList{"U1"});
   }
 };
 

@@ -590,6 +590,13 @@ void MainWindow::flushPanels() {
   }
 }
 
+// The channels to schedule for and to show the queues of are those of the
+// last compiled header.
+void MainWindow::offerInputChannels() {
+  input_channels_window_->updateChannelChoices();
+  input_queues_->refresh();
+}
+
 // The Input and Notebook commands show their window, or hide it when it is
 // shown.
 void MainWindow::toggleInputChannels() {
@@ -922,6 +929,7 @@ void MainWindow::compile() {
   const std::vector<std::string> lines =
       SplitLines(program_editor_->toPlainText().toStdString());
   session_->Compile(lines, messages);
+  offerInputChannels();
   waveform_panel_->bindToNet();
   loadInto(equation_editor_, listing_.join('\n'));
   listing_.clear();
@@ -1063,6 +1071,7 @@ void MainWindow::reset() {
   if (running_) return;
   if (!prompts_.confirm(tr("Are you sure you want to reset computation?"))) return;
   session_->Reset();
+  offerInputChannels();
   flushPanels();
 }
 

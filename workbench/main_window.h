@@ -215,6 +215,7 @@ class MainWindow : public QMainWindow {
   void startSlices();
   void endRun(RunResult result);
   void updateRunActions();
+  void offerInputChannels();
   void setHelpText(const QString& text);
   void flushPanels();
   void showCompileMessages(const QStringList& messages);
