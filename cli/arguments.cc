@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/number_text.h"
+#include "session/input_value.h"
 #include "session/number_reading.h"
 
 namespace veldor {
@@ -360,7 +361,8 @@ void RunParser::Declare(CLI::App* app) {
   AddRepeatable(app, "--input", &input_specs_, "Uk:START:CYCLE:VALUE",
                 "queue VALUE for input channel k at iteration\n"
                 "START and every CYCLE iterations after\n"
-                "(CYCLE 0: once); repeatable")
+                "(CYCLE 0: once); VALUE is an activation or\n"
+                "int:N, real:R, bool:true|false; repeatable")
       ->group(group);
   AddRepeatable(app, "--watch", &run_->watch, "NAME",
                 "a neuron to trace and report; repeatable\n"
@@ -428,9 +430,10 @@ bool RunParser::Finish(const CLI::App& app, const std::vector<std::string>& left
 }
 
 bool RunParser::ParseInput(const std::string& spec, std::string* error) {
+  // VALUE is the rest after the third colon: a typed value has one of its own.
   std::vector<std::string> parts(1);
   for (char c : spec) {
-    if (c == ':') {
+    if (c == ':' && parts.size() < 4) {
       parts.emplace_back();
     } else {
       parts.back() += c;
@@ -476,6 +479,13 @@ bool RunParser::ReadNumberTexts(std::string* error) {
     run_->stop_if->value = *value;
   }
   for (std::size_t i = 0; i < run_->inputs.size(); ++i) {
+    if (IsTypedInputValue(run_->inputs[i].value)) {
+      const InputValueReading typed = ReadInputValue(run_->inputs[i].value, separator);
+      if (!typed.activation) {
+        return Fail(error, "--input " + Quoted(input_specs_[i]) + ": " + typed.error);
+      }
+      continue;
+    }
     if (!ReadReal(run_->inputs[i].value, separator)) {
       return Fail(error, "--input " + Quoted(input_specs_[i]) + ": VALUE is not a number");
     }

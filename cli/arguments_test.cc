@@ -116,6 +116,46 @@ TEST(ParseArgumentsTest, ValueTextsFollowTheDecimalSeparatorWhereverItIsChosen) 
             (std::vector<ScheduleEntry>{{"U1", "1", "0", "0,75"}}));
 }
 
+// VALUE is everything after the third colon, so a typed value keeps its
+// own; it is checked with the program's separator, and kept as typed for
+// the schedule to encode when it is fed.
+TEST(ParseArgumentsTest, InputValuesMayBeTyped) {
+  const Invocation invocation =
+      Parsed({"run", "p.net", "--input", "U1:1:0:int:42", "--input", "U2:3:2:REAL:-2,5",
+              "--input", "U1:5:0:bool:true", "--decimal-comma"});
+  EXPECT_EQ(invocation.run.inputs,
+            (std::vector<ScheduleEntry>{{"U1", "1", "0", "int:42"},
+                                        {"U2", "3", "2", "REAL:-2,5"},
+                                        {"U1", "5", "0", "bool:true"}}));
+  const struct {
+    Args args;
+    const char* error;
+  } cases[] = {
+      {{"run", "p.net", "--input", "U1:1:0:int:4.5"},
+       "veldorc: --input 'U1:1:0:int:4.5': '4.5' is not a whole number"},
+      {{"run", "p.net", "--input", "U1:1:0:int:"},
+       "veldorc: --input 'U1:1:0:int:': nothing follows 'int:'"},
+      {{"run", "p.net", "--input", "U1:1:0:bool:maybe"},
+       "veldorc: --input 'U1:1:0:bool:maybe': 'maybe' is neither true nor false"},
+      {{"run", "p.net", "--input", "U1:1:0:real:abc"},
+       "veldorc: --input 'U1:1:0:real:abc': 'abc' is not a number"},
+      {{"run", "p.net", "--input", "U1:1:0:real:2.5", "--decimal-comma"},
+       "veldorc: --input 'U1:1:0:real:2.5': '2.5' is not a number"},
+      {{"run", "p.net", "--input", "U1:1:0:int:6000000000000"},
+       "veldorc: --input 'U1:1:0:int:6000000000000': the integer 6000000000000 is out of "
+       "range: integers run from -5000000000000 to 5000000000000"},
+      {{"run", "p.net", "--input", "U1:1:0:real:-1e8"},
+       "veldorc: --input 'U1:1:0:real:-1e8': the real -1e8 is out of range: reals run "
+       "from -10000000 to 10000000"},
+      {{"run", "p.net", "--input", "U1:1:0:float:1"},
+       "veldorc: --input 'U1:1:0:float:1': 'float' is not a value type; write int:, real: "
+       "or bool:"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorOf(c.args), c.error);
+  }
+}
+
 TEST(ParseArgumentsTest, HelpForTheToolAndEachCommand) {
   struct Case {
     Args args;
@@ -184,7 +224,8 @@ TEST(HelpTextTest, RunDescribesEveryOptionWithItsDefault) {
             "  --input Uk:START:CYCLE:VALUE\n"
             "                          queue VALUE for input channel k at iteration\n"
             "                          START and every CYCLE iterations after\n"
-            "                          (CYCLE 0: once); repeatable\n"
+            "                          (CYCLE 0: once); VALUE is an activation or\n"
+            "                          int:N, real:R, bool:true|false; repeatable\n"
             "  --watch NAME            a neuron to trace and report; repeatable\n"
             "                          (default: all neurons)\n"
             "  --stop-if NAME=VALUE    stop when neuron NAME holds exactly VALUE\n"

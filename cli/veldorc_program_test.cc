@@ -226,6 +226,59 @@ TEST_F(VeldorcProgramTest, ALoopCountsToAnInputAndSendsTheResult) {
   }
 }
 
+// Values typed on the command line reach the program as the values typed:
+// each is encoded with the coding of its type when it is fed, and the run
+// is the one that the codes written out give.
+TEST_F(VeldorcProgramTest, TypedInputValuesAreReceivedAsTyped) {
+  const std::string path = Program(
+      "typed.net",
+      "VELDOR typed(3,0) IS\n"
+      "VAR n : INTEGER; x : REAL; b : BOOLEAN;\n"
+      "SEQ\n"
+      "  RECEIVE n FROM IN1;\n"
+      "  RECEIVE x FROM IN2;\n"
+      "  RECEIVE b FROM IN3;\n"
+      "ENDSEQ;\n"
+      "ENDDEF.\n");
+  const std::string received =
+      "Mn0Out = 1\n"
+      "IN1 = (empty)\n"
+      "IN2 = (empty)\n"
+      "IN3 = (empty)\n"
+      "n = -42\n"
+      "x = 2.5\n"
+      "b = TRUE\n"
+      "end: iteration 13, end neuron fired\n";
+  const Args common = {"run", path, "--vars", "--watch", "Mn0Out"};
+  const struct {
+    std::vector<const char*> inputs;
+    const char* out;
+  } cases[] = {
+      {{"U1:1:0:int:-42", "U2:1:0:real:2.5", "U3:1:0:bool:TRUE"}, received.c_str()},
+      {{"U1:1:0:0.4999999999958", "U2:1:0:0.500000125", "U3:1:0:1"}, received.c_str()},
+      {{"U1:1:0:Int:+42", "U2:2:0:REAL:-1e7", "U3:1:0:bool:false"},
+       "Mn0Out = 1\n"
+       "IN1 = (empty)\n"
+       "IN2 = (empty)\n"
+       "IN3 = (empty)\n"
+       "n = 42\n"
+       "x = -10000000\n"
+       "b = FALSE\n"
+       "end: iteration 13, end neuron fired\n"},
+  };
+  for (const auto& c : cases) {
+    Args args = common;
+    for (const char* input : c.inputs) {
+      args.push_back("--input");
+      args.push_back(input);
+    }
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.status, 0) << c.inputs[0];
+    EXPECT_EQ(o.out, c.out) << c.inputs[0];
+    EXPECT_EQ(o.err, "OK : 25 Neurons and 54 Synapses\n") << c.inputs[0];
+  }
+}
+
 // The three steppers compute the same run, trace and all.
 TEST_F(VeldorcProgramTest, EveryStepperGivesTheSameRun) {
   const std::string path = Program(
