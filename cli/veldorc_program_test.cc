@@ -413,6 +413,14 @@ TEST(VeldorcExamplesTest, ChannelExamplesAsTheirCommentsSay) {
     Args args;
     std::string out;
   } cases[] = {
+      {{"run", "echo_io.net", "--input", "U1:1:0:int:21", "--vars"},
+       "(118 neurons; name some with --watch to see their values)\n"
+       "IN1 = (empty)\n"
+       "OUT1 = 42\n"
+       "n = 21\n"
+       "doubled = 42\n"
+       "answered = TRUE\n"
+       "end: iteration 33, end neuron fired\n"},
       {{"run", "echo_io.net", "--input", "U1:1:0:0.5000000000021", "--vars"},
        "(118 neurons; name some with --watch to see their values)\n"
        "IN1 = (empty)\n"
