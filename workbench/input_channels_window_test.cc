@@ -320,6 +320,15 @@ class InputChannelsWindowTest : public QObject {
     QCOMPARE(rows(window), (QList<QStringList>{{"U2", "1", "0", "int:-21"},
                                                {"U1", "3", "0", QString("Real:2%125").arg(separator)}}));
 
+    // The first Step queues what is due at iteration 1, as typed, and the
+    // Input Queues box shows it in the Selected Equation memo.
+    main.step_action()->trigger();
+    queues->setFocus();
+    QTest::keyClick(queues, Qt::Key_End);
+    QCOMPARE(veldor::ChildNamed<QPlainTextEdit>(*main.neuron_list_panel(), "EquationMemo")
+                 ->toPlainText(),
+             QString("Input Queue has the following inputs to process:\n<int:-21>"));
+
     QCOMPARE(RunToEnd(main), veldor::RunResult::kEndNeuronFired);
     const veldor::Net& net = main.session().net();
     QCOMPARE(veldor::DecodeInt(net.GetValue("VARIMn0:m")).value_or(0), std::int64_t{-21});

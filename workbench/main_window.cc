@@ -206,6 +206,8 @@ void MainWindow::createExecutorTab() {
   left->addWidget(queues_place, 1);
 
   neuron_list_panel_ = new NeuronListPanel(*session_);
+  connect(input_queues_, &InputQueuesBox::queueShown, neuron_list_panel_,
+          &NeuronListPanel::showInEquationMemo);
 
   auto* layout = new QHBoxLayout(page);
   layout->addWidget(left_column, 0);
