@@ -38,13 +38,25 @@ const std::string& Column(const ScheduleEntry& entry, int column) {
   }
 }
 
+// The number a text of |column| sorts by. A typed value sorts by the
+// activation it is fed as, which orders the values of one type by value
+// (int:3 before int:10).
+std::optional<double> SortKey(const std::string& text, int column, char separator) {
+  if (column == 3 && IsTypedInputValue(text)) {
+    const std::optional<extended> activation = ReadInputValue(text, separator).activation;
+    if (!activation) return std::nullopt;
+    return static_cast<double>(*activation);
+  }
+  return ReadDouble(text, separator);
+}
+
 bool ComesBefore(const ScheduleEntry& a, const ScheduleEntry& b, int column,
                  char separator) {
   const std::string& x = Column(a, column);
   const std::string& y = Column(b, column);
   if (column == 0) return x < y;
-  const std::optional<double> u = ReadDouble(x, separator);
-  const std::optional<double> v = ReadDouble(y, separator);
+  const std::optional<double> u = SortKey(x, column, separator);
+  const std::optional<double> v = SortKey(y, column, separator);
   if (u && v) return *u < *v;
   return x < y;
 }

@@ -118,8 +118,9 @@ class InputChannels {
 
   // Sorts the whole schedule by |column| (0 label, 1 start, 2 cycle,
   // 3 value), ascending and stable. Labels compare as byte strings; the
-  // other columns as numbers rounded to double, or as texts when either of
-  // the two is not a number.
+  // other columns as numbers rounded to double (a typed value as the
+  // activation it is fed as), or as texts when either of the two is not a
+  // number.
   void SortSchedule(int column, char decimal_separator);
 
  private:

@@ -286,6 +286,17 @@ TEST(InputScheduleTest, SortComparesTextsWhenANumberIsUnreadable) {
   EXPECT_EQ(channels.schedule(), (std::vector<ScheduleEntry>{comma, ten}));
 }
 
+TEST(InputScheduleTest, TypedValuesSortByWhatTheyAreFedAs) {
+  InputChannels channels;
+  const ScheduleEntry ten = Entry("U1", "1", "0", "int:10");
+  const ScheduleEntry three = Entry("U1", "1", "0", "int:3");
+  const ScheduleEntry minus = Entry("U1", "1", "0", "int:-2");
+  const ScheduleEntry code = Entry("U1", "1", "0", "0.5000000000005");  // int:5
+  for (const ScheduleEntry& e : {ten, three, code, minus}) ASSERT_TRUE(channels.AddEntry(e, '.'));
+  channels.SortSchedule(3, '.');
+  EXPECT_EQ(channels.schedule(), (std::vector<ScheduleEntry>{minus, three, code, ten}));
+}
+
 TEST(ChannelNeuronsTest, NamesFollowTheMainBlock) {
   EXPECT_EQ(ChannelLabel(12), "U12");
   EXPECT_EQ(ChannelValueNeuron("Mn0", 2), "VARCMn0:IN2");
