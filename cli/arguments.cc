@@ -10,6 +10,7 @@
 #include <sstream>
 #include <utility>
 
+#include "cli/number_arguments.h"
 #include "engine/number_text.h"
 #include "session/number_reading.h"
 
@@ -118,12 +119,10 @@ void AddHelpFlag(CLI::App* app) {
 CLI::Validator WholeNumber(std::optional<std::int32_t> minimum) {
   return CLI::Validator(
       [minimum](std::string& text) -> std::string {
-        const std::optional<std::int32_t> n = ReadInteger(text);
-        if (!n) return Quoted(text) + " is not a whole number";
-        if (minimum && *n < *minimum) {
-          return Quoted(text) + " is below " + std::to_string(*minimum);
-        }
-        text = std::to_string(*n);
+        const std::optional<std::string> problem =
+            minimum ? WholeNumberProblem(text, *minimum) : WholeNumberProblem(text);
+        if (problem) return Quoted(text) + " " + *problem;
+        text = std::to_string(*ReadInteger(text));
         return "";
       },
       "");
@@ -444,8 +443,12 @@ bool RunParser::ParseInput(const std::string& spec, std::string* error) {
   if (!channel || *channel < 1) {
     return Fail(error, where + "the channel must be U1, U2, ...");
   }
-  if (!ReadInteger(parts[1])) return Fail(error, where + "START is not a whole number");
-  if (!ReadInteger(parts[2])) return Fail(error, where + "CYCLE is not a whole number");
+  if (const auto problem = WholeNumberProblem(parts[1])) {
+    return Fail(error, where + "START " + *problem);
+  }
+  if (const auto problem = WholeNumberProblem(parts[2])) {
+    return Fail(error, where + "CYCLE " + *problem);
+  }
   run_->inputs.push_back({ChannelLabel(*channel), parts[1], parts[2], parts[3]});
   return true;
 }
@@ -464,20 +467,20 @@ bool RunParser::ParseStopIf(std::string* error) {
 bool RunParser::ReadNumberTexts(std::string* error) {
   const char separator = run_->compile.decimal_separator();
   if (seed_->count() > 0) {
-    const std::optional<double> seed = ReadDouble(seed_text_, separator);
-    if (!seed) return Fail(error, "--seed: " + Quoted(seed_text_) + " is not a number");
-    run_->seed = *seed;
+    if (const auto problem = ValueProblem(seed_text_, separator)) {
+      return Fail(error, "--seed: " + Quoted(seed_text_) + " " + *problem);
+    }
+    run_->seed = *ReadDouble(seed_text_, separator);
   }
   if (run_->stop_if) {
-    const std::optional<extended> value = ReadReal(stop_value_text_, separator);
-    if (!value) {
-      return Fail(error, "--stop-if: " + Quoted(stop_value_text_) + " is not a number");
+    if (const auto problem = ValueProblem(stop_value_text_, separator)) {
+      return Fail(error, "--stop-if: " + Quoted(stop_value_text_) + " " + *problem);
     }
-    run_->stop_if->value = *value;
+    run_->stop_if->value = *ReadReal(stop_value_text_, separator);
   }
   for (std::size_t i = 0; i < run_->inputs.size(); ++i) {
-    if (!ReadReal(run_->inputs[i].value, separator)) {
-      return Fail(error, "--input " + Quoted(input_specs_[i]) + ": VALUE is not a number");
+    if (const auto problem = ValueProblem(run_->inputs[i].value, separator)) {
+      return Fail(error, "--input " + Quoted(input_specs_[i]) + ": VALUE " + *problem);
     }
   }
   return true;
