@@ -486,6 +486,32 @@ bool RunParser::ReadNumberTexts(std::string* error) {
   return true;
 }
 
+class CalcParser : public CommandParser {
+ public:
+  explicit CalcParser(CalcOptions* options) : options_(options) {}
+
+  // The lines reach Finish as leftover arguments (see CommandLine::Prepare);
+  // the positional is declared for the help only.
+  void Declare(CLI::App* app) override {
+    app->add_option("LINE...", unused_,
+                    "an expression to evaluate, or '-' for the lines\n"
+                    "of stdin")
+        ->type_name("")
+        ->group("Arguments");
+  }
+
+  bool Finish(const CLI::App& app, const std::vector<std::string>& leftover,
+              std::string* error) override {
+    if (leftover.empty()) return Fail(error, app.get_name() + ": missing LINE");
+    options_->lines = leftover;
+    return true;
+  }
+
+ private:
+  CalcOptions* options_;
+  std::vector<std::string> unused_;
+};
+
 class CommandLine;
 
 // help [COMMAND]: the help of the tool or of COMMAND.
@@ -556,6 +582,9 @@ class CommandLine {
   void Add(Command command, const char* name, const char* description, const char* footer,
            std::unique_ptr<CommandParser> parser);
   const Entry* Find(std::string_view name) const;
+  // Whether every argument after the command |app| that is none of its
+  // options is a text for it (calc's lines), whatever it looks like.
+  bool TakesAnyText(const CLI::App* app) const;
   const Entry* Chosen() const;
   std::string MissingCommand() const;
   bool Prepare(const std::vector<std::string>& args, PreparedArguments* prepared,
@@ -605,6 +634,14 @@ CommandLine::CommandLine(Invocation* invocation)
       "weight matrix, to stdout or --output OUT; docs/export.md describes them.",
       "Exit status: 0 accepted, 1 compile aborted, 2 usage or file error.",
       std::make_unique<ExportParser>(&invocation->export_net));
+  Add(Command::kCalc, "calc",
+      "Evaluates each LINE with the Notebook's calculator.\n"
+      "Prints one line per LINE, the result as the Notebook appends it, or an\n"
+      "empty line for an empty LINE, a syntax error or an arithmetic fault,\n"
+      "whose message goes to stderr. The variables $a..$z carry over from one\n"
+      "LINE to the next. Every argument is a LINE, even one starting with '-'.",
+      "Exit status: 0 after every LINE, 2 usage error.",
+      std::make_unique<CalcParser>(&invocation->calc));
   Add(Command::kHelp, "help", "Describes the tool, or COMMAND and its options.", "",
       std::make_unique<HelpParser>(this, invocation));
 }
@@ -625,6 +662,13 @@ const CommandLine::Entry* CommandLine::Find(std::string_view name) const {
     if (entry.app->get_name() == name) return &entry;
   }
   return nullptr;
+}
+
+bool CommandLine::TakesAnyText(const CLI::App* app) const {
+  for (const Entry& entry : commands_) {
+    if (entry.app == app) return entry.command == Command::kCalc;
+  }
+  return false;
 }
 
 const CommandLine::Entry* CommandLine::Chosen() const {
@@ -654,8 +698,14 @@ bool CommandLine::Prepare(const std::vector<std::string>& args, PreparedArgument
   std::optional<std::string> problem;  // reported unless help is asked for
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (TakesAnyText(app) && arg != "--" && app->get_option_no_throw(arg) == nullptr) {
+      prepared->tail.push_back(arg);
+      prepared->tail_in_command = true;
+      continue;
+    }
     if (arg == "--") {
-      prepared->tail.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      prepared->tail.insert(prepared->tail.end(),
+                            args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
       prepared->tail_in_command = app != &tool_;
       break;
     }

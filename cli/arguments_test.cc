@@ -130,6 +130,8 @@ TEST(ParseArgumentsTest, HelpForTheToolAndEachCommand) {
       {{"run", "p.net", "--max-iter", "x", "-h"}, "run"},
       {{"run", "--keep-unused=yes", "--frob", "-h", "--max-iter"}, "run"},
       {{"help", "-h"}, "help"},
+      {{"calc", "1+1", "--help"}, "calc"},
+      {{"help", "calc"}, "calc"},
   };
   for (const Case& c : cases) {
     const Invocation invocation = Parsed(c.args);
@@ -152,6 +154,7 @@ TEST(HelpTextTest, TheToolListsItsCommands) {
             "  run                     Compiles FILE, runs the net and reports its end.\n"
             "  cost                    Compiles FILE and tables what each source line costs.\n"
             "  export                  Compiles FILE and writes the net for other tools.\n"
+            "  calc                    Evaluates each LINE with the Notebook's calculator.\n"
             "  help                    Describes the tool, or COMMAND and its options.\n"
             "\n"
             "'veldorc COMMAND --help' describes a command and its options.\n"
@@ -274,7 +277,7 @@ TEST(ParseArgumentsTest, UsageErrorsNameTheProblem) {
     Args args;
     const char* error;
   } cases[] = {
-      {{}, "veldorc: missing command (equations, run, cost or export)"},
+      {{}, "veldorc: missing command (equations, run, cost, export or calc)"},
       {{"cost", "p.net", "--sort", "name"}, "veldorc: --sort 'name': only 'size'"},
       {{"export", "p.net"}, "veldorc: export: missing --format json|dot|mtx"},
       {{"export", "p.net", "--format", "csv"}, "veldorc: --format 'csv': json, dot or mtx"},
@@ -388,6 +391,27 @@ TEST(ParseArgumentsTest, NumbersOutOfRangeSayTheRange) {
                                &invocation, &error))
         << value << ": " << error;
   }
+}
+
+// calc takes every argument as a line, however it starts, except the help
+// options; after "--" those too.
+TEST(ParseArgumentsTest, CalcTakesEveryArgumentAsALine) {
+  const struct {
+    Args args;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{"calc", "1+2"}, {"1+2"}},
+      {{"calc", "-1+2", "-", "--frob", "$a:-4"}, {"-1+2", "-", "--frob", "$a:-4"}},
+      {{"calc", "1", "--", "--help", "-h"}, {"1", "--help", "-h"}},
+      {{"calc", "--", "--"}, {"--"}},
+  };
+  for (const auto& c : cases) {
+    const Invocation invocation = Parsed(c.args);
+    EXPECT_EQ(invocation.command, Command::kCalc) << c.args[1];
+    EXPECT_EQ(invocation.calc.lines, c.lines) << c.args[1];
+  }
+  EXPECT_EQ(ErrorOf({"calc"}), "veldorc: calc: missing LINE");
+  EXPECT_EQ(ErrorOf({"calc", "--"}), "veldorc: calc: missing LINE");
 }
 
 TEST(HelpHintTest, PointsAtTheCommandsHelp) {

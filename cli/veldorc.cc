@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <istream>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,6 +19,8 @@
 #include "cli/output_file.h"
 #include "cli/report.h"
 #include "generate/constructs.h"
+#include "notebook/notebook_line.h"
+#include "session/random_source.h"
 #include "session/vcd_writer.h"
 #include "session/cost_report.h"
 #include "session/number_reading.h"
@@ -395,6 +398,37 @@ int RunExport(const ExportOptions& options, const CliEnvironment& env, std::ostr
   return CommitResult(file, err) ? kExitOk : kExitUsage;
 }
 
+// calc: line k of the output answers LINE k (or the k-th line of stdin
+// among them), so a script can pair them up; messages go to |err|.
+int RunCalc(const CalcOptions& options, const CliEnvironment& env, std::ostream& out,
+            std::ostream& err) {
+  RandomSource random;
+  Evaluator evaluator([&random] { return random.Next(); });
+  int number = 0;
+  const auto answer = [&](std::string_view line) {
+    const std::string where = "calc: line " + std::to_string(++number);
+    if (line.size() > kNotebookLineLimit) {
+      Warn(err, where + " has " + std::to_string(line.size()) +
+                    " characters; only the first 255 are evaluated");
+    }
+    const NotebookAnswer answered = AnswerLine(evaluator, line);
+    if (answered.message) Say(err, "veldorc: " + where + ": " + *answered.message);
+    out << answered.line.value_or("") << '\n';
+  };
+  for (const std::string& line : options.lines) {
+    if (line != "-") {
+      answer(line);
+      continue;
+    }
+    std::string text;
+    while (env.input && std::getline(*env.input, text)) {
+      if (!text.empty() && text.back() == '\r') text.pop_back();  // a CRLF file
+      answer(text);
+    }
+  }
+  return kExitOk;
+}
+
 int RunCommand(const std::vector<std::string>& args, const CliEnvironment& env,
                std::ostream& out, std::ostream& err) {
   Invocation invocation;
@@ -416,6 +450,8 @@ int RunCommand(const std::vector<std::string>& args, const CliEnvironment& env,
       return RunCost(invocation.cost, env, out, err);
     case Command::kExport:
       return RunExport(invocation.export_net, env, out, err);
+    case Command::kCalc:
+      return RunCalc(invocation.calc, env, out, err);
   }
   return kExitUsage;
 }

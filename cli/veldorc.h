@@ -22,6 +22,8 @@ struct CliEnvironment {
   CompileFunction compile;
   // Cuts a file's text into program lines (SplitLines).
   std::function<std::vector<std::string>(const std::string& text)> split_lines;
+  // Where calc reads the lines of "-" from (stdin); none when null.
+  std::istream* input = nullptr;
 };
 
 // Exit statuses.
