@@ -9,7 +9,9 @@
 #include <ctime>
 #include <istream>
 #include <filesystem>
+#include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -63,6 +65,79 @@ constexpr int kListAllLimit = 40;
 // escaped rather than sent to the terminal.
 void Say(std::ostream& err, std::string_view line) { err << Printable(line) << '\n'; }
 
+// What a command is doing, for the message when the memory runs out: the
+// command marks each phase, and a SessionWatch notes how far its session
+// had got while the exception unwinds, before the session is gone.
+class Activity {
+ public:
+  enum class Phase { kStarting, kReading, kCompiling, kRunning, kExporting, kCalculating };
+
+  void Begin(Phase phase, std::string file = "") {
+    phase_ = phase;
+    file_ = std::move(file);
+  }
+
+  void Note(int neurons, int iteration) {
+    neurons_ = neurons;
+    iteration_ = iteration;
+  }
+
+  // "veldorc: out of memory while compiling (12000 neurons so far)".
+  std::string OutOfMemoryMessage() const {
+    const std::string neurons = std::to_string(neurons_) + " neurons";
+    std::string doing;
+    switch (phase_) {
+      case Phase::kStarting:
+        doing = "starting";
+        break;
+      case Phase::kReading:
+        doing = "reading '" + file_ + "'";
+        break;
+      case Phase::kCompiling:
+        doing = "compiling (" + neurons + " so far)";
+        break;
+      case Phase::kRunning:
+        doing = "running (" + neurons + ", iteration " + std::to_string(iteration_) + ")";
+        break;
+      case Phase::kExporting:
+        doing = "writing the export (" + neurons + ")";
+        break;
+      case Phase::kCalculating:
+        doing = "calculating";
+        break;
+    }
+    return "veldorc: out of memory while " + doing;
+  }
+
+ private:
+  Phase phase_ = Phase::kStarting;
+  std::string file_;
+  int neurons_ = 0;
+  int iteration_ = 0;
+};
+
+using Phase = Activity::Phase;
+
+// Declared after its session: when an exception passes, notes the size of
+// the session's net and its iteration in the activity.
+class SessionWatch {
+ public:
+  SessionWatch(Activity& activity, const Session& session)
+      : activity_(activity), session_(session), exceptions_(std::uncaught_exceptions()) {}
+  ~SessionWatch() {
+    if (std::uncaught_exceptions() > exceptions_) {
+      activity_.Note(session_.net().neuron_count(), session_.iteration());
+    }
+  }
+  SessionWatch(const SessionWatch&) = delete;
+  SessionWatch& operator=(const SessionWatch&) = delete;
+
+ private:
+  Activity& activity_;
+  const Session& session_;
+  int exceptions_;
+};
+
 // Prints compiler messages as the workbench's message box shows them.
 class StreamSink : public DiagnosticSink {
  public:
@@ -82,7 +157,8 @@ void Configure(Session& session, const CompileFlags& flags) {
 }
 
 bool LoadProgram(const std::string& path, const CliEnvironment& env,
-                 std::vector<std::string>* lines, std::ostream& err) {
+                 std::vector<std::string>* lines, std::ostream& err, Activity& activity) {
+  activity.Begin(Phase::kReading, path);
   std::string text, error;
   if (!ReadWholeFile(path, kProgramSizeLimit, &text, &error)) {
     Say(err, "veldorc: " + error);
@@ -94,7 +170,8 @@ bool LoadProgram(const std::string& path, const CliEnvironment& env,
 
 // Compiles |lines|; messages and the result text go to |err|.
 bool CompileInto(Session& session, const std::vector<std::string>& lines,
-                 std::ostream& err) {
+                 std::ostream& err, Activity& activity) {
+  activity.Begin(Phase::kCompiling);
   StreamSink sink(err);
   const CompileReport report = session.Compile(lines, sink);
   Say(err, report.result_text);
@@ -102,10 +179,11 @@ bool CompileInto(Session& session, const std::vector<std::string>& lines,
 }
 
 int RunEquations(const EquationsOptions& options, const CliEnvironment& env,
-                 std::ostream& out, std::ostream& err) {
+                 std::ostream& out, std::ostream& err, Activity& activity) {
   std::vector<std::string> lines;
-  if (!LoadProgram(options.file, env, &lines, err)) return kExitUsage;
+  if (!LoadProgram(options.file, env, &lines, err, activity)) return kExitUsage;
   Session session(env.compile);
+  const SessionWatch watch(activity, session);
   Configure(session, options.compile);
   int index = 0;
   SessionObservers observers;
@@ -121,16 +199,17 @@ int RunEquations(const EquationsOptions& options, const CliEnvironment& env,
     out << WithOrigin(line, net.OriginLineOf(name), construct.block, construct.kind) << '\n';
   };
   session.set_observers(observers);
-  return CompileInto(session, lines, err) ? kExitOk : kExitCompileFailed;
+  return CompileInto(session, lines, err, activity) ? kExitOk : kExitCompileFailed;
 }
 
 int RunCost(const CostOptions& options, const CliEnvironment& env, std::ostream& out,
-            std::ostream& err) {
+            std::ostream& err, Activity& activity) {
   std::vector<std::string> lines;
-  if (!LoadProgram(options.file, env, &lines, err)) return kExitUsage;
+  if (!LoadProgram(options.file, env, &lines, err, activity)) return kExitUsage;
   Session session(env.compile);
+  const SessionWatch watch(activity, session);
   Configure(session, options.compile);
-  if (!CompileInto(session, lines, err)) return kExitCompileFailed;
+  if (!CompileInto(session, lines, err, activity)) return kExitCompileFailed;
   CostReport report = CountCosts(session.net());
   if (options.by_size) SortBySize(&report.lines);
   for (const std::string& line : CostTable(report)) out << line << '\n';
@@ -237,33 +316,39 @@ void PrintFinalValues(const Probe& probe, bool watched, std::ostream& out) {
   for (std::size_t i = 0; i < names.size(); ++i) out << ValueLine(names[i], values[i]) << '\n';
 }
 
-// Where a result goes: stdout for "-", else a file whose temporary is made
-// before the compile so that a bad path fails fast; nowhere without |path|.
-bool OpenResult(const std::optional<std::string>& path, std::ostream& out,
-                std::unique_ptr<OutputFile>* file, std::ostream** stream, std::ostream& err) {
+// Where a result goes: stdout for "-", else a file of |outputs|, whose
+// temporary is made before the compile so that a bad path fails fast;
+// nowhere without |path|.
+bool OpenResult(OutputSet& outputs, const std::string& label,
+                const std::optional<std::string>& path, std::ostream& out,
+                std::ostream** stream, std::ostream& err) {
   *stream = nullptr;
   if (!path) return true;
   if (*path == "-") {
     *stream = &out;
     return true;
   }
-  *file = std::make_unique<OutputFile>(*path);
   std::string error;
-  if (!(*file)->Open(&error)) {
+  *stream = outputs.Add(label, *path, &error);
+  if (*stream == nullptr) Say(err, "veldorc: " + error);
+  return *stream != nullptr;
+}
+
+bool CommitResults(OutputSet& outputs, std::ostream& err) {
+  std::string error;
+  if (!outputs.CommitAll(&error)) {
     Say(err, "veldorc: " + error);
     return false;
   }
-  *stream = &(*file)->stream();
   return true;
 }
 
-bool CommitResult(const std::unique_ptr<OutputFile>& file, std::ostream& err) {
-  std::string error;
-  if (file && !file->Commit(&error)) {
-    Say(err, "veldorc: " + error);
-    return false;
+// An interrupted run replaces no file: what it wrote stays beside it.
+void KeepPartialResults(OutputSet& outputs, std::ostream& err) {
+  for (const KeptOutput& kept : outputs.KeepAll()) {
+    Say(err, "veldorc: the run was interrupted, so " + kept.label + " '" + kept.path +
+                 "' is left as it was; what was written is in '" + kept.temporary + "'");
   }
-  return true;
 }
 
 // The moment of the run for the dump's $date, in UTC: "2024-05-01 12:00:00 UTC".
@@ -320,20 +405,23 @@ SessionObservers TraceObservers(const Probe& probe, std::ostream* trace, VcdWrit
 }
 
 int RunProgram(const RunOptions& options, const CliEnvironment& env,
-               std::ostream& out, std::ostream& err) {
+               std::ostream& out, std::ostream& err, Activity& activity) {
   std::vector<std::string> lines;
-  if (!LoadProgram(options.file, env, &lines, err)) return kExitUsage;
-  std::unique_ptr<OutputFile> trace_file, vcd_file;
+  if (!LoadProgram(options.file, env, &lines, err, activity)) return kExitUsage;
+  OutputSet outputs;
+  outputs.AddInput("the program file", options.file);
   std::ostream* trace = nullptr;
   std::ostream* vcd_stream = nullptr;
-  if (!OpenResult(options.trace, out, &trace_file, &trace, err) ||
-      !OpenResult(options.vcd, out, &vcd_file, &vcd_stream, err)) {
+  if (!OpenResult(outputs, "--trace", options.trace, out, &trace, err) ||
+      !OpenResult(outputs, "--vcd", options.vcd, out, &vcd_stream, err)) {
     return kExitUsage;
   }
 
   Session session(env.compile);
+  const SessionWatch watch(activity, session);
   Configure(session, options.compile);
-  if (!CompileInto(session, lines, err)) return kExitCompileFailed;
+  if (!CompileInto(session, lines, err, activity)) return kExitCompileFailed;
+  activity.Begin(Phase::kRunning);
   PrepareRun(session, options, err);
 
   const Probe probe(session.net(), options.watch);
@@ -356,7 +444,11 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
     result = session.Execute();
   }
   if (vcd) vcd->End(session.iteration());
-  if (!CommitResult(trace_file, err) || !CommitResult(vcd_file, err)) return kExitUsage;
+  if (result == RunResult::kInterrupted) {
+    KeepPartialResults(outputs, err);
+  } else if (!CommitResults(outputs, err)) {
+    return kExitUsage;
+  }
   PrintFinalValues(probe, !options.watch.empty(), out);
   if (options.vars) {
     for (const std::string& line : VariableLines(session.net(), session.variables(),
@@ -382,26 +474,29 @@ void WriteNet(const Net& net, ExportFormat format, std::ostream& out) {
 }
 
 int RunExport(const ExportOptions& options, const CliEnvironment& env, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, Activity& activity) {
   std::vector<std::string> lines;
-  if (!LoadProgram(options.file, env, &lines, err)) return kExitUsage;
-  std::unique_ptr<OutputFile> file;
+  if (!LoadProgram(options.file, env, &lines, err, activity)) return kExitUsage;
+  OutputSet outputs;
+  outputs.AddInput("the program file", options.file);
   std::ostream* stream = nullptr;
-  if (!OpenResult(options.output ? options.output : std::optional<std::string>("-"), out,
-                  &file, &stream, err)) {
+  if (!OpenResult(outputs, "--output", options.output.value_or("-"), out, &stream, err)) {
     return kExitUsage;
   }
   Session session(env.compile);
+  const SessionWatch watch(activity, session);
   Configure(session, options.compile);
-  if (!CompileInto(session, lines, err)) return kExitCompileFailed;
+  if (!CompileInto(session, lines, err, activity)) return kExitCompileFailed;
+  activity.Begin(Phase::kExporting);
   WriteNet(session.net(), options.format, *stream);
-  return CommitResult(file, err) ? kExitOk : kExitUsage;
+  return CommitResults(outputs, err) ? kExitOk : kExitUsage;
 }
 
 // calc: line k of the output answers LINE k (or the k-th line of stdin
 // among them), so a script can pair them up; messages go to |err|.
 int RunCalc(const CalcOptions& options, const CliEnvironment& env, std::ostream& out,
-            std::ostream& err) {
+            std::ostream& err, Activity& activity) {
+  activity.Begin(Phase::kCalculating);
   RandomSource random;
   Evaluator evaluator([&random] { return random.Next(); });
   int number = 0;
@@ -430,7 +525,7 @@ int RunCalc(const CalcOptions& options, const CliEnvironment& env, std::ostream&
 }
 
 int RunCommand(const std::vector<std::string>& args, const CliEnvironment& env,
-               std::ostream& out, std::ostream& err) {
+               std::ostream& out, std::ostream& err, Activity& activity) {
   Invocation invocation;
   std::string error;
   if (!ParseArguments(args, &invocation, &error)) {
@@ -443,17 +538,31 @@ int RunCommand(const std::vector<std::string>& args, const CliEnvironment& env,
       out << invocation.help_text;
       return kExitOk;
     case Command::kEquations:
-      return RunEquations(invocation.equations, env, out, err);
+      return RunEquations(invocation.equations, env, out, err, activity);
     case Command::kRun:
-      return RunProgram(invocation.run, env, out, err);
+      return RunProgram(invocation.run, env, out, err, activity);
     case Command::kCost:
-      return RunCost(invocation.cost, env, out, err);
+      return RunCost(invocation.cost, env, out, err, activity);
     case Command::kExport:
-      return RunExport(invocation.export_net, env, out, err);
+      return RunExport(invocation.export_net, env, out, err, activity);
     case Command::kCalc:
-      return RunCalc(invocation.calc, env, out, err);
+      return RunCalc(invocation.calc, env, out, err, activity);
   }
   return kExitUsage;
+}
+
+// A command that runs out of memory ends with a message and status 2 rather
+// than an abort; on the way out the unwinding has freed what the command
+// held and removed its temporary files.
+int RunGuarded(const std::vector<std::string>& args, const CliEnvironment& env,
+               std::ostream& out, std::ostream& err) {
+  Activity activity;
+  try {
+    return RunCommand(args, env, out, err, activity);
+  } catch (const std::bad_alloc&) {
+    Say(err, activity.OutOfMemoryMessage());
+    return kExitUsage;
+  }
 }
 
 // "32 MiB", or "100 bytes" for a size that is no whole number of MiB.
@@ -491,7 +600,7 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string* text
 
 int RunVeldorc(const std::vector<std::string>& args, const CliEnvironment& env,
                std::ostream& out, std::ostream& err) {
-  const int status = RunCommand(args, env, out, err);
+  const int status = RunGuarded(args, env, out, err);
   if (!out.flush()) {
     Say(err, "veldorc: cannot write to stdout; the output is incomplete");
     return kExitUsage;
