@@ -9,7 +9,6 @@
 #include <ctime>
 #include <istream>
 #include <filesystem>
-#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
@@ -17,6 +16,7 @@
 #include <string_view>
 
 #include "cli/arguments.h"
+#include "cli/command_activity.h"
 #include "session/net_export.h"
 #include "cli/output_file.h"
 #include "cli/report.h"
@@ -65,78 +65,7 @@ constexpr int kListAllLimit = 40;
 // escaped rather than sent to the terminal.
 void Say(std::ostream& err, std::string_view line) { err << Printable(line) << '\n'; }
 
-// What a command is doing, for the message when the memory runs out: the
-// command marks each phase, and a SessionWatch notes how far its session
-// had got while the exception unwinds, before the session is gone.
-class Activity {
- public:
-  enum class Phase { kStarting, kReading, kCompiling, kRunning, kExporting, kCalculating };
-
-  void Begin(Phase phase, std::string file = "") {
-    phase_ = phase;
-    file_ = std::move(file);
-  }
-
-  void Note(int neurons, int iteration) {
-    neurons_ = neurons;
-    iteration_ = iteration;
-  }
-
-  // "veldorc: out of memory while compiling (12000 neurons so far)".
-  std::string OutOfMemoryMessage() const {
-    const std::string neurons = std::to_string(neurons_) + " neurons";
-    std::string doing;
-    switch (phase_) {
-      case Phase::kStarting:
-        doing = "starting";
-        break;
-      case Phase::kReading:
-        doing = "reading '" + file_ + "'";
-        break;
-      case Phase::kCompiling:
-        doing = "compiling (" + neurons + " so far)";
-        break;
-      case Phase::kRunning:
-        doing = "running (" + neurons + ", iteration " + std::to_string(iteration_) + ")";
-        break;
-      case Phase::kExporting:
-        doing = "writing the export (" + neurons + ")";
-        break;
-      case Phase::kCalculating:
-        doing = "calculating";
-        break;
-    }
-    return "veldorc: out of memory while " + doing;
-  }
-
- private:
-  Phase phase_ = Phase::kStarting;
-  std::string file_;
-  int neurons_ = 0;
-  int iteration_ = 0;
-};
-
 using Phase = Activity::Phase;
-
-// Declared after its session: when an exception passes, notes the size of
-// the session's net and its iteration in the activity.
-class SessionWatch {
- public:
-  SessionWatch(Activity& activity, const Session& session)
-      : activity_(activity), session_(session), exceptions_(std::uncaught_exceptions()) {}
-  ~SessionWatch() {
-    if (std::uncaught_exceptions() > exceptions_) {
-      activity_.Note(session_.net().neuron_count(), session_.iteration());
-    }
-  }
-  SessionWatch(const SessionWatch&) = delete;
-  SessionWatch& operator=(const SessionWatch&) = delete;
-
- private:
-  Activity& activity_;
-  const Session& session_;
-  int exceptions_;
-};
 
 // Prints compiler messages as the workbench's message box shows them.
 class StreamSink : public DiagnosticSink {
@@ -210,6 +139,7 @@ int RunCost(const CostOptions& options, const CliEnvironment& env, std::ostream&
   const SessionWatch watch(activity, session);
   Configure(session, options.compile);
   if (!CompileInto(session, lines, err, activity)) return kExitCompileFailed;
+  activity.Begin(Phase::kCounting);
   CostReport report = CountCosts(session.net());
   if (options.by_size) SortBySize(&report.lines);
   for (const std::string& line : CostTable(report)) out << line << '\n';
