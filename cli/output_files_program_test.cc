@@ -230,7 +230,13 @@ TEST_F(OutputFilesTest, ALinkLoopAndAReadOnlyFileAreLeftAlone) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(VELDOR_SANITIZED)
+// AddressSanitizer reserves terabytes of address space up front.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELDOR_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VELDOR_SANITIZED) || defined(VELDOR_TEST_UNDER_ASAN)
 constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
@@ -285,10 +291,11 @@ Outcome RunLimited(const fs::path& dir, rlim_t bytes, const Args& args) {
 // an abort, and no temporary file is left; an old output stays.
 TEST_F(OutputFilesTest, RunningOutOfMemoryEndsWithAMessage) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
-  const std::string program = File("big.net", ManySkips(200000));  // 400,000 neurons
+  const std::string program = File("big.net", ManySkips(100000));  // 200,000 neurons
   const std::string json = File("net.json", "old\n");
   const std::string trace = File("trace.csv", "old\n");
-  const rlim_t limit = rlim_t{128} << 20;  // the net alone takes about 220 MiB
+  // The net takes about 110 MiB; veldorc itself starts in less than 16.
+  const rlim_t limit = rlim_t{48} << 20;
   const Args commands[] = {
       {"export", program, "--format", "json", "--output", json},
       {"run", program, "--trace", trace},
