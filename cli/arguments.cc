@@ -546,7 +546,7 @@ class HelpParser : public CommandParser {
 // follows "--" is kept apart.
 struct PreparedArguments {
   std::vector<std::string> options;
-  std::vector<std::string> tail;  // after "--"
+  std::vector<std::string> tail;  // after "--", and every line of calc
   bool tail_in_command = false;   // "--" came after the command's name
 };
 
