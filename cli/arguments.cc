@@ -10,6 +10,7 @@
 #include <sstream>
 #include <utility>
 
+#include "cli/number_arguments.h"
 #include "engine/number_text.h"
 #include "session/input_value.h"
 #include "session/number_reading.h"
@@ -119,12 +120,10 @@ void AddHelpFlag(CLI::App* app) {
 CLI::Validator WholeNumber(std::optional<std::int32_t> minimum) {
   return CLI::Validator(
       [minimum](std::string& text) -> std::string {
-        const std::optional<std::int32_t> n = ReadInteger(text);
-        if (!n) return Quoted(text) + " is not a whole number";
-        if (minimum && *n < *minimum) {
-          return Quoted(text) + " is below " + std::to_string(*minimum);
-        }
-        text = std::to_string(*n);
+        const std::optional<std::string> problem =
+            minimum ? WholeNumberProblem(text, *minimum) : WholeNumberProblem(text);
+        if (problem) return Quoted(text) + " " + *problem;
+        text = std::to_string(*ReadInteger(text));
         return "";
       },
       "");
@@ -447,8 +446,12 @@ bool RunParser::ParseInput(const std::string& spec, std::string* error) {
   if (!channel || *channel < 1) {
     return Fail(error, where + "the channel must be U1, U2, ...");
   }
-  if (!ReadInteger(parts[1])) return Fail(error, where + "START is not a whole number");
-  if (!ReadInteger(parts[2])) return Fail(error, where + "CYCLE is not a whole number");
+  if (const auto problem = WholeNumberProblem(parts[1])) {
+    return Fail(error, where + "START " + *problem);
+  }
+  if (const auto problem = WholeNumberProblem(parts[2])) {
+    return Fail(error, where + "CYCLE " + *problem);
+  }
   run_->inputs.push_back({ChannelLabel(*channel), parts[1], parts[2], parts[3]});
   return true;
 }
@@ -467,16 +470,16 @@ bool RunParser::ParseStopIf(std::string* error) {
 bool RunParser::ReadNumberTexts(std::string* error) {
   const char separator = run_->compile.decimal_separator();
   if (seed_->count() > 0) {
-    const std::optional<double> seed = ReadDouble(seed_text_, separator);
-    if (!seed) return Fail(error, "--seed: " + Quoted(seed_text_) + " is not a number");
-    run_->seed = *seed;
+    if (const auto problem = ValueProblem(seed_text_, separator)) {
+      return Fail(error, "--seed: " + Quoted(seed_text_) + " " + *problem);
+    }
+    run_->seed = *ReadDouble(seed_text_, separator);
   }
   if (run_->stop_if) {
-    const std::optional<extended> value = ReadReal(stop_value_text_, separator);
-    if (!value) {
-      return Fail(error, "--stop-if: " + Quoted(stop_value_text_) + " is not a number");
+    if (const auto problem = ValueProblem(stop_value_text_, separator)) {
+      return Fail(error, "--stop-if: " + Quoted(stop_value_text_) + " " + *problem);
     }
-    run_->stop_if->value = *value;
+    run_->stop_if->value = *ReadReal(stop_value_text_, separator);
   }
   for (std::size_t i = 0; i < run_->inputs.size(); ++i) {
     if (IsTypedInputValue(run_->inputs[i].value)) {
@@ -486,12 +489,38 @@ bool RunParser::ReadNumberTexts(std::string* error) {
       }
       continue;
     }
-    if (!ReadReal(run_->inputs[i].value, separator)) {
-      return Fail(error, "--input " + Quoted(input_specs_[i]) + ": VALUE is not a number");
+    if (const auto problem = ValueProblem(run_->inputs[i].value, separator)) {
+      return Fail(error, "--input " + Quoted(input_specs_[i]) + ": VALUE " + *problem);
     }
   }
   return true;
 }
+
+class CalcParser : public CommandParser {
+ public:
+  explicit CalcParser(CalcOptions* options) : options_(options) {}
+
+  // The lines reach Finish as leftover arguments (see CommandLine::Prepare);
+  // the positional is declared for the help only.
+  void Declare(CLI::App* app) override {
+    app->add_option("LINE...", unused_,
+                    "an expression to evaluate, or '-' for the lines\n"
+                    "of stdin")
+        ->type_name("")
+        ->group("Arguments");
+  }
+
+  bool Finish(const CLI::App& app, const std::vector<std::string>& leftover,
+              std::string* error) override {
+    if (leftover.empty()) return Fail(error, app.get_name() + ": missing LINE");
+    options_->lines = leftover;
+    return true;
+  }
+
+ private:
+  CalcOptions* options_;
+  std::vector<std::string> unused_;
+};
 
 class CommandLine;
 
@@ -527,7 +556,7 @@ class HelpParser : public CommandParser {
 // follows "--" is kept apart.
 struct PreparedArguments {
   std::vector<std::string> options;
-  std::vector<std::string> tail;  // after "--"
+  std::vector<std::string> tail;  // after "--", and every line of calc
   bool tail_in_command = false;   // "--" came after the command's name
 };
 
@@ -563,6 +592,9 @@ class CommandLine {
   void Add(Command command, const char* name, const char* description, const char* footer,
            std::unique_ptr<CommandParser> parser);
   const Entry* Find(std::string_view name) const;
+  // Whether every argument after the command |app| that is none of its
+  // options is a text for it (calc's lines), whatever it looks like.
+  bool TakesAnyText(const CLI::App* app) const;
   const Entry* Chosen() const;
   std::string MissingCommand() const;
   bool Prepare(const std::vector<std::string>& args, PreparedArguments* prepared,
@@ -612,6 +644,14 @@ CommandLine::CommandLine(Invocation* invocation)
       "weight matrix, to stdout or --output OUT; docs/export.md describes them.",
       "Exit status: 0 accepted, 1 compile aborted, 2 usage or file error.",
       std::make_unique<ExportParser>(&invocation->export_net));
+  Add(Command::kCalc, "calc",
+      "Evaluates each LINE with the Notebook's calculator.\n"
+      "Prints one line per LINE, the result as the Notebook appends it, or an\n"
+      "empty line for an empty LINE, a syntax error or an arithmetic fault,\n"
+      "whose message goes to stderr. The variables $a..$z carry over from one\n"
+      "LINE to the next. Every argument is a LINE, even one starting with '-'.",
+      "Exit status: 0 after every LINE, 2 usage error.",
+      std::make_unique<CalcParser>(&invocation->calc));
   Add(Command::kHelp, "help", "Describes the tool, or COMMAND and its options.", "",
       std::make_unique<HelpParser>(this, invocation));
 }
@@ -632,6 +672,13 @@ const CommandLine::Entry* CommandLine::Find(std::string_view name) const {
     if (entry.app->get_name() == name) return &entry;
   }
   return nullptr;
+}
+
+bool CommandLine::TakesAnyText(const CLI::App* app) const {
+  for (const Entry& entry : commands_) {
+    if (entry.app == app) return entry.command == Command::kCalc;
+  }
+  return false;
 }
 
 const CommandLine::Entry* CommandLine::Chosen() const {
@@ -661,8 +708,14 @@ bool CommandLine::Prepare(const std::vector<std::string>& args, PreparedArgument
   std::optional<std::string> problem;  // reported unless help is asked for
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (TakesAnyText(app) && arg != "--" && app->get_option_no_throw(arg) == nullptr) {
+      prepared->tail.push_back(arg);
+      prepared->tail_in_command = true;
+      continue;
+    }
     if (arg == "--") {
-      prepared->tail.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      prepared->tail.insert(prepared->tail.end(),
+                            args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
       prepared->tail_in_command = app != &tool_;
       break;
     }

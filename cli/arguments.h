@@ -4,6 +4,7 @@
 //   veldorc run FILE [compile options] [run options]
 //   veldorc cost FILE [compile options] [--sort size]
 //   veldorc export FILE [compile options] --format json|dot|mtx [--output OUT]
+//   veldorc calc LINE...
 //   veldorc help [COMMAND]
 //
 // Parsing never prints and never exits: a usage error is a value, one line
@@ -59,6 +60,14 @@ struct ExportOptions {
   bool operator==(const ExportOptions&) const = default;
 };
 
+// calc LINE...: the Notebook's calculator over lines of text. Every
+// argument after the command is a LINE, even one that starts with "-"
+// ("-1+2"), except -h and --help; "--" makes those lines too.
+struct CalcOptions {
+  std::vector<std::string> lines;  // in order; "-" stands for the lines of stdin
+  bool operator==(const CalcOptions&) const = default;
+};
+
 // --stop-if NAME=VALUE.
 struct StopCondition {
   std::string neuron;
@@ -88,6 +97,7 @@ enum class Command {
   kRun,        // Invocation::run
   kCost,       // Invocation::cost
   kExport,     // Invocation::export_net
+  kCalc,       // Invocation::calc
 };
 
 struct Invocation {
@@ -97,6 +107,7 @@ struct Invocation {
   RunOptions run;
   CostOptions cost;
   ExportOptions export_net;
+  CalcOptions calc;
   bool operator==(const Invocation&) const = default;
 };
 

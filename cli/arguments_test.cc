@@ -170,6 +170,8 @@ TEST(ParseArgumentsTest, HelpForTheToolAndEachCommand) {
       {{"run", "p.net", "--max-iter", "x", "-h"}, "run"},
       {{"run", "--keep-unused=yes", "--frob", "-h", "--max-iter"}, "run"},
       {{"help", "-h"}, "help"},
+      {{"calc", "1+1", "--help"}, "calc"},
+      {{"help", "calc"}, "calc"},
   };
   for (const Case& c : cases) {
     const Invocation invocation = Parsed(c.args);
@@ -192,6 +194,7 @@ TEST(HelpTextTest, TheToolListsItsCommands) {
             "  run                     Compiles FILE, runs the net and reports its end.\n"
             "  cost                    Compiles FILE and tables what each source line costs.\n"
             "  export                  Compiles FILE and writes the net for other tools.\n"
+            "  calc                    Evaluates each LINE with the Notebook's calculator.\n"
             "  help                    Describes the tool, or COMMAND and its options.\n"
             "\n"
             "'veldorc COMMAND --help' describes a command and its options.\n"
@@ -315,7 +318,7 @@ TEST(ParseArgumentsTest, UsageErrorsNameTheProblem) {
     Args args;
     const char* error;
   } cases[] = {
-      {{}, "veldorc: missing command (equations, run, cost or export)"},
+      {{}, "veldorc: missing command (equations, run, cost, export or calc)"},
       {{"cost", "p.net", "--sort", "name"}, "veldorc: --sort 'name': only 'size'"},
       {{"export", "p.net"}, "veldorc: export: missing --format json|dot|mtx"},
       {{"export", "p.net", "--format", "csv"}, "veldorc: --format 'csv': json, dot or mtx"},
@@ -338,7 +341,7 @@ TEST(ParseArgumentsTest, UsageErrorsNameTheProblem) {
       {{"run", "p.net", "--batch", "0"}, "veldorc: --batch: '0' is below 1"},
       {{"run", "p.net", "--suffix", "1.5"}, "veldorc: --suffix: '1.5' is not a whole number"},
       {{"run", "p.net", "--suffix", "99999999999"},
-       "veldorc: --suffix: '99999999999' is not a whole number"},
+       "veldorc: --suffix: '99999999999' is out of range (-2147483648 to 2147483647)"},
       {{"run", "p.net", "--seed", "0,5"}, "veldorc: --seed: '0,5' is not a number"},
       {{"run", "p.net", "--seed", "0.5", "--decimal-comma"},
        "veldorc: --seed: '0.5' is not a number"},
@@ -375,6 +378,81 @@ TEST(ParseArgumentsTest, UsageErrorsNameTheProblem) {
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorOf(c.args), c.error);
   }
+}
+
+// A number that has the form but not the size of its option's numbers is
+// out of range, and the message gives the range; every VALUE text is held
+// to the range of a double, whichever option it belongs to.
+TEST(ParseArgumentsTest, NumbersOutOfRangeSayTheRange) {
+  const std::string largest = "a VALUE lies between -1.7976931348623157E308 and "
+                              "1.7976931348623157E308";
+  const std::string smallest =
+      "a VALUE other than 0 is at least 4.9406564584124654E-324 in magnitude";
+  struct Case {
+    Args args;
+    std::string error;
+  } cases[] = {
+      {{"run", "p.net", "--max-iter", "2147483648"},
+       "veldorc: --max-iter: '2147483648' is out of range (0 to 2147483647)"},
+      {{"run", "p.net", "--batch", "-99999999999"},
+       "veldorc: --batch: '-99999999999' is out of range (1 to 2147483647)"},
+      {{"equations", "p.net", "--suffix", "9223372036854775807"},
+       "veldorc: --suffix: '9223372036854775807' is out of range (-2147483648 to 2147483647)"},
+      {{"run", "p.net", "--input", "U1:2147483648:0:1"},
+       "veldorc: --input 'U1:2147483648:0:1': START is out of range (-2147483648 to "
+       "2147483647)"},
+      {{"run", "p.net", "--input", "U1:1:-2147483649:1"},
+       "veldorc: --input 'U1:1:-2147483649:1': CYCLE is out of range (-2147483648 to "
+       "2147483647)"},
+      {{"run", "p.net", "--seed", "1e400"}, "veldorc: --seed: '1e400' is out of range (" +
+                                                largest + ")"},
+      {{"run", "p.net", "--seed", "-1e99999"},
+       "veldorc: --seed: '-1e99999' is out of range (" + largest + ")"},
+      {{"run", "p.net", "--seed", "1e-400"},
+       "veldorc: --seed: '1e-400' is out of range (" + smallest + ")"},
+      {{"run", "p.net", "--stop-if", "A=1e999"},
+       "veldorc: --stop-if: '1e999' is out of range (" + largest + ")"},
+      {{"run", "p.net", "--input", "U1:1:0:1e999"},
+       "veldorc: --input 'U1:1:0:1e999': VALUE is out of range (" + largest + ")"},
+      {{"run", "p.net", "--input", "U1:1:0:1e-99999"},
+       "veldorc: --input 'U1:1:0:1e-99999': VALUE is out of range (" + smallest + ")"},
+      {{"run", "p.net", "--decimal-comma", "--seed", "1,5e400"},
+       "veldorc: --seed: '1,5e400' is out of range (a VALUE lies between "
+       "-1,7976931348623157E308 and 1,7976931348623157E308)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorOf(c.args), c.error);
+  }
+  // The bounds themselves are in range.
+  for (const char* value : {"1.7976931348623157E308", "-4.9406564584124654E-324", "0e-999"}) {
+    Invocation invocation;
+    std::string error;
+    EXPECT_TRUE(ParseArguments({"run", "p.net", "--seed", value, "--input",
+                                std::string("U1:1:0:") + value},
+                               &invocation, &error))
+        << value << ": " << error;
+  }
+}
+
+// calc takes every argument as a line, however it starts, except the help
+// options; after "--" those too.
+TEST(ParseArgumentsTest, CalcTakesEveryArgumentAsALine) {
+  const struct {
+    Args args;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{"calc", "1+2"}, {"1+2"}},
+      {{"calc", "-1+2", "-", "--frob", "$a:-4"}, {"-1+2", "-", "--frob", "$a:-4"}},
+      {{"calc", "1", "--", "--help", "-h"}, {"1", "--help", "-h"}},
+      {{"calc", "--", "--"}, {"--"}},
+  };
+  for (const auto& c : cases) {
+    const Invocation invocation = Parsed(c.args);
+    EXPECT_EQ(invocation.command, Command::kCalc) << c.args[1];
+    EXPECT_EQ(invocation.calc.lines, c.lines) << c.args[1];
+  }
+  EXPECT_EQ(ErrorOf({"calc"}), "veldorc: calc: missing LINE");
+  EXPECT_EQ(ErrorOf({"calc", "--"}), "veldorc: calc: missing LINE");
 }
 
 TEST(HelpHintTest, PointsAtTheCommandsHelp) {

@@ -8,6 +8,6 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const veldor::CliEnvironment env{&veldor::CompileProgram, &veldor::SplitLines};
+  const veldor::CliEnvironment env{&veldor::CompileProgram, &veldor::SplitLines, &std::cin};
   return veldor::RunVeldorc(args, env, std::cout, std::cerr);
 }

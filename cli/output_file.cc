@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <streambuf>
 #include <utility>
 #include <vector>
@@ -68,13 +70,29 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// |path| with every symbolic link resolved; |path| itself when it cannot
-// be resolved.
-std::string Resolved(const std::string& path) {
-  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
-                                                   &std::free);
-  return real ? std::string(real.get()) : path;
+// The system follows at most this many links in a path.
+constexpr int kMaxLinks = 40;
+
+// Follows |path| through symbolic links to what it names, which may not
+// exist yet (a link to a new file). Returns 0 and sets |target|, or returns
+// ELOOP for a link that leads round in a loop.
+int FollowLinks(const std::string& path, std::string* target) {
+  std::filesystem::path current = path;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat st;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      *target = current.string();
+      return 0;
+    }
+    std::error_code error;
+    const std::filesystem::path next = std::filesystem::read_symlink(current, error);
+    if (error) return error.value();
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  return ELOOP;
 }
+
+bool HasNoWritePermission(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
 }  // namespace
 
@@ -82,23 +100,32 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)), stream_(nullp
 
 OutputFile::~OutputFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!taken_ && !temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
 bool OutputFile::Fail(int error_number, std::string* error) const {
-  *error = "cannot write '" + path_ + "': " + std::strerror(error_number ? error_number : EIO);
+  return Fail(std::strerror(error_number ? error_number : EIO), error);
+}
+
+bool OutputFile::Fail(const std::string& reason, std::string* error) const {
+  *error = "cannot write '" + path_ + "': " + reason;
   return false;
 }
 
 bool OutputFile::Open(std::string* error) {
+  std::string target;
+  if (const int followed = FollowLinks(path_, &target); followed != 0) {
+    return Fail(followed, error);
+  }
   struct stat old;
-  const bool exists = ::stat(path_.c_str(), &old) == 0;
+  const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) return Fail(EISDIR, error);
   if (exists && !S_ISREG(old.st_mode)) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) return Fail(errno, error);
   } else {
-    target_ = exists ? Resolved(path_) : path_;
+    if (exists && HasNoWritePermission(old)) return Fail("it is read-only", error);
+    target_ = target;
     std::string name = target_ + ".XXXXXX";
     fd_ = ::mkstemp(name.data());
     if (fd_ < 0) return Fail(errno, error);
@@ -112,16 +139,105 @@ bool OutputFile::Open(std::string* error) {
   return true;
 }
 
-bool OutputFile::Commit(std::string* error) {
+bool OutputFile::Commit(std::string* error) { return Finish(error) && Replace(error); }
+
+bool OutputFile::Finish(std::string* error) {
   stream_.flush();
   if (buffer_->error() != 0 || !stream_) return Fail(buffer_->error(), error);
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) return Fail(errno, error);
+  return true;
+}
+
+bool OutputFile::Replace(std::string* error) {
   if (!temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
     return Fail(errno, error);
   }
-  committed_ = true;
+  taken_ = true;
   return true;
+}
+
+std::string OutputFile::Keep() {
+  stream_.flush();
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  taken_ = true;
+  return temporary_;
+}
+
+bool FileIdentity::operator==(const FileIdentity& other) const {
+  if (exists != other.exists) return false;
+  return exists ? device == other.device && inode == other.inode
+                : canonical == other.canonical;
+}
+
+FileIdentity IdentityOf(const std::string& path) {
+  FileIdentity identity;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) {
+    identity.exists = true;
+    identity.device = st.st_dev;
+    identity.inode = st.st_ino;
+    return identity;
+  }
+  std::string target;
+  if (FollowLinks(path, &target) != 0) target = path;
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(target, error);
+  identity.canonical = error ? std::filesystem::absolute(target, error).lexically_normal().string()
+                             : canonical.string();
+  return identity;
+}
+
+void OutputSet::AddInput(const std::string& what, const std::string& path) {
+  inputs_.push_back({what, path, IdentityOf(path)});
+}
+
+std::ostream* OutputSet::Add(const std::string& label, const std::string& path,
+                             std::string* error) {
+  const std::string named = label + " '" + path + "'";
+  const FileIdentity identity = IdentityOf(path);
+  for (const Input& input : inputs_) {
+    if (input.identity == identity) {
+      *error = named + " would overwrite " + input.what + " '" + input.path + "'";
+      return nullptr;
+    }
+  }
+  for (const Output& output : outputs_) {
+    if (output.identity == identity) {
+      *error = named + " would overwrite the " + output.label + " output '" +
+               output.file->path() + "'";
+      return nullptr;
+    }
+  }
+  auto file = std::make_unique<OutputFile>(path);
+  if (!file->Open(error)) return nullptr;
+  std::ostream* stream = &file->stream();
+  outputs_.push_back({label, identity, std::move(file)});
+  return stream;
+}
+
+bool OutputSet::CommitAll(std::string* error) {
+  for (Output& output : outputs_) {
+    if (!output.file->Finish(error)) return false;
+  }
+  bool replaced = true;
+  for (Output& output : outputs_) {
+    std::string failure;
+    if (!output.file->Replace(&failure) && replaced) {
+      *error = failure;
+      replaced = false;
+    }
+  }
+  return replaced;
+}
+
+std::vector<KeptOutput> OutputSet::KeepAll() {
+  std::vector<KeptOutput> kept;
+  for (Output& output : outputs_) {
+    const std::string temporary = output.file->Keep();
+    if (!temporary.empty()) kept.push_back({output.label, output.file->path(), temporary});
+  }
+  return kept;
 }
 
 }  // namespace veldor

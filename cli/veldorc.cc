@@ -7,17 +7,22 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <istream>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string_view>
 
 #include "cli/arguments.h"
+#include "cli/command_activity.h"
 #include "session/net_export.h"
 #include "cli/output_file.h"
 #include "cli/report.h"
 #include "generate/constructs.h"
+#include "notebook/notebook_line.h"
+#include "session/random_source.h"
 #include "session/vcd_writer.h"
 #include "session/cost_report.h"
 #include "session/number_reading.h"
@@ -60,6 +65,8 @@ constexpr int kListAllLimit = 40;
 // escaped rather than sent to the terminal.
 void Say(std::ostream& err, std::string_view line) { err << Printable(line) << '\n'; }
 
+using Phase = Activity::Phase;
+
 // Prints compiler messages as the workbench's message box shows them.
 class StreamSink : public DiagnosticSink {
  public:
@@ -79,7 +86,8 @@ void Configure(Session& session, const CompileFlags& flags) {
 }
 
 bool LoadProgram(const std::string& path, const CliEnvironment& env,
-                 std::vector<std::string>* lines, std::ostream& err) {
+                 std::vector<std::string>* lines, std::ostream& err, Activity& activity) {
+  activity.Begin(Phase::kReading, path);
   std::string text, error;
   if (!ReadWholeFile(path, kProgramSizeLimit, &text, &error)) {
     Say(err, "veldorc: " + error);
@@ -91,7 +99,8 @@ bool LoadProgram(const std::string& path, const CliEnvironment& env,
 
 // Compiles |lines|; messages and the result text go to |err|.
 bool CompileInto(Session& session, const std::vector<std::string>& lines,
-                 std::ostream& err) {
+                 std::ostream& err, Activity& activity) {
+  activity.Begin(Phase::kCompiling);
   StreamSink sink(err);
   const CompileReport report = session.Compile(lines, sink);
   Say(err, report.result_text);
@@ -99,10 +108,11 @@ bool CompileInto(Session& session, const std::vector<std::string>& lines,
 }
 
 int RunEquations(const EquationsOptions& options, const CliEnvironment& env,
-                 std::ostream& out, std::ostream& err) {
+                 std::ostream& out, std::ostream& err, Activity& activity) {
   std::vector<std::string> lines;
-  if (!LoadProgram(options.file, env, &lines, err)) return kExitUsage;
+  if (!LoadProgram(options.file, env, &lines, err, activity)) return kExitUsage;
   Session session(env.compile);
+  const SessionWatch watch(activity, session);
   Configure(session, options.compile);
   int index = 0;
   SessionObservers observers;
@@ -118,16 +128,18 @@ int RunEquations(const EquationsOptions& options, const CliEnvironment& env,
     out << WithOrigin(line, net.OriginLineOf(name), construct.block, construct.kind) << '\n';
   };
   session.set_observers(observers);
-  return CompileInto(session, lines, err) ? kExitOk : kExitCompileFailed;
+  return CompileInto(session, lines, err, activity) ? kExitOk : kExitCompileFailed;
 }
 
 int RunCost(const CostOptions& options, const CliEnvironment& env, std::ostream& out,
-            std::ostream& err) {
+            std::ostream& err, Activity& activity) {
   std::vector<std::string> lines;
-  if (!LoadProgram(options.file, env, &lines, err)) return kExitUsage;
+  if (!LoadProgram(options.file, env, &lines, err, activity)) return kExitUsage;
   Session session(env.compile);
+  const SessionWatch watch(activity, session);
   Configure(session, options.compile);
-  if (!CompileInto(session, lines, err)) return kExitCompileFailed;
+  if (!CompileInto(session, lines, err, activity)) return kExitCompileFailed;
+  activity.Begin(Phase::kCounting);
   CostReport report = CountCosts(session.net());
   if (options.by_size) SortBySize(&report.lines);
   for (const std::string& line : CostTable(report)) out << line << '\n';
@@ -234,33 +246,39 @@ void PrintFinalValues(const Probe& probe, bool watched, std::ostream& out) {
   for (std::size_t i = 0; i < names.size(); ++i) out << ValueLine(names[i], values[i]) << '\n';
 }
 
-// Where a result goes: stdout for "-", else a file whose temporary is made
-// before the compile so that a bad path fails fast; nowhere without |path|.
-bool OpenResult(const std::optional<std::string>& path, std::ostream& out,
-                std::unique_ptr<OutputFile>* file, std::ostream** stream, std::ostream& err) {
+// Where a result goes: stdout for "-", else a file of |outputs|, whose
+// temporary is made before the compile so that a bad path fails fast;
+// nowhere without |path|.
+bool OpenResult(OutputSet& outputs, const std::string& label,
+                const std::optional<std::string>& path, std::ostream& out,
+                std::ostream** stream, std::ostream& err) {
   *stream = nullptr;
   if (!path) return true;
   if (*path == "-") {
     *stream = &out;
     return true;
   }
-  *file = std::make_unique<OutputFile>(*path);
   std::string error;
-  if (!(*file)->Open(&error)) {
+  *stream = outputs.Add(label, *path, &error);
+  if (*stream == nullptr) Say(err, "veldorc: " + error);
+  return *stream != nullptr;
+}
+
+bool CommitResults(OutputSet& outputs, std::ostream& err) {
+  std::string error;
+  if (!outputs.CommitAll(&error)) {
     Say(err, "veldorc: " + error);
     return false;
   }
-  *stream = &(*file)->stream();
   return true;
 }
 
-bool CommitResult(const std::unique_ptr<OutputFile>& file, std::ostream& err) {
-  std::string error;
-  if (file && !file->Commit(&error)) {
-    Say(err, "veldorc: " + error);
-    return false;
+// An interrupted run replaces no file: what it wrote stays beside it.
+void KeepPartialResults(OutputSet& outputs, std::ostream& err) {
+  for (const KeptOutput& kept : outputs.KeepAll()) {
+    Say(err, "veldorc: the run was interrupted, so " + kept.label + " '" + kept.path +
+                 "' is left as it was; what was written is in '" + kept.temporary + "'");
   }
-  return true;
 }
 
 // The moment of the run for the dump's $date, in UTC: "2024-05-01 12:00:00 UTC".
@@ -317,20 +335,23 @@ SessionObservers TraceObservers(const Probe& probe, std::ostream* trace, VcdWrit
 }
 
 int RunProgram(const RunOptions& options, const CliEnvironment& env,
-               std::ostream& out, std::ostream& err) {
+               std::ostream& out, std::ostream& err, Activity& activity) {
   std::vector<std::string> lines;
-  if (!LoadProgram(options.file, env, &lines, err)) return kExitUsage;
-  std::unique_ptr<OutputFile> trace_file, vcd_file;
+  if (!LoadProgram(options.file, env, &lines, err, activity)) return kExitUsage;
+  OutputSet outputs;
+  outputs.AddInput("the program file", options.file);
   std::ostream* trace = nullptr;
   std::ostream* vcd_stream = nullptr;
-  if (!OpenResult(options.trace, out, &trace_file, &trace, err) ||
-      !OpenResult(options.vcd, out, &vcd_file, &vcd_stream, err)) {
+  if (!OpenResult(outputs, "--trace", options.trace, out, &trace, err) ||
+      !OpenResult(outputs, "--vcd", options.vcd, out, &vcd_stream, err)) {
     return kExitUsage;
   }
 
   Session session(env.compile);
+  const SessionWatch watch(activity, session);
   Configure(session, options.compile);
-  if (!CompileInto(session, lines, err)) return kExitCompileFailed;
+  if (!CompileInto(session, lines, err, activity)) return kExitCompileFailed;
+  activity.Begin(Phase::kRunning);
   PrepareRun(session, options, err);
 
   const Probe probe(session.net(), options.watch);
@@ -353,7 +374,11 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
     result = session.Execute();
   }
   if (vcd) vcd->End(session.iteration());
-  if (!CommitResult(trace_file, err) || !CommitResult(vcd_file, err)) return kExitUsage;
+  if (result == RunResult::kInterrupted) {
+    KeepPartialResults(outputs, err);
+  } else if (!CommitResults(outputs, err)) {
+    return kExitUsage;
+  }
   PrintFinalValues(probe, !options.watch.empty(), out);
   if (options.vars) {
     for (const std::string& line : VariableLines(session.net(), session.variables(),
@@ -379,24 +404,58 @@ void WriteNet(const Net& net, ExportFormat format, std::ostream& out) {
 }
 
 int RunExport(const ExportOptions& options, const CliEnvironment& env, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, Activity& activity) {
   std::vector<std::string> lines;
-  if (!LoadProgram(options.file, env, &lines, err)) return kExitUsage;
-  std::unique_ptr<OutputFile> file;
+  if (!LoadProgram(options.file, env, &lines, err, activity)) return kExitUsage;
+  OutputSet outputs;
+  outputs.AddInput("the program file", options.file);
   std::ostream* stream = nullptr;
-  if (!OpenResult(options.output ? options.output : std::optional<std::string>("-"), out,
-                  &file, &stream, err)) {
+  if (!OpenResult(outputs, "--output", options.output.value_or("-"), out, &stream, err)) {
     return kExitUsage;
   }
   Session session(env.compile);
+  const SessionWatch watch(activity, session);
   Configure(session, options.compile);
-  if (!CompileInto(session, lines, err)) return kExitCompileFailed;
+  if (!CompileInto(session, lines, err, activity)) return kExitCompileFailed;
+  activity.Begin(Phase::kExporting);
   WriteNet(session.net(), options.format, *stream);
-  return CommitResult(file, err) ? kExitOk : kExitUsage;
+  return CommitResults(outputs, err) ? kExitOk : kExitUsage;
+}
+
+// calc: line k of the output answers LINE k (or the k-th line of stdin
+// among them), so a script can pair them up; messages go to |err|.
+int RunCalc(const CalcOptions& options, const CliEnvironment& env, std::ostream& out,
+            std::ostream& err, Activity& activity) {
+  activity.Begin(Phase::kCalculating);
+  RandomSource random;
+  Evaluator evaluator([&random] { return random.Next(); });
+  int number = 0;
+  const auto answer = [&](std::string_view line) {
+    const std::string where = "calc: line " + std::to_string(++number);
+    if (line.size() > kNotebookLineLimit) {
+      Warn(err, where + " has " + std::to_string(line.size()) +
+                    " characters; only the first 255 are evaluated");
+    }
+    const NotebookAnswer answered = AnswerLine(evaluator, line);
+    if (answered.message) Say(err, "veldorc: " + where + ": " + *answered.message);
+    out << answered.line.value_or("") << '\n';
+  };
+  for (const std::string& line : options.lines) {
+    if (line != "-") {
+      answer(line);
+      continue;
+    }
+    std::string text;
+    while (env.input && std::getline(*env.input, text)) {
+      if (!text.empty() && text.back() == '\r') text.pop_back();  // a CRLF file
+      answer(text);
+    }
+  }
+  return kExitOk;
 }
 
 int RunCommand(const std::vector<std::string>& args, const CliEnvironment& env,
-               std::ostream& out, std::ostream& err) {
+               std::ostream& out, std::ostream& err, Activity& activity) {
   Invocation invocation;
   std::string error;
   if (!ParseArguments(args, &invocation, &error)) {
@@ -409,15 +468,31 @@ int RunCommand(const std::vector<std::string>& args, const CliEnvironment& env,
       out << invocation.help_text;
       return kExitOk;
     case Command::kEquations:
-      return RunEquations(invocation.equations, env, out, err);
+      return RunEquations(invocation.equations, env, out, err, activity);
     case Command::kRun:
-      return RunProgram(invocation.run, env, out, err);
+      return RunProgram(invocation.run, env, out, err, activity);
     case Command::kCost:
-      return RunCost(invocation.cost, env, out, err);
+      return RunCost(invocation.cost, env, out, err, activity);
     case Command::kExport:
-      return RunExport(invocation.export_net, env, out, err);
+      return RunExport(invocation.export_net, env, out, err, activity);
+    case Command::kCalc:
+      return RunCalc(invocation.calc, env, out, err, activity);
   }
   return kExitUsage;
+}
+
+// A command that runs out of memory ends with a message and status 2 rather
+// than an abort; on the way out the unwinding has freed what the command
+// held and removed its temporary files.
+int RunGuarded(const std::vector<std::string>& args, const CliEnvironment& env,
+               std::ostream& out, std::ostream& err) {
+  Activity activity;
+  try {
+    return RunCommand(args, env, out, err, activity);
+  } catch (const std::bad_alloc&) {
+    Say(err, activity.OutOfMemoryMessage());
+    return kExitUsage;
+  }
 }
 
 // "32 MiB", or "100 bytes" for a size that is no whole number of MiB.
@@ -455,7 +530,7 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string* text
 
 int RunVeldorc(const std::vector<std::string>& args, const CliEnvironment& env,
                std::ostream& out, std::ostream& err) {
-  const int status = RunCommand(args, env, out, err);
+  const int status = RunGuarded(args, env, out, err);
   if (!out.flush()) {
     Say(err, "veldorc: cannot write to stdout; the output is incomplete");
     return kExitUsage;

@@ -22,6 +22,8 @@ struct CliEnvironment {
   CompileFunction compile;
   // Cuts a file's text into program lines (SplitLines).
   std::function<std::vector<std::string>(const std::string& text)> split_lines;
+  // Where calc reads the lines of "-" from (stdin); none when null.
+  std::istream* input = nullptr;
 };
 
 // Exit statuses.
@@ -37,7 +39,8 @@ inline constexpr std::size_t kProgramSizeLimit = std::size_t{32} << 20;  // 32 M
 // Runs the tool on |args| (argv without the program name): results to
 // |out|, messages to |err|, each message line with its control bytes
 // escaped (Printable). Returns the exit status: 0 success, 1 the program
-// did not compile, 2 a usage or file error (one line naming it on |err|).
+// did not compile, 2 a usage or file error, or the memory ran out (one line
+// naming it on |err|). calc reads the lines of "-" from |env.input|.
 // A failed write to |out| (checked after a final flush) is a file error.
 int RunVeldorc(const std::vector<std::string>& args, const CliEnvironment& env,
                std::ostream& out, std::ostream& err);

@@ -142,7 +142,7 @@ TEST_F(VeldorcTest, FileAndUsageErrors) {
        "veldorc: cannot write '/nonexistent/t.csv': No such file or directory\n"},
       {{"run", "x.net", "--batch", "0"},
        "veldorc: --batch: '0' is below 1\nTry 'veldorc run --help'.\n"},
-      {{}, "veldorc: missing command (equations, run, cost or export)\nTry 'veldorc --help'.\n"},
+      {{}, "veldorc: missing command (equations, run, cost, export or calc)\nTry 'veldorc --help'.\n"},
       {{"equations", "/dev/zero"},
        "veldorc: cannot read '/dev/zero': file too large (limit is 32 MiB)\n"},
       {{"run", "--trace", ::testing::TempDir(), Program("ok.net", kChain)},
@@ -335,6 +335,62 @@ TEST_F(VeldorcTest, InputsThatCannotBeFedAsWrittenWarn) {
   const std::string bad = Program("bad_inputs.net", {"header 0", "report Error at line 1: x"});
   EXPECT_EQ(Run({"run", bad, "--input", "U9:1:0:5"}).err,
             "Error at line 1: x\nParsing Error!!!\n");
+}
+
+class CalcTest : public ::testing::Test {
+ protected:
+  Outcome Calc(const Args& lines, const std::string& stdin_text = "") {
+    std::istringstream in(stdin_text);
+    std::ostringstream out, err;
+    CliEnvironment env{&CompileScript, &SplitAtNewlines};
+    env.input = &in;
+    Args args = {"calc"};
+    args.insert(args.end(), lines.begin(), lines.end());
+    const int status = RunVeldorc(args, env, out, err);
+    return {status, out.str(), err.str()};
+  }
+};
+
+TEST_F(CalcTest, PrintsEachLinesResultWithVariablesShared) {
+  const Outcome o = Calc({"1+2*3", "$a:4.5", "$a*2", "sin(pi/2)"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "7\n4.5\n9\n1\n");
+  EXPECT_EQ(o.err, "");
+}
+
+// Output line k answers line k: an empty line, a syntax error and a fault
+// each print an empty line, and the messages name their line.
+TEST_F(CalcTest, EveryLineGetsItsAnswerLine) {
+  const Outcome o = Calc({"1/0", "foo", "", "-1+2", "5+6,5", "1/4"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "\n\n\n1\n5\n0.25\n");
+  EXPECT_EQ(o.err,
+            "veldorc: calc: line 1: Division by zero\n"
+            "veldorc: calc: line 2: Error at line foo: syntax error at or before `foo'.\n");
+}
+
+TEST_F(CalcTest, ADashReadsTheLinesOfStdin) {
+  const Outcome o = Calc({"$b:2", "-", "$b"}, "$b*3\n\n$b:1/4\r\n1+");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "2\n6\n\n0.25\n\n0.25\n");
+  EXPECT_EQ(o.err,
+            "veldorc: calc: line 5: Error at line 1+: syntax error at or before `\\x0A'.\n");
+}
+
+// As in the Notebook, a line's first 255 characters are evaluated; calc
+// says so when a line is longer.
+TEST_F(CalcTest, ALongLineIsCutAsTheNotebookCutsIt) {
+  std::string line = "1";
+  while (line.size() < 255) line += "+1";
+  const Outcome o = Calc({line + "+1000", std::string(300, '9')});
+  EXPECT_EQ(o.out, "128\n\n");
+  EXPECT_EQ(o.err,
+            "veldorc: warning: calc: line 1 has 260 characters; only the first 255 are "
+            "evaluated\n"
+            "veldorc: warning: calc: line 2 has 300 characters; only the first 255 are "
+            "evaluated\n"
+            "veldorc: calc: line 2: A token of 255 characters or more is too long to "
+            "evaluate: `9999999999999999...'\n");
 }
 
 class TraceFileTest : public VeldorcTest {

@@ -107,6 +107,14 @@ int Evaluator::Context::NextToken(double* value) {
   }
   token_text = std::string(rest.substr(0, length));
   position += length;
+  if (length >= kMaxText) {
+    // The line's own text had room for 255 characters and a token no more;
+    // a token that long is refused rather than cut into two.
+    fault = true;
+    message = "A token of 255 characters or more is too long to evaluate: `" +
+              token_text.substr(0, 16) + "...'";
+    return ILLEGAL;
+  }
   return token;
 }
 
@@ -180,11 +188,6 @@ Evaluator::Evaluator(std::function<double()> random) : random_(std::move(random)
 // One line at a time: what a fault leaves unread is dropped with the line.
 Evaluation Evaluator::Evaluate(std::string_view line, char decimal_separator) {
   Evaluation evaluation;
-  if (line.size() >= kMaxText) {
-    evaluation.message = "A line of 255 characters or more is too long to evaluate";
-    evaluation.fault = true;
-    return evaluation;
-  }
   Context ctx(line, variables_, random_, decimal_separator);
   RunCalculatorParser(ctx);
   evaluation.fault = ctx.fault;

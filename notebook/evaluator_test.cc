@@ -91,8 +91,31 @@ TEST(EvaluatorTest, ArithmeticFaultsEndTheLine) {
     EXPECT_EQ(e.message.value_or(""), c.message) << c.line;
     EXPECT_EQ(evaluator.Evaluate("1+1").result, "2") << "after " << c.line;
   }
+}
+
+// The limit is on a token, not on the line: a long line of short tokens
+// evaluates, one token of 255 characters is refused.
+TEST(EvaluatorTest, OnlyATokenOf255CharactersIsTooLong) {
+  std::string sum = "1";
+  while (sum.size() < 400) sum += " + 1";
   Evaluator evaluator = MakeEvaluator();
-  EXPECT_TRUE(evaluator.Evaluate(std::string(255, '1')).fault);
+  const Evaluation long_line = evaluator.Evaluate(sum);
+  EXPECT_FALSE(long_line.message.has_value()) << long_line.message.value_or("");
+  EXPECT_EQ(long_line.result, "101");
+
+  const std::string digits(254, '7');
+  EXPECT_EQ(evaluator.Evaluate(digits).result, "7.77777777777778E253")
+      << "254 characters are one token still";
+  for (const std::string& line : {std::string(255, '1'), "2+" + std::string(300, 'x')}) {
+    const Evaluation e = evaluator.Evaluate(line);
+    EXPECT_TRUE(e.fault) << line;
+    EXPECT_EQ(e.result, "");
+    EXPECT_EQ(e.message.value_or("").rfind("A token of 255 characters or more is too long to "
+                                           "evaluate: `", 0),
+              0u)
+        << e.message.value_or("");
+  }
+  EXPECT_EQ(evaluator.Evaluate("1+1").result, "2");
 }
 
 }  // namespace

@@ -90,6 +90,17 @@ std::optional<std::int32_t> ReadInteger(std::string_view text) {
   return value;
 }
 
+bool IsIntegerText(std::string_view text) {
+  text = Trimmed(text);
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  std::size_t pos = 0;
+  return SkipDigits(text, pos) > 0 && pos == text.size();
+}
+
+bool IsRealText(std::string_view text, char decimal_separator) {
+  return CanonicalReal(text, decimal_separator).has_value();
+}
+
 std::optional<extended> ReadReal(std::string_view text, char decimal_separator) {
   return ReadAs<extended>(text, decimal_separator);
 }

@@ -29,6 +29,13 @@ std::optional<extended> ReadReal(std::string_view text, char decimal_separator);
 // As ReadReal, rounded once, directly to double.
 std::optional<double> ReadDouble(std::string_view text, char decimal_separator);
 
+// Whether |text| has the form ReadInteger reads, whatever its value: so a
+// nullopt from ReadInteger for such a text means the value is out of range.
+bool IsIntegerText(std::string_view text);
+
+// Whether |text| has the form ReadReal reads, whatever its value.
+bool IsRealText(std::string_view text, char decimal_separator);
+
 }  // namespace veldor
 
 #endif  // VELDOR_SESSION_NUMBER_READING_H_

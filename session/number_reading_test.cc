@@ -46,6 +46,27 @@ TEST(ReadRealTest, ReadsTheRegionalFormat) {
   }
 }
 
+// The form alone: a text of the form that ReadInteger or ReadReal refuses
+// holds a value out of range, not a typing error.
+TEST(NumberTextTest, TellsTheFormFromTheValue) {
+  struct Case {
+    const char* text;
+    char separator;
+    bool integer;
+    bool real;
+  } cases[] = {
+      {"2147483648", '.', true, true},   {"-99999999999", '.', true, true},
+      {" +7 ", '.', true, true},         {"1e999999", '.', false, true},
+      {"1,5", ',', false, true},         {"1,5", '.', false, false},
+      {"ten", '.', false, false},        {"", '.', false, false},
+      {"-", '.', false, false},          {"0x10", '.', false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsIntegerText(c.text), c.integer) << "'" << c.text << "'";
+    EXPECT_EQ(IsRealText(c.text, c.separator), c.real) << "'" << c.text << "'";
+  }
+}
+
 TEST(ReadRealTest, RoundsCorrectlyToEachType) {
   // 0.987 is not representable; each type gets its own nearest value.
   EXPECT_EQ(ReadReal("0.987", '.'), 0.987L);

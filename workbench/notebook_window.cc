@@ -8,12 +8,11 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "notebook/notebook_line.h"
 #include "workbench/line_keys.h"
 
 namespace veldor {
 namespace {
-
-constexpr int kMaxLine = 255;
 
 const char* const kHelp[] = {
     "Quick Help on Notebook:",
@@ -49,13 +48,11 @@ NotebookWindow::NotebookWindow(std::function<double()> random, QWidget* parent)
 // The result goes to the end of the text, whatever line was evaluated; a
 // fault leaves the text as it was.
 void NotebookWindow::evaluateCaretLine() {
-  const QString line = editor_->textCursor().block().text().left(kMaxLine);
-  const Evaluation e = evaluator_.Evaluate(line.toStdString(), QLocale().decimalPoint().at(0).toLatin1());
-  if (e.message) show_message_(QString::fromStdString(*e.message));
-  if (e.fault) return;
-  QString result = QString::fromStdString(e.result);
-  result.replace(',', '.');
-  AppendLine(result.left(kMaxLine));
+  const std::string line = editor_->textCursor().block().text().toStdString();
+  const NotebookAnswer answer =
+      AnswerLine(evaluator_, line, QLocale().decimalPoint().at(0).toLatin1());
+  if (answer.message) show_message_(QString::fromStdString(*answer.message));
+  if (answer.line) AppendLine(QString::fromStdString(*answer.line));
 }
 
 void NotebookWindow::appendHelp() {

@@ -37,6 +37,21 @@ class NotebookWindowTest : public QObject {
     QCOMPARE(messages.last(), QString("Division by zero"));
   }
 
+  // A line of 255 characters or more is evaluated (its first 255), as long
+  // as no single token is that long.
+  void EvaluatesALongLineOfShortTokens() {
+    QString sum = "1";
+    while (sum.size() < 255) sum += "+1";  // 128 ones in 255 characters
+    QStringList messages;
+    QCOMPARE(TextAfterEvaluating(sum, 0, &messages), sum + "\n128");
+    QCOMPARE(TextAfterEvaluating(sum + "+1+1", 0, &messages), sum + "+1+1\n128");
+    QVERIFY(messages.isEmpty());
+    const QString digits(255, '1');
+    QCOMPARE(TextAfterEvaluating(digits, 0, &messages), digits);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages[0].startsWith("A token of 255 characters or more is too long"));
+  }
+
   // Results use a point whatever the region's separator.
   void ResultsUseAPointInACommaRegion() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
