@@ -917,6 +917,7 @@ void MainWindow::compile() {
   MessageCollector messages;
   listing_.clear();
   equation_editor_->clear();
+  neuron_list_panel_->clearEquationMemo();
   program_editor_->setExtraSelections({});
   progress_maximum_ = program_editor_->document()->blockCount();
   const std::vector<std::string> lines =
