@@ -198,6 +198,8 @@ void MainWindow::createExecutorTab() {
   about_box_->hide();
   edit_commands_ = new EditCommands(this, this);
   edit_commands_->setWrappedEditors(program_editor_, equation_editor_);
+  connect(edit_commands_, &EditCommands::helpText, this, &MainWindow::setHelpText);
+  edit_commands_->set_error_shower([this](const QString& text) { prompts_.fail(text); });
 
   auto* left_column = new QWidget;
   left_column->setMaximumWidth(220);
