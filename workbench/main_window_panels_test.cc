@@ -1,7 +1,8 @@
 // What the main window's panels show around Compile, a run and the Edit
 // commands, headless: the Selected Equation memo after a new compile, the
 // progress bar against Max. Iteration during a run and after it, and the
-// help panel after Replace All and a search that finds nothing.
+// help panel after Replace All and a search that finds nothing; and the help
+// page that F1 shows, which names every menu item.
 #include <QtTest>
 
 #include <QAction>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTextDocument>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,6 +21,7 @@
 #include "workbench/edit_commands.h"
 #include "workbench/executor_controls.h"
 #include "workbench/gui_test_support.h"
+#include "workbench/help_window.h"
 #include "workbench/main_window.h"
 #include "workbench/neuron_list_panel.h"
 
@@ -182,6 +186,29 @@ class MainWindowPanelsTest : public QObject {
     QVERIFY(find_next != nullptr);
     find_next->trigger();
     QCOMPARE(prompts.failures, QStringList({"Could not find: skip"}));
+  }
+
+  // F1's page names every item of the menu bar, so a new command comes
+  // with its help.
+  void TheHelpPageNamesEveryMenuItem() {
+    MainWindow window(WindowStart::kDefaults);
+    QFile page(QDir(veldor::HelpWindow::HelpFolder()).filePath("panelsmenupage.html"));
+    QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(page.readAll()));
+    const QString text = document.toPlainText().simplified();
+    QStringList missing;
+    int items = 0;
+    for (QAction* menu : window.menuBar()->actions()) {
+      for (QAction* item : menu->menu()->actions()) {
+        if (item->isSeparator()) continue;
+        ++items;
+        const QString name = item->text().remove('&').remove("...");
+        if (!text.contains(name)) missing << name;
+      }
+    }
+    QVERIFY(items > 30);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
   }
 };
 
