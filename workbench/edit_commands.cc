@@ -20,19 +20,31 @@
 namespace veldor {
 namespace {
 
-// The choices the common dialogs offer and these commands do not: shown,
-// but disabled.
-QVBoxLayout* DisabledChoices(bool with_direction) {
+// The choices the common dialogs offer. Searching always matches case, so
+// "Match case" is shown ticked and cannot be unticked; whole words and the
+// Up direction are not offered: shown, but disabled.
+QCheckBox* FixedMatchCase() {
+  auto* match_case = new QCheckBox(QObject::tr("Match case"));
+  match_case->setObjectName("MatchCase");
+  match_case->setChecked(true);
+  match_case->setToolTip(QObject::tr("Find and Replace always match case"));
+  match_case->setFocusPolicy(Qt::NoFocus);
+  match_case->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QObject::connect(match_case, &QCheckBox::toggled, match_case,
+                   [match_case](bool on) { if (!on) match_case->setChecked(true); });
+  return match_case;
+}
+
+QVBoxLayout* SearchChoices(bool with_direction) {
   auto* choices = new QVBoxLayout;
   auto* whole_word = new QCheckBox(QObject::tr("Match &whole word only"));
-  auto* match_case = new QCheckBox(QObject::tr("Match &case"));
+  whole_word->setObjectName("WholeWord");
   auto* row = new QHBoxLayout;
   auto* checks = new QVBoxLayout;
   checks->addWidget(whole_word);
-  checks->addWidget(match_case);
+  checks->addWidget(FixedMatchCase());
   row->addLayout(checks);
   whole_word->setEnabled(false);
-  match_case->setEnabled(false);
   if (with_direction) {
     auto* direction = new QGroupBox(QObject::tr("Direction"));
     auto* up = new QRadioButton(QObject::tr("&Up"));
@@ -165,7 +177,7 @@ QDialog* EditCommands::createFindDialog() {
   grid->addWidget(label, 0, 0);
   grid->addWidget(find_text_, 0, 1);
   grid->addWidget(find_next, 0, 2);
-  grid->addLayout(DisabledChoices(true), 1, 0, 1, 2);
+  grid->addLayout(SearchChoices(true), 1, 0, 1, 2);
   grid->addWidget(cancel, 1, 2, Qt::AlignTop);
   return dialog;
 }
@@ -200,7 +212,7 @@ QDialog* EditCommands::createReplaceDialog() {
   grid->addWidget(replace_find_text_, 0, 1);
   grid->addWidget(with_label, 1, 0);
   grid->addWidget(replace_with_text_, 1, 1);
-  grid->addLayout(DisabledChoices(false), 2, 0, 1, 2);
+  grid->addLayout(SearchChoices(false), 2, 0, 1, 2);
   grid->setRowStretch(3, 1);
   grid->addLayout(buttons, 0, 2, 4, 1);
   return dialog;
@@ -226,7 +238,10 @@ void EditCommands::findNext() {
   const int from = cursor.hasSelection() ? cursor.selectionEnd() : 0;
   const QString wanted = find_text_->text();
   const int at = current_->toPlainText().indexOf(wanted, from, Qt::CaseSensitive);
-  if (at < 0) return;
+  if (at < 0) {
+    show_error_("Could not find: " + wanted);
+    return;
+  }
   current_->setFocus();
   SelectRange(*current_, at, wanted.size());
 }
@@ -249,17 +264,32 @@ void EditCommands::replaceAll() {
   const QString wanted = replace_find_text_->text();
   if (wanted.isEmpty()) return;
   const QString with = replace_with_text_->text();
+  int replaced = 0;
   QTextCursor cursor(current_->document());
   cursor.beginEditBlock();
   for (QTextBlock block = current_->document()->begin(); block.isValid(); block = block.next()) {
     QString line = block.text();
-    if (!line.contains(wanted, Qt::CaseSensitive)) continue;
+    // QString::count would also count overlapping occurrences, which
+    // replace() does not replace.
+    int in_line = 0;
+    for (int at = line.indexOf(wanted, 0, Qt::CaseSensitive); at >= 0;
+         at = line.indexOf(wanted, at + wanted.size(), Qt::CaseSensitive)) {
+      ++in_line;
+    }
+    if (in_line == 0) continue;
+    replaced += in_line;
     line.replace(wanted, with, Qt::CaseSensitive);
     cursor.setPosition(block.position());
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.insertText(line);
   }
   cursor.endEditBlock();
+  if (replaced == 0) {
+    show_error_("Could not find: " + wanted);
+    return;
+  }
+  emit helpText(replaced == 1 ? tr("Replaced 1 occurrence of \"%1\"").arg(wanted)
+                              : tr("Replaced %1 occurrences of \"%2\"").arg(replaced).arg(wanted));
 }
 
 }  // namespace veldor

@@ -3,10 +3,11 @@
 // Replace) and the caret text of the status bar's help panel.
 //
 // The Find and Replace dialogs are modeless and keep their texts between
-// uses. Searching is always forward and case-sensitive; the dialogs show
-// their case, word and direction choices disabled. Find Next, from the
-// menu and from the find buttons of both dialogs, searches for the Find
-// dialog's text.
+// uses. Searching is always forward and case-sensitive: the dialogs show
+// "Match case" ticked, for good, and their word and direction choices
+// disabled. Find Next, from the menu and from the find buttons of both
+// dialogs, searches for the Find dialog's text. A search that finds nothing
+// says "Could not find: " and the text.
 #ifndef VELDOR_WORKBENCH_EDIT_COMMANDS_H_
 #define VELDOR_WORKBENCH_EDIT_COMMANDS_H_
 
@@ -68,16 +69,19 @@ class EditCommands : public QObject {
   void goToLineNumber(int n);
   void find();
   // Searches forward from the end of the selection (from the start of the
-  // text without one) and selects the match; nothing found changes nothing.
+  // text without one) and selects the match; nothing found changes nothing
+  // and says so.
   void findNext();
   void replace();
   // The Replace dialog's Replace: the first occurrence in the whole text.
   void replaceFirst();
-  // Every occurrence, line by line.
+  // Every occurrence, line by line; says how many through helpText().
   void replaceAll();
 
  signals:
   void wordWrapChanged(bool on);
+  // A line for the window's help panel, e.g. how many Replace All replaced.
+  void helpText(const QString& text);
 
  private:
   QDialog* createFindDialog();

@@ -85,18 +85,20 @@ class EditCommandsTest : public QObject {
   }
 
   // Without a selection from the start, then from the end of the match; a
-  // miss keeps the last match; the case must match exactly.
+  // miss keeps the last match and says so; the case must match exactly.
   void FindNextWalksThroughTheText() {
     QPlainTextEdit editor;
     editor.setPlainText("SEQ a\nSEQ b seq");
     SetCaret(editor, 8);
     veldor::EditCommands commands(nullptr);
+    QStringList errors;
+    commands.set_error_shower([&errors](const QString& e) { errors << e; });
     commands.setCurrentEditor(&editor);
     commands.find();
     QDialog* find = commands.findDialog();
     QVERIFY(find->isVisible());
     QCOMPARE(find->windowTitle(), QString("Find"));
-    for (QCheckBox* box : find->findChildren<QCheckBox*>()) QVERIFY(!box->isEnabled());
+    QVERIFY(!find->findChild<QCheckBox*>("WholeWord")->isEnabled());
     QVERIFY(!find->findChild<QGroupBox*>()->isEnabled());  // Up/Down
 
     SetField(find, "FindText", "SEQ");
@@ -104,13 +106,43 @@ class EditCommandsTest : public QObject {
     QCOMPARE(Selection(editor), qMakePair(0, 3));
     Click(find, "FindNextButton");
     QCOMPARE(Selection(editor), qMakePair(6, 3));
+    QVERIFY(errors.isEmpty());
     Click(find, "FindNextButton");
     QCOMPARE(Selection(editor), qMakePair(6, 3));
+    QCOMPARE(errors, QStringList({"Could not find: SEQ"}));
 
     editor.setPlainText("SEQ SKIP; ENDSEQ;");
     SetField(find, "FindText", "seq");
     commands.findNext();
     QCOMPARE(Selection(editor), qMakePair(-1, 0));
+    QCOMPARE(errors.last(), QString("Could not find: seq"));
+  }
+
+  // Both dialogs show the truth: the search matches case, and the user
+  // cannot untick that, by mouse, by key or by its own click.
+  void MatchCaseIsTickedForGood_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("Find") << false;
+    QTest::newRow("Replace") << true;
+  }
+
+  void MatchCaseIsTickedForGood() {
+    QFETCH(bool, replace);
+    veldor::EditCommands commands(nullptr);
+    replace ? commands.replace() : commands.find();
+    QDialog* dialog = replace ? commands.replaceDialog() : commands.findDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto* match_case = dialog->findChild<QCheckBox*>("MatchCase");
+    QVERIFY(match_case != nullptr);
+    QCOMPARE(match_case->text(), QString("Match case"));
+    QVERIFY(match_case->isEnabled());
+    QVERIFY(match_case->isChecked());
+    QTest::mouseClick(match_case, Qt::LeftButton);
+    QVERIFY(match_case->isChecked());
+    QTest::keyClick(dialog, Qt::Key_C, Qt::AltModifier);
+    QVERIFY(match_case->isChecked());
+    match_case->click();
+    QVERIFY(match_case->isChecked());
   }
 
   // The Replace dialog's find button searches for the Find dialog's text.
@@ -123,7 +155,7 @@ class EditCommandsTest : public QObject {
     commands.replace();
     QDialog* replace = commands.replaceDialog();
     QCOMPARE(replace->windowTitle(), QString("Replace"));
-    for (QCheckBox* box : replace->findChildren<QCheckBox*>()) QVERIFY(!box->isEnabled());
+    QVERIFY(!replace->findChild<QCheckBox*>("WholeWord")->isEnabled());
     SetField(replace, "FindText", "b");
     Click(replace, "FindNextButton");
     QCOMPARE(Selection(editor), qMakePair(0, 1));
@@ -152,20 +184,52 @@ class EditCommandsTest : public QObject {
     QCOMPARE(errors, QStringList({"Could not find: x"}));
   }
 
-  void ReplaceAllChangesEveryLine() {
+  // Replace All says in the help panel how many it replaced, the
+  // occurrences that replace() itself replaces; none is a miss.
+  void ReplaceAllChangesEveryLineAndCounts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("with");
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<QString>("help");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("every line, the first too")
+        << "ab\nab xab\ncd\na" << "ab" << "Q" << "Q\nQ xQ\ncd\na"
+        << "Replaced 3 occurrences of \"ab\"" << "";
+    QTest::newRow("one") << "SEQ SKIP; ENDSEQ;" << "SKIP" << "STOP"
+                         << "SEQ STOP; ENDSEQ;" << "Replaced 1 occurrence of \"SKIP\"" << "";
+    QTest::newRow("overlapping counted as replaced") << "aaa\naaaa" << "aa" << "b"
+                                                      << "ba\nbb" << "Replaced 3 occurrences of \"aa\""
+                                                      << "";
+    QTest::newRow("exact case") << "seq SEQ" << "seq" << "x" << "x SEQ"
+                                << "Replaced 1 occurrence of \"seq\"" << "";
+    QTest::newRow("a line break splits an occurrence")
+        << "cd\na" << "d\na" << "Q" << "cd\na" << "" << "Could not find: d\na";
+    QTest::newRow("wrong case") << "SEQ" << "seq" << "x" << "SEQ" << "" << "Could not find: seq";
+  }
+
+  void ReplaceAllChangesEveryLineAndCounts() {
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(QString, with);
+    QFETCH(QString, changed);
+    QFETCH(QString, help);
+    QFETCH(QString, error);
     QPlainTextEdit editor;
-    editor.setPlainText("ab\nab xab\ncd\na");
+    editor.setPlainText(text);
     veldor::EditCommands commands(nullptr);
+    QStringList errors;
+    commands.set_error_shower([&errors](const QString& e) { errors << e; });
+    QSignalSpy said(&commands, &veldor::EditCommands::helpText);
     commands.setCurrentEditor(&editor);
     QDialog* replace = commands.replaceDialog();
-    SetField(replace, "FindText", "ab");
-    SetField(replace, "ReplaceText", "Q");
+    SetField(replace, "FindText", find);
+    SetField(replace, "ReplaceText", with);
     Click(replace, "ReplaceAllButton");
-    QCOMPARE(editor.toPlainText(), QString("Q\nQ xQ\ncd\na"));
-    // A line break splits an occurrence.
-    SetField(replace, "FindText", "d\na");
-    Click(replace, "ReplaceAllButton");
-    QCOMPARE(editor.toPlainText(), QString("Q\nQ xQ\ncd\na"));
+    QCOMPARE(editor.toPlainText(), changed);
+    QCOMPARE(said.count(), help.isEmpty() ? 0 : 1);
+    if (!help.isEmpty()) QCOMPARE(said.first().first().toString(), help);
+    QCOMPARE(errors, error.isEmpty() ? QStringList() : QStringList({error}));
   }
 
   void GoToLineKeepsInsideTheText_data() {

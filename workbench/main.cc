@@ -1,12 +1,15 @@
 // The workbench: veldor [--reset-settings] [--screenshot FILE] [--run]
-//                       [--watch NAMES] [FILE...]
+//                       [--watch NAMES] [--show-help] [FILE...]
 //
 // The words of FILE are joined with single blanks into one name, so that a
 // path with blanks given without quotes still names its file.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTextBrowser>
 #include <QTimer>
+#include <cstdio>
 
+#include "workbench/help_window.h"
 #include "workbench/main_window.h"
 #include "workbench/waveform_panel.h"
 
@@ -31,6 +34,11 @@ int main(int argc, char** argv) {
   QCommandLineOption watch("watch", "", "NAMES");
   watch.setFlags(QCommandLineOption::HiddenFromHelp);
   parser.addOption(watch);
+  // Opens the help as F1 does; --screenshot then grabs the help window, and
+  // a page that is not installed ends the workbench with status 1.
+  QCommandLineOption show_help("show-help", "");
+  show_help.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(show_help);
   parser.addOption(reset_settings);
   parser.addOption(screenshot);
   parser.addOption(run);
@@ -50,12 +58,27 @@ int main(int argc, char** argv) {
     window.execute_action()->trigger();
   }
 
+  QWidget* shown = &window;
+  bool help_missing = false;
+  if (parser.isSet(show_help)) {
+    window.help_file_action()->trigger();
+    shown = window.help_window();
+    help_missing = window.help_window()->browser()->source().isEmpty();
+    if (help_missing) {
+      std::fprintf(stderr, "veldor: the help page is not installed in %s\n",
+                   qPrintable(veldor::HelpWindow::HelpFolder()));
+    }
+  }
+
   if (parser.isSet(screenshot)) {
     const QString target = parser.value(screenshot);
-    QTimer::singleShot(300, &window, [&window, target] {
-      window.grab().save(target);
-      QApplication::exit(0);
+    QTimer::singleShot(300, shown, [shown, target, help_missing] {
+      const bool saved = shown->grab().save(target);
+      if (!saved) std::fprintf(stderr, "veldor: cannot write %s\n", qPrintable(target));
+      QApplication::exit(saved && !help_missing ? 0 : 1);
     });
+  } else if (help_missing) {
+    return 1;
   }
   return app.exec();
 }

@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <sstream>
 
 #include "frontend/compiler.h"
@@ -197,6 +198,8 @@ void MainWindow::createExecutorTab() {
   about_box_->hide();
   edit_commands_ = new EditCommands(this, this);
   edit_commands_->setWrappedEditors(program_editor_, equation_editor_);
+  connect(edit_commands_, &EditCommands::helpText, this, &MainWindow::setHelpText);
+  edit_commands_->set_error_shower([this](const QString& text) { prompts_.fail(text); });
 
   auto* left_column = new QWidget;
   left_column->setMaximumWidth(220);
@@ -458,8 +461,10 @@ void MainWindow::createObservers() {
     progress_value_ = 0;
   };
   observers.progress_step = [this] {
-    // The bar starts over once it is full, as a long run passes its range.
-    progress_value_ = progress_value_ >= progress_maximum_ ? 0 : progress_value_ + 1;
+    // A run's steps are not counted here: during a run the bar shows the
+    // counter against Max. Iteration (flushPanels).
+    if (session_->iteration() > 0) return;
+    progress_value_ = std::min(progress_value_ + 1, progress_maximum_);
   };
   observers.refresh_list = [this] { list_dirty_ = true; };
   observers.iteration_shown = [this](int counter) {
@@ -582,8 +587,17 @@ void MainWindow::flushPanels() {
                                                       : iteration_text_);
   network_panel_->setText(network_text_.isEmpty() ? QStringLiteral(" ")
                                                   : network_text_);
-  progress_bar_->setRange(0, progress_maximum_);
-  progress_bar_->setValue(progress_value_);
+  // A run under way (also one paused by Step, a break or Stop) shows how far
+  // it is towards Max. Iteration; once it has ended the bar is empty again.
+  // A range of 0..0 would make the bar a busy indicator.
+  if (session_->iteration() > 0 && !session_->stopped()) {
+    const int limit = std::max(1, session_->max_iteration());
+    progress_bar_->setRange(0, limit);
+    progress_bar_->setValue(std::min(session_->iteration(), limit));
+  } else {
+    progress_bar_->setRange(0, std::max(1, progress_maximum_));
+    progress_bar_->setValue(session_->iteration() > 0 ? 0 : progress_value_);
+  }
   waveform_panel_->updatePlot();
   if (list_dirty_) {
     list_dirty_ = false;
@@ -926,6 +940,7 @@ void MainWindow::compile() {
   MessageCollector messages;
   listing_.clear();
   equation_editor_->clear();
+  neuron_list_panel_->clearEquationMemo();
   program_editor_->setExtraSelections({});
   progress_maximum_ = program_editor_->document()->blockCount();
   const std::vector<std::string> lines =

@@ -476,6 +476,12 @@ void NeuronListPanel::showInEquationMemo(const QString& text) {
   equation_memo_->setPlainText(text);
 }
 
+void NeuronListPanel::clearEquationMemo() {
+  equation_memo_->clear();
+  statement_label_->clear();
+  statement_line_ = 0;
+}
+
 void NeuronListPanel::focusListNeuron(const QModelIndex&) {
   const QModelIndex focused = list_view_->currentIndex();
   if (!focused.isValid()) return;

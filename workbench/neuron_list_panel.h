@@ -79,6 +79,10 @@ class NeuronListPanel : public QWidget {
   // Replaces the Selected Equation memo's text, e.g. with an input queue.
   void showInEquationMemo(const QString& text);
 
+  // Empties the Selected Equation memo and the program line under it, as
+  // Compile does: they belonged to the old net.
+  void clearEquationMemo();
+
   // Narrows the list to the neurons named in |names| (|what| says which
   // they are, e.g. "line 12"), with the filters still applying, until
   // showAll().
