@@ -21,6 +21,7 @@
 #include "workbench/executor_controls.h"
 #include "workbench/help_window.h"
 #include "workbench/about_box.h"
+#include "workbench/document.h"
 #include "workbench/edit_commands.h"
 #include "workbench/input_channels_window.h"
 #include "workbench/main_window.h"
@@ -44,29 +45,52 @@ QString Example(const QString& name) {
   return QFINDTESTDATA("../examples/" + name);
 }
 
-// Records what the window asks and says, and answers from scripts.
+// The answers a script gives; a question with Yes and No takes kYes as
+// Yes and anything else as No.
+enum Answer : int { kNo = 0, kYes = 1, kCancel = 2 };
+
+// Records what the window asks and says, and answers from scripts: with no
+// answer left a question gets No, a file dialog is cancelled.
 struct ScriptedPrompts {
   explicit ScriptedPrompts(MainWindow& window) {
     window.prompts().confirm = [this](const QString& question) {
       questions << question;
-      return answers.isEmpty() ? false : answers.takeFirst();
+      return NextAnswer() == kYes;
+    };
+    window.prompts().ask_to_save = [this](const QString& question) {
+      questions << question;
+      switch (NextAnswer()) {
+        case kYes: return veldor::SaveAnswer::kYes;
+        case kCancel: return veldor::SaveAnswer::kCancel;
+        default: return veldor::SaveAnswer::kNo;
+      }
     };
     window.prompts().inform = [this](const QString& text) { messages << text; };
     window.prompts().fail = [this](const QString& text) { failures << text; };
-    window.prompts().open_file_name = [this](const QString& filter) {
-      filters << filter;
+    window.prompts().open_file_name = [this](const veldor::FileRequest& request) {
+      filters << request.filter;
+      requests << request;
       return file_names.isEmpty() ? QString() : file_names.takeFirst();
     };
     window.prompts().save_file_name = window.prompts().open_file_name;
   }
 
+  int NextAnswer() { return answers.isEmpty() ? kNo : answers.takeFirst(); }
+
   QStringList questions;
-  QList<bool> answers;
+  QList<int> answers;
   QStringList messages;
   QStringList failures;
   QStringList filters;
+  QList<veldor::FileRequest> requests;
   QStringList file_names;
 };
+
+// The caption as the title bar shows it: the changed mark is a '*'.
+QString Caption(const QWidget& window) {
+  QString title = window.windowTitle();
+  return title.replace("[*]", window.isWindowModified() ? "*" : "");
+}
 
 // Runs the window's sliced Execute or Continue to its end.
 RunResult RunToEnd(MainWindow& window, QAction* command) {
@@ -106,7 +130,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(tabs->tabText(1), QString("Executor"));
     QCOMPARE(tabs->tabText(2), QString("Equations"));
     QCOMPARE(tabs->currentIndex(), 1);
-    QCOMPARE(window.windowTitle(), QString("NewFile.net"));
+    QCOMPARE(Caption(window), QString("NewFile.net"));
     QVERIFY(window.minimumWidth() >= 571 && window.minimumHeight() >= 396);
     for (QPlainTextEdit* editor : {window.program_editor(), window.equation_editor()}) {
       QVERIFY(QFontInfo(editor->font()).fixedPitch());
@@ -470,8 +494,12 @@ class MainWindowTest : public QObject {
     QPlainTextEdit* other = program ? window.equation_editor() : window.program_editor();
     QCOMPARE(loaded->toPlainText(), QString("line one\nline two"));
     QVERIFY(other->toPlainText().isEmpty());
-    QCOMPARE(window.windowTitle(), program ? path : QString("NewFile.net"));
-    QVERIFY(!window.untitled());
+    // The caption is the program editor's: the equations have a name of
+    // their own.
+    QCOMPARE(Caption(window), program ? path : QString("NewFile.net"));
+    using Kind = MainWindow::EditorKind;
+    QCOMPARE(window.document(program ? Kind::kProgram : Kind::kEquation).path(), path);
+    QVERIFY(window.document(program ? Kind::kEquation : Kind::kProgram).untitled());
   }
 
   void UnreadableFilesAreReportedAndLoseNothing_data() {
@@ -493,8 +521,8 @@ class MainWindowTest : public QObject {
     QVERIFY(!window.LoadStartFile(path));
     QCOMPARE(prompts.failures.size(), 1);
     QVERIFY2(prompts.failures.first().contains(failure), qPrintable(prompts.failures.first()));
-    QCOMPARE(window.windowTitle(), QString("NewFile.net"));
-    QVERIFY(window.untitled());
+    QCOMPARE(Caption(window), QString("NewFile.net"));
+    QVERIFY(window.document(MainWindow::EditorKind::kProgram).untitled());
     // Open keeps the editor's text.
     window.tabs()->setCurrentIndex(0);
     window.program_editor()->setPlainText("kept");
@@ -518,7 +546,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(prompts.filters, QStringList{
         "Veldor Files (*.net);;Equation Files (*.equ);;Text Files (*.txt);;All Files (*.*)"});
     QCOMPARE(ReadFile(path), QByteArray("SEQ\nSKIP;\n"));
-    QCOMPARE(window.windowTitle(), path);
+    QCOMPARE(Caption(window), path);
     QVERIFY(!window.program_editor()->document()->isModified());
     // Now Save writes to the caption's name without asking.
     window.program_editor()->appendPlainText("SKIP;");
@@ -531,8 +559,8 @@ class MainWindowTest : public QObject {
     window.new_action()->trigger();
     QCOMPARE(prompts.questions, QStringList{"Save Changes?"});
     QVERIFY(window.program_editor()->toPlainText().isEmpty());
-    QCOMPARE(window.windowTitle(), QString("NewFile.txt"));
-    QVERIFY(window.untitled());
+    QCOMPARE(Caption(window), QString("NewFile.txt"));
+    QVERIFY(window.document(MainWindow::EditorKind::kProgram).untitled());
   }
 
   void AFailedSaveKeepsTheOldFileAndTheChange_data() {
@@ -561,36 +589,42 @@ class MainWindowTest : public QObject {
     if (read_only) QCOMPARE(ReadFile(path), QByteArray("old text\n"));
     else QVERIFY(!QFileInfo::exists(path));
     QVERIFY(window.program_editor()->document()->isModified());
-    QVERIFY(window.untitled());
-    QCOMPARE(window.windowTitle(), QString("NewFile.net"));
+    QVERIFY(window.document(MainWindow::EditorKind::kProgram).untitled());
+    QCOMPARE(Caption(window), QString("NewFile.net*"));
   }
 
   void TheCloseBoxAsksAsExitDoes_data() {
     QTest::addColumn<bool>("running");
     QTest::addColumn<bool>("program_changed");
     QTest::addColumn<bool>("equations_changed");
-    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<QStringList>("questions");
     QTest::addColumn<bool>("closed");
-    QTest::newRow("nothing to ask") << false << false << false << QList<bool>{}
+    QTest::newRow("nothing to ask") << false << false << false << QList<int>{}
                                     << QStringList{} << true;
     QTest::newRow("run going on, No")
-        << true << true << false << QList<bool>{false}
+        << true << true << false << QList<int>{kNo}
         << QStringList{"Are you sure you want to end computation?"} << false;
     QTest::newRow("run going on, Yes, then both saves declined")
-        << true << true << true << QList<bool>{true, false, false}
+        << true << true << true << QList<int>{kYes, kNo, kNo}
         << QStringList{"Are you sure you want to end computation?",
                        "Save Program Changes?", "Save Equation Changes?"}
         << true;
-    QTest::newRow("equations only") << false << false << true << QList<bool>{false}
+    QTest::newRow("equations only") << false << false << true << QList<int>{kNo}
                                     << QStringList{"Save Equation Changes?"} << true;
+    QTest::newRow("Cancel keeps the window")
+        << false << true << true << QList<int>{kCancel}
+        << QStringList{"Save Program Changes?"} << false;
+    QTest::newRow("Cancel at the equations")
+        << false << true << true << QList<int>{kNo, kCancel}
+        << QStringList{"Save Program Changes?", "Save Equation Changes?"} << false;
   }
 
   void TheCloseBoxAsksAsExitDoes() {
     QFETCH(bool, running);
     QFETCH(bool, program_changed);
     QFETCH(bool, equations_changed);
-    QFETCH(QList<bool>, answers);
+    QFETCH(QList<int>, answers);
     QFETCH(QStringList, questions);
     QFETCH(bool, closed);
     MainWindow window(WindowStart::kDefaults);
