@@ -992,6 +992,51 @@ class MainWindowTest : public QObject {
     QVERIFY(!window.program_editor()->document()->isModified());
   }
 
+  // Whatever name the user picks, a text goes to no other editor's file.
+  void NoTextIsWrittenUnderAnotherEditorsFile() {
+    QTemporaryDir dir;
+    const QString program = dir.filePath("prog.net");
+    WriteFile(program, kSmallProgram);
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    QVERIFY(window.LoadStartFile(program));
+    window.compile_action()->trigger();
+    window.tabs()->setCurrentIndex(2);
+    prompts.file_names = {program};
+    window.save_as_action()->trigger();
+    QCOMPARE(prompts.failures.size(), 1);
+    QVERIFY2(prompts.failures.first().contains("another editor holds it"),
+             qPrintable(prompts.failures.first()));
+    QCOMPARE(ReadFile(program), kSmallProgram);
+    QVERIFY(window.document(MainWindow::EditorKind::kEquation).untitled());
+  }
+
+  // The Notebook is a scratch pad; once it has a file, its changes are
+  // asked about like the editors'.
+  void ExitAsksAboutANotebookThatHasAFile() {
+    QTemporaryDir dir;
+    const QString notes = dir.filePath("notes.txt");
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    window.show();
+    QTest::keyClicks(window.notebook_window()->editor(), "1+1");
+    QVERIFY(window.close());
+    QVERIFY(prompts.questions.isEmpty());
+
+    window.show();
+    window.notebook_action()->trigger();
+    prompts.file_names = {notes};
+    window.save_action()->trigger();
+    QCOMPARE(ReadFile(notes), QByteArray("1+1\n"));
+    QTest::keyClick(window.notebook_window()->editor(), Qt::Key_E, Qt::ControlModifier);
+    prompts.answers = {kCancel};
+    QVERIFY(!window.close());
+    QCOMPARE(prompts.questions, QStringList{"Save Notebook Changes?"});
+    prompts.answers = {kYes};
+    QVERIFY(window.close());
+    QCOMPARE(ReadFile(notes), QByteArray("1+1\n2\n"));
+  }
+
   void RunningOutOfMemoryInCompileKeepsTheProgram() {
     int compiles = 0;
     MainWindow window(WindowStart::kDefaults,
