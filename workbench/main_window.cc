@@ -999,6 +999,14 @@ void MainWindow::open() {
   if (name.isEmpty()) return;
   last_folder_ = QFileInfo(name).absolutePath();
   const EditorKind target = IsProgramFile(name) ? EditorKind::kProgram : current_;
+  // Two editors on one file could not both save it.
+  const QString path = QFileInfo(name).absoluteFilePath();
+  for (const auto& document : documents_) {
+    if (document.get() != &documentOf(target) && document->path() == path) {
+      prompts_.fail(tr("\"%1\" is open in another editor.").arg(Native(name)));
+      return;
+    }
+  }
   if (!maybeSave(target, tr("Save Changes?"))) return;
   QByteArray bytes;
   DecodedText text;

@@ -1009,6 +1009,19 @@ class MainWindowTest : public QObject {
              qPrintable(prompts.failures.first()));
     QCOMPARE(ReadFile(program), kSmallProgram);
     QVERIFY(window.document(MainWindow::EditorKind::kEquation).untitled());
+    // Nor does a second editor open a file that one holds.
+    window.program_editor()->setPlainText("");
+    window.tabs()->setCurrentIndex(0);
+    WriteFile(dir.filePath("prog.equ"), "listing\n");
+    prompts.file_names = {dir.filePath("prog.equ")};
+    window.tabs()->setCurrentIndex(2);
+    window.open_action()->trigger();
+    prompts.file_names = {dir.filePath("prog.equ")};
+    window.tabs()->setCurrentIndex(0);
+    window.open_action()->trigger();
+    QCOMPARE(prompts.failures.size(), 2);
+    QVERIFY(prompts.failures.last().contains("is open in another editor"));
+    QCOMPARE(window.program_editor()->toPlainText(), QString());
   }
 
   // The Notebook is a scratch pad; once it has a file, its changes are
