@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <new>
 #include <sstream>
 
 #include "frontend/compiler.h"
@@ -47,6 +48,7 @@
 #include "session/net_export.h"
 #include "session/vcd_writer.h"
 #include "workbench/about_box.h"
+#include "workbench/document.h"
 #include "workbench/edit_commands.h"
 #include "workbench/help_window.h"
 #include "workbench/line_keys.h"
@@ -113,7 +115,13 @@ int LineNamedIn(const QString& message) {
 }  // namespace
 
 MainWindow::MainWindow(WindowStart start, QWidget* parent)
-    : QMainWindow(parent), start_(start), session_(std::make_unique<Session>()) {
+    : MainWindow(start, CompileFunction(), parent) {}
+
+MainWindow::MainWindow(WindowStart start, CompileFunction compile, QWidget* parent)
+    : QMainWindow(parent),
+      start_(start),
+      session_(compile ? std::make_unique<Session>(std::move(compile))
+                       : std::make_unique<Session>()) {
   setDefaultPrompts();
   createEditors();
   createExecutorTab();
@@ -122,12 +130,13 @@ MainWindow::MainWindow(WindowStart start, QWidget* parent)
   createMenus();
   createStatusBar();
   createObservers();
+  createDocuments();
 
   run_timer_ = new QTimer(this);
   run_timer_->setInterval(0);
   connect(run_timer_, &QTimer::timeout, this, &MainWindow::runSlice);
 
-  setFileName(tr("NewFile.net"));
+  updateCaption();
   setMinimumSize(571, 396);
   resize(920, 640);
   readSettings();
@@ -497,11 +506,31 @@ void MainWindow::setDefaultPrompts() {
   prompts_.fail = [this](const QString& text) {
     QMessageBox::critical(this, windowTitle(), text);
   };
-  prompts_.open_file_name = [this](const QString& filter) {
-    return QFileDialog::getOpenFileName(this, tr("Open"), {}, filter);
+  prompts_.ask_to_save = [this](const QString& question) {
+    switch (QMessageBox::question(this, windowTitle(), question,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+      case QMessageBox::Yes:
+        return SaveAnswer::kYes;
+      case QMessageBox::No:
+        return SaveAnswer::kNo;
+      default:
+        return SaveAnswer::kCancel;
+    }
   };
-  prompts_.save_file_name = [this](const QString& filter) {
-    return QFileDialog::getSaveFileName(this, tr("Save As"), {}, filter);
+  prompts_.open_file_name = [this](const FileRequest& request) {
+    return QFileDialog::getOpenFileName(this, tr("Open"), request.start, request.filter);
+  };
+  prompts_.save_file_name = [this](const FileRequest& request) {
+    const QFileInfo proposed(request.start);
+    QFileDialog dialog(this, tr("Save As"), proposed.absolutePath(), request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(request.suffix);
+    for (const QString& filter : dialog.nameFilters()) {
+      if (filter.contains("*." + request.suffix + ")")) dialog.selectNameFilter(filter);
+    }
+    dialog.selectFile(proposed.fileName());
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    return dialog.selectedFiles().value(0);
   };
 }
 
@@ -521,13 +550,13 @@ void MainWindow::writeSettings() {
 // --- the current editor and the status bar ---------------------------------------
 
 QPlainTextEdit* MainWindow::current_editor() const {
-  return current_ == EditorKind::kProgram ? program_editor_ : equation_editor_;
+  return documents_[int(current_)]->editor();
 }
 
 void MainWindow::showTab(int index) {
   const bool editing = index != kExecutorTab;
-  if (index == kEditorTab) current_ = EditorKind::kProgram;
-  if (index == kEquationsTab) current_ = EditorKind::kEquation;
+  if (index == kEditorTab) setCurrentEditor(EditorKind::kProgram);
+  if (index == kEquationsTab) setCurrentEditor(EditorKind::kEquation);
   // The clipboard keys must not reach an editor the user cannot see.
   edit_menu_->setEnabled(editing);
   if (edit_commands_) edit_commands_->setCurrentEditor(editing ? current_editor() : nullptr);
@@ -763,138 +792,268 @@ void MainWindow::showAbout() {
   about_box_->raise();
 }
 
+// Shown, the Notebook is the current editor; put away, the tab's editor is
+// again (eventFilter).
 void MainWindow::toggleNotebook() {
   notebook_window_->setVisible(!notebook_window_->isVisible());
-  if (notebook_window_->isVisible()) notebook_window_->raise();
+  if (!notebook_window_->isVisible()) return;
+  notebook_window_->raise();
+  setCurrentEditor(EditorKind::kNotebook);
 }
 
 // --- file commands -----------------------------------------------------------------
 
-void MainWindow::setFileName(const QString& name) {
-  file_name_ = name;
-  setWindowTitle(name);
+namespace {
+
+// A program file goes to the program editor, whichever editor is current.
+bool IsProgramFile(const QString& name) {
+  return QFileInfo(name).suffix().compare("net", Qt::CaseInsensitive) == 0;
 }
 
-bool MainWindow::readFile(const QString& name, QString* text) {
+QString Native(const QString& name) { return QDir::toNativeSeparators(name); }
+
+}  // namespace
+
+void MainWindow::createDocuments() {
+  documents_[int(EditorKind::kProgram)] =
+      std::make_unique<EditorDocument>(program_editor_, tr("NewFile.net"), "net");
+  documents_[int(EditorKind::kEquation)] =
+      std::make_unique<EditorDocument>(equation_editor_, tr("NewFile.equ"), "equ");
+  documents_[int(EditorKind::kNotebook)] =
+      std::make_unique<EditorDocument>(notebook_window_->editor(), tr("NewFile.txt"), "txt");
+  for (const auto& document : documents_) {
+    connect(document->editor()->document(), &QTextDocument::modificationChanged, this,
+            &MainWindow::updateCaption);
+    // The editor the user types in is the one the file commands act on.
+    document->editor()->installEventFilter(this);
+  }
+  notebook_window_->installEventFilter(this);
+  // The file keys work in the Notebook's window too, on its text.
+  notebook_window_->addActions({new_action_, open_action_, save_action_, save_as_action_});
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    for (EditorKind kind : {EditorKind::kProgram, EditorKind::kEquation, EditorKind::kNotebook}) {
+      if (watched == documentOf(kind).editor()) setCurrentEditor(kind);
+    }
+  } else if (event->type() == QEvent::Hide && watched == notebook_window_ &&
+             current_ == EditorKind::kNotebook) {
+    setCurrentEditor(tab_editor_);
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::setCurrentEditor(EditorKind kind) {
+  current_ = kind;
+  if (kind != EditorKind::kNotebook) tab_editor_ = kind;
+  updateCaption();
+}
+
+// The current editor's file and its changed mark.
+void MainWindow::updateCaption() {
+  if (!documents_[0]) return;
+  const EditorDocument& document = documentOf(current_);
+  QString name = document.caption_name();
+  setWindowTitle(name.replace("[*]", "[*][*]") + "[*]");
+  setWindowModified(document.modified());
+}
+
+// Whether the text may go: it is unchanged, the user did not want it
+// saved, or it has been saved. Cancel, a cancelled Save dialog and a
+// failed write keep it, and the command that asked stops.
+bool MainWindow::maybeSave(EditorKind kind, const QString& question) {
+  if (!documentOf(kind).modified()) return true;
+  switch (prompts_.ask_to_save(question)) {
+    case SaveAnswer::kYes:
+      return saveDocument(kind);
+    case SaveAnswer::kNo:
+      return true;
+    case SaveAnswer::kCancel:
+      return false;
+  }
+  return false;
+}
+
+bool MainWindow::saveDocument(EditorKind kind) {
+  EditorDocument& document = documentOf(kind);
+  if (document.untitled()) return saveDocumentAs(kind);
+  return writeFile(document.path(), document);
+}
+
+bool MainWindow::saveDocumentAs(EditorKind kind) {
+  EditorDocument& document = documentOf(kind);
+  QString name = prompts_.save_file_name(
+      {tr(kSaveFilter), proposedSaveName(kind), document.suffix()});
+  if (name.isEmpty()) return false;
+  last_folder_ = QFileInfo(name).absolutePath();
+  if (QFileInfo(name).suffix().isEmpty()) {
+    if (!name.endsWith('.')) name += '.';
+    name += document.suffix();
+    // The dialog asked about the name without the suffix.
+    if (QFileInfo::exists(name) &&
+        !prompts_.confirm(tr("\"%1\" already exists.\nDo you want to replace it?")
+                              .arg(Native(name)))) {
+      return false;
+    }
+  }
+  return writeFile(name, document);
+}
+
+// An untitled listing is offered beside its program, under its name.
+QString MainWindow::proposedSaveName(EditorKind kind) const {
+  const EditorDocument& document = *documents_[int(kind)];
+  if (!document.untitled()) return document.path();
+  const EditorDocument& program = *documents_[int(EditorKind::kProgram)];
+  if (kind == EditorKind::kEquation && !program.untitled()) {
+    const QFileInfo info(program.path());
+    return info.dir().filePath(info.completeBaseName() + ".equ");
+  }
+  return QDir(dialogFolder(kind)).filePath(QFileInfo(document.untitled_name()).completeBaseName() +
+                                           "." + document.suffix());
+}
+
+// A dialog starts in the folder of the text's file, or else of the
+// program's, or else where the last dialog ended.
+QString MainWindow::dialogFolder(EditorKind kind) const {
+  for (EditorKind owner : {kind, EditorKind::kProgram}) {
+    const EditorDocument& document = *documents_[int(owner)];
+    if (!document.untitled()) return QFileInfo(document.path()).absolutePath();
+  }
+  return last_folder_.isEmpty() ? QDir::currentPath() : last_folder_;
+}
+
+// Bytes that are not UTF-8 and line ends the editor cannot keep are
+// shown before the file opens; its bytes are written back as they were.
+bool MainWindow::readFile(const QString& name, QByteArray* bytes, DecodedText* text) {
   QFile file(name);
   if (!QFileInfo(name).isFile()) {
-    prompts_.fail(tr("Cannot open file \"%1\": it does not exist.")
-                      .arg(QDir::toNativeSeparators(name)));
+    prompts_.fail(tr("Cannot open file \"%1\": it does not exist.").arg(Native(name)));
     return false;
   }
   if (!file.open(QIODevice::ReadOnly)) {
-    prompts_.fail(tr("Cannot read file \"%1\": %2.")
-                      .arg(QDir::toNativeSeparators(name), file.errorString()));
+    prompts_.fail(tr("Cannot read file \"%1\": %2.").arg(Native(name), file.errorString()));
     return false;
   }
-  const QByteArray bytes = file.readAll();
+  *bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
-    prompts_.fail(tr("Cannot read file \"%1\": %2.")
-                      .arg(QDir::toNativeSeparators(name), file.errorString()));
+    prompts_.fail(tr("Cannot read file \"%1\": %2.").arg(Native(name), file.errorString()));
     return false;
   }
-  if (bytes.contains('\0')) {
-    prompts_.fail(tr("\"%1\" is not a text file.").arg(QDir::toNativeSeparators(name)));
+  std::optional<DecodedText> decoded = DecodeText(*bytes);
+  if (!decoded) {
+    prompts_.fail(tr("\"%1\" is not a text file.").arg(Native(name)));
     return false;
   }
-  QString read = QString::fromUtf8(bytes);
-  read.replace("\r\n", "\n");
-  // Every line is written with its line end; the last one ends no line.
-  if (read.endsWith('\n')) read.chop(1);
-  *text = read;
+  QString warning;
+  if (decoded->layout.encoding == TextEncoding::kLatin1) {
+    warning = tr("\"%1\" is not UTF-8 text: it opens as Latin-1, and saving writes its "
+                 "bytes back as they were.").arg(Native(name));
+  }
+  if (!decoded->line_ends_kept) {
+    warning += (warning.isEmpty() ? tr("\"%1\" has").arg(Native(name)) : tr(" It also has")) +
+               tr(" line ends that the editor cannot keep as they are (a CR without LF, or "
+                  "CR LF mixed with LF); saving it over them asks first.");
+  }
+  if (!warning.isEmpty() && !prompts_.confirm(warning + "\n" + tr("Open it?"))) return false;
+  *text = std::move(*decoded);
   return true;
 }
 
-bool MainWindow::writeFile(const QString& name, QPlainTextEdit* editor) {
-  // QSaveFile writes beside the old file and renames at commit, so a
-  // failed write leaves the old file as it was.
+// QSaveFile writes beside the old file and renames at commit, so a failed
+// write leaves the old file as it was.
+bool MainWindow::writeFile(const QString& name, EditorDocument& document) {
+  const QString path = QFileInfo(name).absoluteFilePath();
+  for (const auto& other : documents_) {
+    if (other.get() != &document && other->path() == path) {
+      prompts_.fail(tr("Cannot write file \"%1\": another editor holds it.").arg(Native(name)));
+      return false;
+    }
+  }
+  int bad_line = 0;
+  const std::optional<QByteArray> bytes = document.Bytes(&bad_line);
+  if (!bytes) {
+    prompts_.fail(tr("Cannot write file \"%1\" as Latin-1: line %2 has a character "
+                     "that Latin-1 does not have.").arg(Native(name)).arg(bad_line));
+    return false;
+  }
+  if (path == document.path() && !document.keeps_file_bytes() &&
+      !prompts_.confirm(tr("Saving \"%1\" changes line ends that the editor could not keep "
+                           "as they were. Save it anyway?").arg(Native(name)))) {
+    return false;
+  }
   // A file without write permission stays as it is, also for a user whom
   // the system would let replace it.
-  const QFileInfo existing(name);
+  const QFileInfo existing(path);
   if (existing.exists() &&
       !(existing.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup |
                                   QFileDevice::WriteOther))) {
-    prompts_.fail(tr("Cannot write file \"%1\": it is read-only.")
-                      .arg(QDir::toNativeSeparators(name)));
+    prompts_.fail(tr("Cannot write file \"%1\": it is read-only.").arg(Native(name)));
     return false;
   }
-  QSaveFile file(name);
-  QString text = editor->toPlainText();
-  if (!text.isEmpty()) text += '\n';
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 ||
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() ||
       !file.commit()) {
-    prompts_.fail(tr("Cannot write file \"%1\": %2.")
-                      .arg(QDir::toNativeSeparators(name), file.errorString()));
+    prompts_.fail(tr("Cannot write file \"%1\": %2.").arg(Native(name), file.errorString()));
     return false;
   }
-  editor->document()->setModified(false);
+  document.Saved(path);
+  updateCaption();
   return true;
 }
 
-void MainWindow::loadInto(QPlainTextEdit* editor, const QString& text) {
-  editor->setPlainText(text);
-  editor->document()->setModified(false);
+void MainWindow::loadInto(EditorKind kind, const QString& name, const QByteArray& bytes,
+                          const DecodedText& text) {
+  documentOf(kind).Load(QFileInfo(name).absoluteFilePath(), bytes, text);
   // The templates number their names afresh for every new program.
-  if (editor == program_editor_) template_menu_->resetCounters();
-}
-
-bool MainWindow::maybeSave(EditorKind kind, const QString& question) {
-  QPlainTextEdit* editor =
-      kind == EditorKind::kProgram ? program_editor_ : equation_editor_;
-  if (!editor->document()->isModified()) return true;
-  if (!prompts_.confirm(question)) return true;
-  const QString name = prompts_.save_file_name(tr(kSaveFilter));
-  // A cancelled dialog only skips the saving; a failed write keeps the text.
-  if (name.isEmpty()) return true;
-  return writeFile(name, editor);
+  if (kind == EditorKind::kProgram) template_menu_->resetCounters();
+  updateCaption();
 }
 
 void MainWindow::newFile() {
   if (!maybeSave(current_, tr("Save Changes?"))) return;
-  loadInto(current_editor(), {});
-  untitled_ = true;
-  setFileName(tr("NewFile.txt"));
+  documentOf(current_).Start({}, tr("NewFile.txt"));
+  if (current_ == EditorKind::kProgram) template_menu_->resetCounters();
+  updateCaption();
 }
 
 void MainWindow::open() {
-  if (!maybeSave(current_, tr("Save Changes?"))) return;
-  const QString name = prompts_.open_file_name(tr(kOpenFilter));
+  const QString name = prompts_.open_file_name({tr(kOpenFilter), dialogFolder(current_), {}});
   if (name.isEmpty()) return;
-  QString text;
-  if (!readFile(name, &text)) return;
-  loadInto(current_editor(), text);
-  untitled_ = false;
-  setFileName(QFileInfo(name).absoluteFilePath());
+  last_folder_ = QFileInfo(name).absolutePath();
+  const EditorKind target = IsProgramFile(name) ? EditorKind::kProgram : current_;
+  // Two editors on one file could not both save it.
+  const QString path = QFileInfo(name).absoluteFilePath();
+  for (const auto& document : documents_) {
+    if (document.get() != &documentOf(target) && document->path() == path) {
+      prompts_.fail(tr("\"%1\" is open in another editor.").arg(Native(name)));
+      return;
+    }
+  }
+  if (!maybeSave(target, tr("Save Changes?"))) return;
+  QByteArray bytes;
+  DecodedText text;
+  if (!readFile(name, &bytes, &text)) return;
+  loadInto(target, name, bytes, text);
+  // The file shows where it went; from the Executor tab it waits there.
+  if (target != EditorKind::kNotebook && tabs_->currentIndex() != kExecutorTab) {
+    tabs_->setCurrentIndex(target == EditorKind::kProgram ? kEditorTab : kEquationsTab);
+  }
+  setCurrentEditor(target);
   showCaretPosition();
 }
 
-bool MainWindow::save() {
-  if (untitled_) return saveAs();
-  if (!writeFile(file_name_, current_editor())) return false;
-  untitled_ = false;
-  return true;
-}
+bool MainWindow::save() { return saveDocument(current_); }
 
-bool MainWindow::saveAs() {
-  const QString name = prompts_.save_file_name(tr(kSaveFilter));
-  if (name.isEmpty()) return false;
-  if (!writeFile(name, current_editor())) return false;
-  setFileName(name);
-  untitled_ = false;
-  return true;
-}
+bool MainWindow::saveAs() { return saveDocumentAs(current_); }
 
 bool MainWindow::LoadStartFile(const QString& name) {
-  const bool program = name.endsWith("NET", Qt::CaseInsensitive);
-  QString text;
-  if (!readFile(name, &text)) return false;
-  untitled_ = false;
-  if (program) {
-    loadInto(program_editor_, text);
-    setFileName(name);
-  } else {
-    loadInto(equation_editor_, text);
-  }
+  const EditorKind target =
+      name.endsWith("NET", Qt::CaseInsensitive) ? EditorKind::kProgram : EditorKind::kEquation;
+  QByteArray bytes;
+  DecodedText text;
+  if (!readFile(name, &bytes, &text)) return false;
+  loadInto(target, name, bytes, text);
   showCaretPosition();
   return true;
 }
@@ -919,10 +1078,14 @@ bool MainWindow::maybeEndComputation() {
   return prompts_.confirm(tr("Are you sure you want to end computation?"));
 }
 
+// The Notebook is a scratch pad: only a text the user keeps in a file is
+// asked about.
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!maybeEndComputation() ||
       !maybeSave(EditorKind::kProgram, tr("Save Program Changes?")) ||
-      !maybeSave(EditorKind::kEquation, tr("Save Equation Changes?"))) {
+      !maybeSave(EditorKind::kEquation, tr("Save Equation Changes?")) ||
+      (!documentOf(EditorKind::kNotebook).untitled() &&
+       !maybeSave(EditorKind::kNotebook, tr("Save Notebook Changes?")))) {
     event->ignore();
     return;
   }
@@ -935,8 +1098,24 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // --- compile and execution control ----------------------------------------------------
 
+// Running out of memory ends the compile, not the workbench: the program's
+// text stays, and what the compile had built goes.
 void MainWindow::compile() {
   if (running_) return;
+  try {
+    runCompile();
+  } catch (const std::bad_alloc&) {
+    session_->Reset();
+    listing_.clear();
+    documentOf(EditorKind::kEquation).Start({}, tr("NewFile.equ"));
+    updateCaption();
+    waveform_panel_->bindToNet();
+    flushPanels();
+    prompts_.fail(tr("Not enough memory to compile this program."));
+  }
+}
+
+void MainWindow::runCompile() {
   MessageCollector messages;
   listing_.clear();
   equation_editor_->clear();
@@ -948,7 +1127,9 @@ void MainWindow::compile() {
   session_->Compile(lines, messages);
   offerInputChannels();
   waveform_panel_->bindToNet();
-  loadInto(equation_editor_, listing_.join('\n'));
+  // The listing is the program's, not the text of a file.
+  documentOf(EditorKind::kEquation).Start(listing_.join('\n'), tr("NewFile.equ"));
+  updateCaption();
   listing_.clear();
   executor_controls_->MendZeroes();
   flushPanels();

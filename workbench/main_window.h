@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,8 @@ namespace veldor {
 
 class ExecutorControls;
 class AboutBox;
+class EditorDocument;
+struct DecodedText;
 class EditCommands;
 class HelpWindow;
 class LineKeyFilter;
@@ -53,20 +56,35 @@ class WaveformPanel;
 // and place without reading or writing the stored settings (tests).
 enum class WindowStart { kRememberedPlace, kDefaults };
 
+// What a file dialog is asked for.
+struct FileRequest {
+  // "Veldor Files (*.net);;..."
+  QString filter;
+  // Open: the folder to show. Save: the proposed file, in its folder.
+  QString start;
+  // Save: what a name without a suffix gets ("net", "equ", "txt").
+  QString suffix;
+};
+
+// The answers to "Save Changes?" and its kin.
+enum class SaveAnswer { kYes, kNo, kCancel };
+
 // What the window asks and tells the user. The defaults are modal boxes
 // and the platform's file dialogs; tests put scripted answers in their
 // place.
 struct WindowPrompts {
   // A question with Yes and No; true for Yes.
   std::function<bool(const QString& question)> confirm;
+  // Whether to save a changed text before it goes: Yes, No or Cancel.
+  std::function<SaveAnswer(const QString& question)> ask_to_save;
   // Plain information with OK.
   std::function<void(const QString& text)> inform;
   // A failed command (a file that cannot be read or written, a field that
   // is not a number).
   std::function<void(const QString& text)> fail;
   // A file name to open or to save under, "" when the user cancels.
-  std::function<QString(const QString& filter)> open_file_name;
-  std::function<QString(const QString& filter)> save_file_name;
+  std::function<QString(const FileRequest& request)> open_file_name;
+  std::function<QString(const FileRequest& request)> save_file_name;
 };
 
 class MainWindow : public QMainWindow {
@@ -75,10 +93,13 @@ class MainWindow : public QMainWindow {
  public:
   explicit MainWindow(WindowStart start = WindowStart::kRememberedPlace,
                       QWidget* parent = nullptr);
+  // Compiles with |compile| instead of the compiler (tests).
+  MainWindow(WindowStart start, CompileFunction compile, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // The editor that edit and file commands act on.
-  enum class EditorKind { kProgram, kEquation };
+  // The editor that edit and file commands act on: the one the user last
+  // worked in (the shown tab's editor, or the Notebook's).
+  enum class EditorKind { kProgram, kEquation, kNotebook };
 
   Session& session() { return *session_; }
   WindowPrompts& prompts() { return prompts_; }
@@ -116,16 +137,17 @@ class MainWindow : public QMainWindow {
   QLabel* network_panel() const { return network_panel_; }
   HelpWindow* help_window() const { return help_window_; }
   QPlainTextEdit* current_editor() const;
+  EditorKind current_editor_kind() const { return current_; }
 
-  // The file name the caption shows, and whether the text has none yet.
-  const QString& file_name() const { return file_name_; }
-  bool untitled() const { return untitled_; }
+  // The file behind each editor; the caption shows the current one's.
+  const EditorDocument& document(EditorKind kind) const { return *documents_[int(kind)]; }
   // Whether an Execute or Continue is going on in slices.
   bool running() const { return running_; }
 
   // The command line's file: loaded into the program editor when the name
   // ends in "NET" (any case), into the equation editor otherwise. Returns
-  // false, after saying why, when the file cannot be read.
+  // false, after saying why, when the file cannot be read (or the user
+  // declines a file that is not UTF-8).
   bool LoadStartFile(const QString& name);
 
   // The window's actions, one per menu item, for the shell and tests.
@@ -177,6 +199,7 @@ class MainWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
   void runSlice();
@@ -204,12 +227,21 @@ class MainWindow : public QMainWindow {
   void readSettings();
   void writeSettings();
 
+  void createDocuments();
+  EditorDocument& documentOf(EditorKind kind) { return *documents_[int(kind)]; }
+  void setCurrentEditor(EditorKind kind);
+  void updateCaption();
   bool maybeSave(EditorKind kind, const QString& question);
   bool maybeEndComputation();
-  bool readFile(const QString& name, QString* text);
-  bool writeFile(const QString& name, QPlainTextEdit* editor);
-  void loadInto(QPlainTextEdit* editor, const QString& text);
-  void setFileName(const QString& name);
+  bool saveDocument(EditorKind kind);
+  bool saveDocumentAs(EditorKind kind);
+  QString proposedSaveName(EditorKind kind) const;
+  QString dialogFolder(EditorKind kind) const;
+  bool readFile(const QString& name, QByteArray* bytes, DecodedText* text);
+  bool writeFile(const QString& name, EditorDocument& document);
+  void loadInto(EditorKind kind, const QString& name, const QByteArray& bytes,
+                const DecodedText& text);
+  void runCompile();
 
   bool applyRunParameters();
   void startSlices();
@@ -287,9 +319,13 @@ class MainWindow : public QMainWindow {
   QAction* export_trace_action_ = nullptr;
   QAction* show_line_neurons_action_ = nullptr;
 
-  QString file_name_;
-  bool untitled_ = true;
+  std::array<std::unique_ptr<EditorDocument>, 3> documents_;
   EditorKind current_ = EditorKind::kProgram;
+  // The editor of the Editor or Equations tab last shown: current again
+  // when the Notebook is put away.
+  EditorKind tab_editor_ = EditorKind::kProgram;
+  // Where the last file dialog ended, for the next one of an untitled text.
+  QString last_folder_;
 
   // The help panel shows a hint while the mouse is on something that has
   // one, and otherwise this: a progress word, a compile message, the caret.

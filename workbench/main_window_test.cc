@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -21,6 +22,7 @@
 #include "workbench/executor_controls.h"
 #include "workbench/help_window.h"
 #include "workbench/about_box.h"
+#include "workbench/document.h"
 #include "workbench/edit_commands.h"
 #include "workbench/input_channels_window.h"
 #include "workbench/main_window.h"
@@ -44,29 +46,55 @@ QString Example(const QString& name) {
   return QFINDTESTDATA("../examples/" + name);
 }
 
-// Records what the window asks and says, and answers from scripts.
+// The answers a script gives; a question with Yes and No takes kYes as
+// Yes and anything else as No.
+enum Answer : int { kNo = 0, kYes = 1, kCancel = 2 };
+
+// Records what the window asks and says, and answers from scripts: with no
+// answer left a question gets No, a file dialog is cancelled.
 struct ScriptedPrompts {
   explicit ScriptedPrompts(MainWindow& window) {
     window.prompts().confirm = [this](const QString& question) {
       questions << question;
-      return answers.isEmpty() ? false : answers.takeFirst();
+      return NextAnswer() == kYes;
+    };
+    window.prompts().ask_to_save = [this](const QString& question) {
+      questions << question;
+      switch (NextAnswer()) {
+        case kYes: return veldor::SaveAnswer::kYes;
+        case kCancel: return veldor::SaveAnswer::kCancel;
+        default: return veldor::SaveAnswer::kNo;
+      }
     };
     window.prompts().inform = [this](const QString& text) { messages << text; };
     window.prompts().fail = [this](const QString& text) { failures << text; };
-    window.prompts().open_file_name = [this](const QString& filter) {
-      filters << filter;
+    window.prompts().open_file_name = [this](const veldor::FileRequest& request) {
+      filters << request.filter;
+      requests << request;
       return file_names.isEmpty() ? QString() : file_names.takeFirst();
     };
     window.prompts().save_file_name = window.prompts().open_file_name;
   }
 
+  int NextAnswer() { return answers.isEmpty() ? kNo : answers.takeFirst(); }
+
   QStringList questions;
-  QList<bool> answers;
+  QList<int> answers;
   QStringList messages;
   QStringList failures;
   QStringList filters;
+  QList<veldor::FileRequest> requests;
   QStringList file_names;
 };
+
+// The caption as the title bar shows it: the changed mark is a '*'.
+QString Caption(const QWidget& window) {
+  QString title = window.windowTitle();
+  return title.replace("[*]", window.isWindowModified() ? "*" : "");
+}
+
+// A program that compiles, as its file holds it.
+const QByteArray kSmallProgram = "VELDOR p(0,0) IS\nSEQ SKIP; SKIP; ENDSEQ;\nENDDEF.\n";
 
 // Runs the window's sliced Execute or Continue to its end.
 RunResult RunToEnd(MainWindow& window, QAction* command) {
@@ -106,7 +134,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(tabs->tabText(1), QString("Executor"));
     QCOMPARE(tabs->tabText(2), QString("Equations"));
     QCOMPARE(tabs->currentIndex(), 1);
-    QCOMPARE(window.windowTitle(), QString("NewFile.net"));
+    QCOMPARE(Caption(window), QString("NewFile.net"));
     QVERIFY(window.minimumWidth() >= 571 && window.minimumHeight() >= 396);
     for (QPlainTextEdit* editor : {window.program_editor(), window.equation_editor()}) {
       QVERIFY(QFontInfo(editor->font()).fixedPitch());
@@ -470,8 +498,12 @@ class MainWindowTest : public QObject {
     QPlainTextEdit* other = program ? window.equation_editor() : window.program_editor();
     QCOMPARE(loaded->toPlainText(), QString("line one\nline two"));
     QVERIFY(other->toPlainText().isEmpty());
-    QCOMPARE(window.windowTitle(), program ? path : QString("NewFile.net"));
-    QVERIFY(!window.untitled());
+    // The caption is the program editor's: the equations have a name of
+    // their own.
+    QCOMPARE(Caption(window), program ? path : QString("NewFile.net"));
+    using Kind = MainWindow::EditorKind;
+    QCOMPARE(window.document(program ? Kind::kProgram : Kind::kEquation).path(), path);
+    QVERIFY(window.document(program ? Kind::kEquation : Kind::kProgram).untitled());
   }
 
   void UnreadableFilesAreReportedAndLoseNothing_data() {
@@ -493,8 +525,8 @@ class MainWindowTest : public QObject {
     QVERIFY(!window.LoadStartFile(path));
     QCOMPARE(prompts.failures.size(), 1);
     QVERIFY2(prompts.failures.first().contains(failure), qPrintable(prompts.failures.first()));
-    QCOMPARE(window.windowTitle(), QString("NewFile.net"));
-    QVERIFY(window.untitled());
+    QCOMPARE(Caption(window), QString("NewFile.net"));
+    QVERIFY(window.document(MainWindow::EditorKind::kProgram).untitled());
     // Open keeps the editor's text.
     window.tabs()->setCurrentIndex(0);
     window.program_editor()->setPlainText("kept");
@@ -518,7 +550,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(prompts.filters, QStringList{
         "Veldor Files (*.net);;Equation Files (*.equ);;Text Files (*.txt);;All Files (*.*)"});
     QCOMPARE(ReadFile(path), QByteArray("SEQ\nSKIP;\n"));
-    QCOMPARE(window.windowTitle(), path);
+    QCOMPARE(Caption(window), path);
     QVERIFY(!window.program_editor()->document()->isModified());
     // Now Save writes to the caption's name without asking.
     window.program_editor()->appendPlainText("SKIP;");
@@ -531,8 +563,8 @@ class MainWindowTest : public QObject {
     window.new_action()->trigger();
     QCOMPARE(prompts.questions, QStringList{"Save Changes?"});
     QVERIFY(window.program_editor()->toPlainText().isEmpty());
-    QCOMPARE(window.windowTitle(), QString("NewFile.txt"));
-    QVERIFY(window.untitled());
+    QCOMPARE(Caption(window), QString("NewFile.txt"));
+    QVERIFY(window.document(MainWindow::EditorKind::kProgram).untitled());
   }
 
   void AFailedSaveKeepsTheOldFileAndTheChange_data() {
@@ -561,36 +593,42 @@ class MainWindowTest : public QObject {
     if (read_only) QCOMPARE(ReadFile(path), QByteArray("old text\n"));
     else QVERIFY(!QFileInfo::exists(path));
     QVERIFY(window.program_editor()->document()->isModified());
-    QVERIFY(window.untitled());
-    QCOMPARE(window.windowTitle(), QString("NewFile.net"));
+    QVERIFY(window.document(MainWindow::EditorKind::kProgram).untitled());
+    QCOMPARE(Caption(window), QString("NewFile.net*"));
   }
 
   void TheCloseBoxAsksAsExitDoes_data() {
     QTest::addColumn<bool>("running");
     QTest::addColumn<bool>("program_changed");
     QTest::addColumn<bool>("equations_changed");
-    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<QStringList>("questions");
     QTest::addColumn<bool>("closed");
-    QTest::newRow("nothing to ask") << false << false << false << QList<bool>{}
+    QTest::newRow("nothing to ask") << false << false << false << QList<int>{}
                                     << QStringList{} << true;
     QTest::newRow("run going on, No")
-        << true << true << false << QList<bool>{false}
+        << true << true << false << QList<int>{kNo}
         << QStringList{"Are you sure you want to end computation?"} << false;
     QTest::newRow("run going on, Yes, then both saves declined")
-        << true << true << true << QList<bool>{true, false, false}
+        << true << true << true << QList<int>{kYes, kNo, kNo}
         << QStringList{"Are you sure you want to end computation?",
                        "Save Program Changes?", "Save Equation Changes?"}
         << true;
-    QTest::newRow("equations only") << false << false << true << QList<bool>{false}
+    QTest::newRow("equations only") << false << false << true << QList<int>{kNo}
                                     << QStringList{"Save Equation Changes?"} << true;
+    QTest::newRow("Cancel keeps the window")
+        << false << true << true << QList<int>{kCancel}
+        << QStringList{"Save Program Changes?"} << false;
+    QTest::newRow("Cancel at the equations")
+        << false << true << true << QList<int>{kNo, kCancel}
+        << QStringList{"Save Program Changes?", "Save Equation Changes?"} << false;
   }
 
   void TheCloseBoxAsksAsExitDoes() {
     QFETCH(bool, running);
     QFETCH(bool, program_changed);
     QFETCH(bool, equations_changed);
-    QFETCH(QList<bool>, answers);
+    QFETCH(QList<int>, answers);
     QFETCH(QStringList, questions);
     QFETCH(bool, closed);
     MainWindow window(WindowStart::kDefaults);
@@ -622,6 +660,418 @@ class MainWindowTest : public QObject {
     window.exit_action()->trigger();
     QVERIFY(!window.isVisible());
     QCOMPARE(ReadFile(path), QByteArray("SKIP\n"));
+  }
+
+  // --- the file behind each editor ---------------------------------------------
+
+  void OpenFindsTheEditorByTheFile_data() {
+    QTest::addColumn<QList<int>>("tabs_visited");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("editor");
+    QTest::addColumn<int>("tab_after");
+    using Kind = MainWindow::EditorKind;
+    QTest::newRow("program from the Executor after Equations")
+        << QList<int>{2, 1} << "prog.net" << int(Kind::kProgram) << 1;
+    QTest::newRow("program from Equations") << QList<int>{2} << "prog.NET" << int(Kind::kProgram)
+                                            << 0;
+    QTest::newRow("listing from Equations") << QList<int>{2} << "prog.equ" << int(Kind::kEquation)
+                                            << 2;
+    QTest::newRow("listing from the Editor") << QList<int>{0} << "prog.equ" << int(Kind::kProgram)
+                                             << 0;
+  }
+
+  void OpenFindsTheEditorByTheFile() {
+    QFETCH(QList<int>, tabs_visited);
+    QFETCH(QString, file);
+    QFETCH(int, editor);
+    QFETCH(int, tab_after);
+    using Kind = MainWindow::EditorKind;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    WriteFile(path, kSmallProgram);
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    for (int tab : tabs_visited) window.tabs()->setCurrentIndex(tab);
+    prompts.file_names = {path};
+    window.open_action()->trigger();
+    QCOMPARE(window.current_editor_kind(), Kind(editor));
+    for (Kind kind : {Kind::kProgram, Kind::kEquation}) {
+      const QString text = window.document(kind).editor()->toPlainText();
+      QCOMPARE(text, kind == Kind(editor) ? QString(kSmallProgram).chopped(1) : QString());
+      QCOMPARE(window.document(kind).path(), kind == Kind(editor) ? path : QString());
+    }
+    QCOMPARE(window.tabs()->currentIndex(), tab_after);
+    QCOMPARE(Caption(window), path);
+    QVERIFY(prompts.questions.isEmpty());
+  }
+
+  // The fault this guards against: Compile replaced an opened file's text
+  // with the listing, and Ctrl+S wrote the listing over the program.
+  void TheListingIsSavedUnderANameOfItsOwn() {
+    QTemporaryDir dir;
+    const QString program = dir.filePath("prog.net");
+    const QString listing = dir.filePath("prog.equ");
+    WriteFile(program, kSmallProgram);
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.tabs()->setCurrentIndex(2);
+    window.tabs()->setCurrentIndex(1);
+    prompts.file_names = {program};
+    window.open_action()->trigger();
+    window.compile_action()->trigger();
+    QVERIFY(window.session().compiled());
+    window.tabs()->setCurrentIndex(2);
+    QCOMPARE(Caption(window), QString("NewFile.equ"));
+
+    // Ctrl+S on the untitled listing asks for a name beside the program.
+    QTest::keyClick(window.equation_editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(prompts.requests.size(), 2);
+    QCOMPARE(prompts.requests[1].start, listing);
+    QCOMPARE(prompts.requests[1].suffix, QString("equ"));
+    QCOMPARE(ReadFile(program), kSmallProgram);
+    QVERIFY(!QFileInfo::exists(listing));
+
+    prompts.file_names = {listing};
+    QTest::keyClick(window.equation_editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadFile(listing), (window.equation_editor()->toPlainText() + "\n").toUtf8());
+    QVERIFY(ReadFile(listing).contains("SKIP1Out(i+1) = sigma( + 1.0 * SKIP1In(i) )"));
+    QCOMPARE(ReadFile(program), kSmallProgram);
+    QCOMPARE(Caption(window), listing);
+
+    // Each tab shows its own file and its own changed mark.
+    window.tabs()->setCurrentIndex(0);
+    QCOMPARE(Caption(window), program);
+    window.program_editor()->insertPlainText("-- ");
+    QCOMPARE(Caption(window), program + "*");
+    window.tabs()->setCurrentIndex(2);
+    QCOMPARE(Caption(window), listing);
+    QVERIFY(prompts.failures.isEmpty());
+  }
+
+  void ExitSavesOrKeepsTheChangedProgram_data() {
+    QTest::addColumn<bool>("titled");
+    QTest::addColumn<bool>("read_only");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("dialogs");
+    QTest::newRow("Cancel keeps running") << true << false << QList<int>{kCancel} << false
+                                          << false << 0;
+    QTest::newRow("Yes saves under its name") << true << false << QList<int>{kYes} << true
+                                              << true << 0;
+    QTest::newRow("No drops the change") << true << false << QList<int>{kNo} << true << false
+                                         << 0;
+    QTest::newRow("Yes, untitled, Save dialog cancelled")
+        << false << false << QList<int>{kYes} << false << false << 1;
+    QTest::newRow("Yes, read-only file") << true << true << QList<int>{kYes} << false << false
+                                         << 0;
+  }
+
+  void ExitSavesOrKeepsTheChangedProgram() {
+    QFETCH(bool, titled);
+    QFETCH(bool, read_only);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+    QFETCH(int, dialogs);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("prog.net");
+    WriteFile(path, kSmallProgram);
+    if (read_only) QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    window.show();
+    if (titled) {
+      QVERIFY(window.LoadStartFile(path));
+    } else {
+      window.program_editor()->setPlainText(QString(kSmallProgram).chopped(1));
+    }
+    QTextCursor end(window.program_editor()->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText("\n-- edited");
+    prompts.answers = answers;
+    window.exit_action()->trigger();
+    QCOMPARE(prompts.questions, QStringList{"Save Program Changes?"});
+    QCOMPARE(prompts.requests.size(), dialogs);
+    QCOMPARE(prompts.failures.size(), read_only ? 1 : 0);
+    QCOMPARE(window.isVisible(), !closed);
+    QCOMPARE(ReadFile(path), saved ? kSmallProgram + QByteArray("-- edited\n") : kSmallProgram);
+    QCOMPARE(window.program_editor()->document()->isModified(), !saved);
+  }
+
+  void NewAndOpenAskAboutTheChangedText_data() {
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("New, Cancel") << false << int(kCancel) << false << false;
+    QTest::newRow("Open, Cancel") << true << int(kCancel) << false << false;
+    QTest::newRow("New, Yes") << false << int(kYes) << true << true;
+    QTest::newRow("Open, Yes") << true << int(kYes) << true << true;
+    QTest::newRow("Open, No") << true << int(kNo) << true << false;
+  }
+
+  void NewAndOpenAskAboutTheChangedText() {
+    QFETCH(bool, open);
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("prog.net");
+    const QString other = dir.filePath("other.net");
+    WriteFile(path, kSmallProgram);
+    WriteFile(other, "other\n");
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    window.tabs()->setCurrentIndex(0);
+    QVERIFY(window.LoadStartFile(path));
+    window.program_editor()->insertPlainText("-- ");
+    prompts.answers = {answer};
+    prompts.file_names = {other};
+    (open ? window.open_action() : window.new_action())->trigger();
+    QCOMPARE(prompts.questions, QStringList{"Save Changes?"});
+    const QString text = window.program_editor()->toPlainText();
+    if (!replaced) {
+      QCOMPARE(text, "-- " + QString(kSmallProgram).chopped(1));
+      QCOMPARE(Caption(window), path + "*");
+    } else {
+      QCOMPARE(text, open ? QString("other") : QString());
+      QCOMPARE(Caption(window), open ? other : QString("NewFile.txt"));
+    }
+    QCOMPARE(ReadFile(path), saved ? "-- " + kSmallProgram : kSmallProgram);
+    QCOMPARE(ReadFile(other), QByteArray("other\n"));
+  }
+
+  void SaveAsAddsTheEditorsSuffix_data() {
+    QTest::addColumn<int>("editor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("suffix");
+    using Kind = MainWindow::EditorKind;
+    QTest::newRow("program") << int(Kind::kProgram) << "prog" << "prog.net" << "net";
+    QTest::newRow("program, a dot") << int(Kind::kProgram) << "prog." << "prog.net" << "net";
+    QTest::newRow("program, other suffix") << int(Kind::kProgram) << "prog.txt" << "prog.txt"
+                                           << "net";
+    QTest::newRow("equations") << int(Kind::kEquation) << "listing" << "listing.equ" << "equ";
+    QTest::newRow("Notebook") << int(Kind::kNotebook) << "notes" << "notes.txt" << "txt";
+  }
+
+  void SaveAsAddsTheEditorsSuffix() {
+    QFETCH(int, editor);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QString, suffix);
+    using Kind = MainWindow::EditorKind;
+    QTemporaryDir dir;
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    if (Kind(editor) == Kind::kNotebook) {
+      window.notebook_action()->trigger();
+    } else {
+      window.tabs()->setCurrentIndex(Kind(editor) == Kind::kProgram ? 0 : 2);
+    }
+    QCOMPARE(window.current_editor_kind(), Kind(editor));
+    window.document(Kind(editor)).editor()->setPlainText("text");
+    prompts.file_names = {dir.filePath(typed)};
+    window.save_as_action()->trigger();
+    QCOMPARE(ReadFile(dir.filePath(written)), QByteArray("text\n"));
+    QCOMPARE(window.document(Kind(editor)).path(), dir.filePath(written));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    QCOMPARE(prompts.requests.first().suffix, suffix);
+    // The next dialog starts in the file's folder.
+    window.open_action()->trigger();
+    QCOMPARE(prompts.requests.last().start, dir.path());
+    if (Kind(editor) == Kind::kNotebook) {
+      window.notebook_action()->trigger();
+      QCOMPARE(window.current_editor_kind(), Kind::kProgram);
+    }
+  }
+
+  // The user typed a name without a suffix; the name with it was never
+  // asked about.
+  void SaveAsAsksBeforeReplacingTheFileWithTheSuffix() {
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("prog.net"), "old\n");
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    window.tabs()->setCurrentIndex(0);
+    window.program_editor()->setPlainText("new");
+    prompts.file_names = {dir.filePath("prog")};
+    prompts.answers = {kNo};
+    window.save_as_action()->trigger();
+    QCOMPARE(prompts.questions.size(), 1);
+    QVERIFY(prompts.questions.first().contains("already exists"));
+    QCOMPARE(ReadFile(dir.filePath("prog.net")), QByteArray("old\n"));
+    QVERIFY(window.document(MainWindow::EditorKind::kProgram).untitled());
+  }
+
+  void OpenedFilesComeBackByteForByte_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("Latin-1 comment") << QByteArray("-- caf\xE9\n" + kSmallProgram) << true;
+    QTest::newRow("Latin-1 no-break space") << QByteArray("a\xA0" "b\n") << true;
+    QTest::newRow("UTF-8 no-break space") << QByteArray("a\xC2\xA0" "b\n") << false;
+    QTest::newRow("CR LF, no last line end") << QByteArray("SEQ\r\nSKIP;") << false;
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF" + kSmallProgram) << false;
+    QTest::newRow("one line end") << QByteArray("\n") << false;
+  }
+
+  // Saved unchanged, a file keeps its bytes; a change changes only itself.
+  void OpenedFilesComeBackByteForByte() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, warned);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("prog.net");
+    WriteFile(path, bytes);
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    prompts.file_names = {path};
+    prompts.answers = {kYes};
+    window.open_action()->trigger();
+    QCOMPARE(prompts.questions.size(), warned ? 1 : 0);
+    if (warned) QVERIFY(prompts.questions.first().contains("is not UTF-8 text"));
+    window.save_action()->trigger();
+    QCOMPARE(ReadFile(path), bytes);
+    QTextCursor start(window.program_editor()->document());
+    start.insertText("-- ");
+    window.save_action()->trigger();
+    QCOMPARE(ReadFile(path), "-- " + bytes);
+    QVERIFY(prompts.failures.isEmpty());
+  }
+
+  void DeclinedOrUnkeepableBytesStayOnDisk() {
+    QTemporaryDir dir;
+    const QString latin1 = dir.filePath("latin1.net");
+    WriteFile(latin1, "-- caf\xE9\n");
+    // Bytes without a NUL, opened as text: CRs without LF among them.
+    QByteArray binary;
+    QRandomGenerator random(7);
+    while (binary.size() < 3000) binary += char(random.bounded(1, 256));
+    QVERIFY(binary.contains('\r'));
+    const QString binary_path = dir.filePath("binary.net");
+    WriteFile(binary_path, binary);
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    window.tabs()->setCurrentIndex(0);
+    window.program_editor()->setPlainText("kept");
+
+    // Declined, the file does not open.
+    prompts.file_names = {latin1};
+    prompts.answers = {kNo};
+    window.open_action()->trigger();
+    QCOMPARE(window.program_editor()->toPlainText(), QString("kept"));
+
+    // A character Latin-1 has no byte for is not written as another.
+    prompts.file_names = {latin1};
+    prompts.answers = {kYes};
+    window.open_action()->trigger();
+    window.program_editor()->appendPlainText("5 \u20AC");
+    window.save_action()->trigger();
+    QCOMPARE(prompts.failures.size(), 1);
+    QVERIFY2(prompts.failures.first().contains("line 2 has a character that Latin-1 does not have"),
+             qPrintable(prompts.failures.first()));
+    QCOMPARE(ReadFile(latin1), QByteArray("-- caf\xE9\n"));
+    QVERIFY(window.program_editor()->document()->isModified());
+
+    // Line ends the editor cannot hold: saving over them asks first.
+    window.program_editor()->document()->setModified(false);
+    prompts.questions.clear();
+    prompts.file_names = {binary_path};
+    prompts.answers = {kYes, kNo};
+    window.open_action()->trigger();
+    QCOMPARE(prompts.questions.size(), 1);
+    QVERIFY(prompts.questions[0].contains("is not UTF-8 text"));
+    QVERIFY(prompts.questions[0].contains("line ends that the editor cannot keep"));
+    window.save_action()->trigger();
+    QCOMPARE(prompts.questions.size(), 2);
+    QVERIFY(prompts.questions[1].contains("Save it anyway?"));
+    QCOMPARE(ReadFile(binary_path), binary);
+    QVERIFY(!window.program_editor()->document()->isModified());
+  }
+
+  // Whatever name the user picks, a text goes to no other editor's file.
+  void NoTextIsWrittenUnderAnotherEditorsFile() {
+    QTemporaryDir dir;
+    const QString program = dir.filePath("prog.net");
+    WriteFile(program, kSmallProgram);
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    QVERIFY(window.LoadStartFile(program));
+    window.compile_action()->trigger();
+    window.tabs()->setCurrentIndex(2);
+    prompts.file_names = {program};
+    window.save_as_action()->trigger();
+    QCOMPARE(prompts.failures.size(), 1);
+    QVERIFY2(prompts.failures.first().contains("another editor holds it"),
+             qPrintable(prompts.failures.first()));
+    QCOMPARE(ReadFile(program), kSmallProgram);
+    QVERIFY(window.document(MainWindow::EditorKind::kEquation).untitled());
+    // Nor does a second editor open a file that one holds.
+    window.program_editor()->setPlainText("");
+    window.tabs()->setCurrentIndex(0);
+    WriteFile(dir.filePath("prog.equ"), "listing\n");
+    prompts.file_names = {dir.filePath("prog.equ")};
+    window.tabs()->setCurrentIndex(2);
+    window.open_action()->trigger();
+    prompts.file_names = {dir.filePath("prog.equ")};
+    window.tabs()->setCurrentIndex(0);
+    window.open_action()->trigger();
+    QCOMPARE(prompts.failures.size(), 2);
+    QVERIFY(prompts.failures.last().contains("is open in another editor"));
+    QCOMPARE(window.program_editor()->toPlainText(), QString());
+  }
+
+  // The Notebook is a scratch pad; once it has a file, its changes are
+  // asked about like the editors'.
+  void ExitAsksAboutANotebookThatHasAFile() {
+    QTemporaryDir dir;
+    const QString notes = dir.filePath("notes.txt");
+    MainWindow window(WindowStart::kDefaults);
+    ScriptedPrompts prompts(window);
+    window.show();
+    QTest::keyClicks(window.notebook_window()->editor(), "1+1");
+    QVERIFY(window.close());
+    QVERIFY(prompts.questions.isEmpty());
+
+    window.show();
+    window.notebook_action()->trigger();
+    prompts.file_names = {notes};
+    window.save_action()->trigger();
+    QCOMPARE(ReadFile(notes), QByteArray("1+1\n"));
+    QTest::keyClick(window.notebook_window()->editor(), Qt::Key_E, Qt::ControlModifier);
+    prompts.answers = {kCancel};
+    QVERIFY(!window.close());
+    QCOMPARE(prompts.questions, QStringList{"Save Notebook Changes?"});
+    prompts.answers = {kYes};
+    QVERIFY(window.close());
+    QCOMPARE(ReadFile(notes), QByteArray("1+1\n2\n"));
+  }
+
+  void RunningOutOfMemoryInCompileKeepsTheProgram() {
+    int compiles = 0;
+    MainWindow window(WindowStart::kDefaults,
+                      [&compiles](const std::vector<std::string>& lines,
+                                  const veldor::CompileOptions& options, veldor::Net& net,
+                                  veldor::DiagnosticSink& sink) {
+                        if (++compiles == 1) throw std::bad_alloc();
+                        return veldor::CompileProgram(lines, options, net, sink);
+                      });
+    ScriptedPrompts prompts(window);
+    window.program_editor()->setPlainText(QString(kSmallProgram));
+    window.program_editor()->document()->setModified(true);
+    window.compile_action()->trigger();
+    QCOMPARE(prompts.failures, QStringList{"Not enough memory to compile this program."});
+    QCOMPARE(window.program_editor()->toPlainText(), QString(kSmallProgram));
+    QVERIFY(window.program_editor()->document()->isModified());
+    QVERIFY(!window.session().compiled());
+    QCOMPARE(window.session().net().neuron_count(), 0);
+    // The workbench goes on.
+    window.compile_action()->trigger();
+    QVERIFY(window.session().compiled());
+    QVERIFY(window.network_panel()->text().startsWith("OK : "));
   }
 
   void KeywordsCommentsAndLiteralsAreHighlighted() {
