@@ -1,5 +1,7 @@
 # Two commands do all set-up on a fresh Debian machine: `make run` and `make test`.
 BUILD ?= build
+# cmake --build runs make inside make: keep its directory lines out of the output.
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
