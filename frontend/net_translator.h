@@ -60,6 +60,10 @@ class NetTranslator : public Translator {
   void FieldGroup() override;
   void VarDecl(const ParseValue& type) override;
 
+  // After every action: ends the compile once a neuron was refused for want
+  // of room in the net.
+  void ActionDone() override;
+
   // translate_blocks.cc
   ParseValue Target(const ParseValue& name) override;
   void CheckReset() override;
@@ -245,6 +249,8 @@ class NetTranslator : public Translator {
 
   // Declarations (translate_program.cc).
   void DeclareConstant(const char* kind, const ParseValue& name);
+  // "(a net holds at most N neurons)", the tail of every message of the limit.
+  std::string NeuronLimitText() const;
   bool ArrayFits(std::int64_t elements);
   bool ArraySizeUsable(std::int64_t size);
   // The array's key, or "" after reporting why it cannot be made.

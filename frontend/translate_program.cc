@@ -15,7 +15,9 @@ NetTranslator::NetTranslator(Net& net, const CompileOptions& options,
       initial_suffix_(options.initial_suffix),
       max_neurons_(options.max_neurons),
       outcome_(outcome),
-      gen_(net, state_.symbols(), state_.scopes()) {}
+      gen_(net, state_.symbols(), state_.scopes()) {
+  gen_.set_max_neurons(max_neurons_);
+}
 
 // --- header and completion ---------------------------------------------------
 
@@ -76,12 +78,25 @@ void NetTranslator::ConstInteger(const ParseValue& name) { DeclareConstant("I", 
 void NetTranslator::ConstReal(const ParseValue& name) { DeclareConstant("R", name); }
 void NetTranslator::ConstBoolean(const ParseValue& name) { DeclareConstant("B", name); }
 
+// --- the size of the net ---------------------------------------------------------
+
+std::string NetTranslator::NeuronLimitText() const {
+  return "(a net holds at most " + Int64ToText(max_neurons_) + " neurons)";
+}
+
+// Every neuron is made through GenContext::Make, which refuses those past
+// the limit; the action that asked for one is where the program passed it.
+void NetTranslator::ActionDone() {
+  Check(!gen_.neuron_limit_passed(), "program too large " + NeuronLimitText());
+}
+
 // --- ARRAY types -----------------------------------------------------------------
 
+// An array is refused whole, before any of its neurons is made: built
+// element by element it would pass the limit only after filling the net.
 bool NetTranslator::ArrayFits(std::int64_t elements) {
-  return Check(elements <= (max_neurons_ - net_.neuron_count()) / 7,
-               "ARRAY too large (a net holds at most " + Int64ToText(max_neurons_) +
-                   " neurons)");
+  return Check(elements <= MaxArrayElements(max_neurons_ - net_.neuron_count()),
+               "ARRAY too large " + NeuronLimitText());
 }
 
 bool NetTranslator::ArraySizeUsable(std::int64_t size) {

@@ -17,6 +17,10 @@ namespace veldor {
 // Neurons an array of |elements| elements makes.
 std::int64_t ArrayNeuronCount(std::int64_t elements);
 
+// The most elements an array can have when the net has room for |room|
+// more neurons; -1 when not even its control neurons fit.
+std::int64_t MaxArrayElements(std::int64_t room);
+
 // Registers |key| ("CONI:k", "CONR:k" or "CONB:k") as a constant and makes
 // its neuron with the code of |literal_text| as bias.
 void InsertConstDecl(GenContext& g, const std::string& key,
