@@ -249,6 +249,9 @@ class NetTranslator : public Translator {
 
   // Declarations (translate_program.cc).
   void DeclareConstant(const char* kind, const ParseValue& name);
+  // Records |name| as declared in |scope|; reports "|name| is declared
+  // twice" and gives false when the scope has declared it already.
+  bool DeclaredOnce(const std::string& scope, const std::string& name);
   // "(a net holds at most N neurons)", the tail of every message of the limit.
   std::string NeuronLimitText() const;
   bool ArrayFits(std::int64_t elements);

@@ -42,6 +42,7 @@ void NetTranslator::OpenProgram(const ParseValue& name, const ParseValue& inputs
   const std::vector<std::string> channels = InsertChannels(gen_, in, out);
   for (std::int32_t k = 0; k < in + out; ++k) {
     const std::string name = k < in ? "IN" + Int64ToText(k + 1) : "OUT" + Int64ToText(k - in + 1);
+    state_.symbols().DeclareName(gen_.root(), name);
     outcome_.variables.push_back({name, channels[k], ValueType::kChannel, 0});
   }
   outcome_.input_channels = in;
@@ -69,7 +70,9 @@ ParseValue NetTranslator::Program(const ParseValue& main_statement) {
 
 // --- CONST ---------------------------------------------------------------------
 
+// A constant is the program's: its name is declared in the root block.
 void NetTranslator::DeclareConstant(const char* kind, const ParseValue& name) {
+  if (!DeclaredOnce(gen_.root(), name.name)) return;
   MarkLine();
   InsertConstDecl(gen_, ConstantKey(kind, name.name), TokenText());
 }
@@ -88,6 +91,12 @@ std::string NetTranslator::NeuronLimitText() const {
 // the limit; the action that asked for one is where the program passed it.
 void NetTranslator::ActionDone() {
   Check(!gen_.neuron_limit_passed(), "program too large " + NeuronLimitText());
+}
+
+// --- declared names --------------------------------------------------------------
+
+bool NetTranslator::DeclaredOnce(const std::string& scope, const std::string& name) {
+  return Check(state_.symbols().DeclareName(scope, name), name + " is declared twice");
 }
 
 // --- ARRAY types -----------------------------------------------------------------
@@ -137,6 +146,7 @@ void NetTranslator::VarDecl(const ParseValue& type) {
   const Site site = state_.CurrentSite();
   std::vector<ProgramVariable> declared;
   for (const std::string& name : state_.TakeListedNames()) {
+    if (!DeclaredOnce(site.parent, name)) return;
     if (IsScalarType(type.type)) {
       const std::string key = InsertVariable(gen_, site, name, type.type);
       // A guard holds no value of the program's.

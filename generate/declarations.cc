@@ -129,7 +129,10 @@ void InsertConstDecl(GenContext& g, const std::string& key,
 std::string InsertVariable(GenContext& g, const Site& site, const std::string& name,
                            ValueType type) {
   const std::string n = VariableKey(KeyLetter(type), site.parent, name);
-  g.symbols().AddVariable(n);
+  // A name whose key agrees with one made before, in the 24 characters
+  // that are kept, is that variable: a second neuron of the same name
+  // would double its self-synapse.
+  if (!g.symbols().AddVariable(n)) return n;
   g.Make(n, 0);
   const bool channel = type == ValueType::kChannel;
   const bool guard = type == ValueType::kGuard;

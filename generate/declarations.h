@@ -29,6 +29,8 @@ void InsertConstDecl(GenContext& g, const std::string& key,
 // Makes the variable |name| of the scalar |type| (BOOLEAN, INTEGER, REAL,
 // CHANNEL or GUARD) declared in the site's parent, cleared by the site's
 // reset scope unless that is the root; returns its key, e.g. "VARIMn0:x".
+// A key the symbol table holds already (two names that agree once the key
+// is cut to 24 characters) makes nothing: it is the same variable.
 std::string InsertVariable(GenContext& g, const Site& site, const std::string& name,
                            ValueType type);
 
