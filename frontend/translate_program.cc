@@ -89,14 +89,17 @@ std::string NetTranslator::NeuronLimitText() const {
 
 // Every neuron is made through GenContext::Make, which refuses those past
 // the limit; the action that asked for one is where the program passed it.
+// Runs after every action, so the message is made only when it is due.
 void NetTranslator::ActionDone() {
-  Check(!gen_.neuron_limit_passed(), "program too large " + NeuronLimitText());
+  if (gen_.neuron_limit_passed()) Report("program too large " + NeuronLimitText());
 }
 
 // --- declared names --------------------------------------------------------------
 
 bool NetTranslator::DeclaredOnce(const std::string& scope, const std::string& name) {
-  return Check(state_.symbols().DeclareName(scope, name), name + " is declared twice");
+  if (state_.symbols().DeclareName(scope, name)) return true;
+  Report(name + " is declared twice");
+  return false;
 }
 
 // --- ARRAY types -----------------------------------------------------------------

@@ -117,7 +117,6 @@ class GenContext {
   // the action that passed it, so nothing there is built, and links to the
   // neurons not made are silent misses like any other.
   void set_max_neurons(std::int64_t max) { max_neurons_ = max; }
-  std::int64_t max_neurons() const { return max_neurons_; }
   bool neuron_limit_passed() const { return neuron_limit_passed_; }
 
   // Adds a neuron (see Net::AddNeuron) while the net has room for it. One
