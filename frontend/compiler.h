@@ -16,9 +16,11 @@
 
 namespace veldor {
 
-// The largest net a compile may build by default. Only array declarations
-// can grow a net fast enough to matter; one that would pass the limit ends
-// the compile with a message instead of exhausting memory.
+// The largest net a compile may build by default. Every neuron counts as it
+// is made (the removal of unused ones at the end makes no room): an ARRAY
+// declaration that would pass the limit is refused before it is built, any
+// other statement ends the compile where it passes it, instead of
+// exhausting memory.
 inline constexpr std::int64_t kMaxNetNeurons = 10'000'000;
 
 struct CompileOptions {

@@ -60,6 +60,10 @@ class NetTranslator : public Translator {
   void FieldGroup() override;
   void VarDecl(const ParseValue& type) override;
 
+  // After every action: ends the compile once a neuron was refused for want
+  // of room in the net.
+  void ActionDone() override;
+
   // translate_blocks.cc
   ParseValue Target(const ParseValue& name) override;
   void CheckReset() override;
@@ -245,6 +249,11 @@ class NetTranslator : public Translator {
 
   // Declarations (translate_program.cc).
   void DeclareConstant(const char* kind, const ParseValue& name);
+  // Records |name| as declared in |scope|; reports "|name| is declared
+  // twice" and gives false when the scope has declared it already.
+  bool DeclaredOnce(const std::string& scope, const std::string& name);
+  // "(a net holds at most N neurons)", the tail of every message of the limit.
+  std::string NeuronLimitText() const;
   bool ArrayFits(std::int64_t elements);
   bool ArraySizeUsable(std::int64_t size);
   // The array's key, or "" after reporting why it cannot be made.

@@ -87,14 +87,16 @@ veldor::ParseValue Sign(int sign) { return veldor::ParseValue::Real(sign); }
 }  // namespace
 
 // Runs one translation action as the driver requires: the stop request is
-// cleared first, and when the action reported, the parse aborts right after
-// it. Nothing runs once the scanner has failed.
-#define TRANSLATE(action)                            \
-  do {                                               \
-    if (ctx.scanner_failed) YYABORT;                 \
-    ctx.messages.ClearStopRequest();                 \
-    action;                                          \
-    if (ctx.messages.StopRequested()) YYABORT;       \
+// cleared first, the checks common to every action follow it, and when
+// either reported, the parse aborts right after it. Nothing runs once the
+// scanner has failed.
+#define TRANSLATE(action)                                          \
+  do {                                                             \
+    if (ctx.scanner_failed) YYABORT;                               \
+    ctx.messages.ClearStopRequest();                               \
+    action;                                                        \
+    if (!ctx.messages.StopRequested()) TR.ActionDone();            \
+    if (ctx.messages.StopRequested()) YYABORT;                     \
   } while (0)
 
 #define TR ctx.translator

@@ -27,6 +27,17 @@ class RecordingTranslator : public Translator {
   // When set, the action named |report_in| reports |report_message|.
   std::string report_in;
   std::string report_message;
+  // When set, the check after the action named |report_after| reports
+  // |report_message|. Each check that runs is recorded as "done".
+  std::string report_after;
+  bool record_checks = false;
+
+  void ActionDone() override {
+    if (!record_checks) return;
+    const std::string last = actions.back();
+    actions.push_back("done");
+    if (!report_after.empty() && last.rfind(report_after, 0) == 0) Report(report_message);
+  }
 
   void OpenProgram(const ParseValue& name, const ParseValue& inputs,
                    const ParseValue& outputs) override {
@@ -696,6 +707,29 @@ TEST(ParserTest, TranslationMessageAbortsRightAfterItsAction) {
             std::vector<std::string>{"Warning at line 3: Cannot access "
                                      "variable or constant at or before `+'."});
   EXPECT_EQ(outcome.actions.back(), "VariableFactor(a)");
+}
+
+// The check after every action runs once per action that reported nothing,
+// and its message ends the parse just as the action's own would.
+TEST(ParserTest, TheCheckAfterEachActionRunsOnceAndCanAbort) {
+  const std::vector<std::string> lines = Lines("VELDOR p(0,0) IS\nSEQ SKIP; SKIP; ENDSEQ;\nENDDEF.");
+  for (const bool action_reports : {false, true}) {
+    CollectingSink sink;
+    Scanner scanner(&lines, &sink);
+    RecordingTranslator translator;
+    translator.record_checks = true;
+    translator.report_after = "SkipProcess";
+    if (action_reports) translator.report_in = "SkipProcess";
+    translator.report_message = "net full";
+    EXPECT_EQ(Parse(scanner, translator, sink), kParseAborted);
+    Actions expected = {"OpenProgram(p, 0, 0)", "done", "ResetOption(reset)", "done",
+                        "OpenSeq", "done", "SkipProcess"};
+    // After an action that reported, no check runs: one message only.
+    if (!action_reports) expected.push_back("done");
+    EXPECT_EQ(translator.actions, expected);
+    EXPECT_EQ(sink.reports, std::vector<std::string>{
+                                "Warning at line 2: net full at or before `SKIP'."});
+  }
 }
 
 TEST(ParserTest, ActionPointMessageNamesTheTokenBeforeIt) {

@@ -15,7 +15,9 @@ NetTranslator::NetTranslator(Net& net, const CompileOptions& options,
       initial_suffix_(options.initial_suffix),
       max_neurons_(options.max_neurons),
       outcome_(outcome),
-      gen_(net, state_.symbols(), state_.scopes()) {}
+      gen_(net, state_.symbols(), state_.scopes()) {
+  gen_.set_max_neurons(max_neurons_);
+}
 
 // --- header and completion ---------------------------------------------------
 
@@ -40,6 +42,7 @@ void NetTranslator::OpenProgram(const ParseValue& name, const ParseValue& inputs
   const std::vector<std::string> channels = InsertChannels(gen_, in, out);
   for (std::int32_t k = 0; k < in + out; ++k) {
     const std::string name = k < in ? "IN" + Int64ToText(k + 1) : "OUT" + Int64ToText(k - in + 1);
+    state_.symbols().DeclareName(gen_.root(), name);
     outcome_.variables.push_back({name, channels[k], ValueType::kChannel, 0});
   }
   outcome_.input_channels = in;
@@ -67,7 +70,9 @@ ParseValue NetTranslator::Program(const ParseValue& main_statement) {
 
 // --- CONST ---------------------------------------------------------------------
 
+// A constant is the program's: its name is declared in the root block.
 void NetTranslator::DeclareConstant(const char* kind, const ParseValue& name) {
+  if (!DeclaredOnce(gen_.root(), name.name)) return;
   MarkLine();
   InsertConstDecl(gen_, ConstantKey(kind, name.name), TokenText());
 }
@@ -76,12 +81,34 @@ void NetTranslator::ConstInteger(const ParseValue& name) { DeclareConstant("I", 
 void NetTranslator::ConstReal(const ParseValue& name) { DeclareConstant("R", name); }
 void NetTranslator::ConstBoolean(const ParseValue& name) { DeclareConstant("B", name); }
 
+// --- the size of the net ---------------------------------------------------------
+
+std::string NetTranslator::NeuronLimitText() const {
+  return "(a net holds at most " + Int64ToText(max_neurons_) + " neurons)";
+}
+
+// Every neuron is made through GenContext::Make, which refuses those past
+// the limit; the action that asked for one is where the program passed it.
+// Runs after every action, so the message is made only when it is due.
+void NetTranslator::ActionDone() {
+  if (gen_.neuron_limit_passed()) Report("program too large " + NeuronLimitText());
+}
+
+// --- declared names --------------------------------------------------------------
+
+bool NetTranslator::DeclaredOnce(const std::string& scope, const std::string& name) {
+  if (state_.symbols().DeclareName(scope, name)) return true;
+  Report(name + " is declared twice");
+  return false;
+}
+
 // --- ARRAY types -----------------------------------------------------------------
 
+// An array is refused whole, before any of its neurons is made: built
+// element by element it would pass the limit only after filling the net.
 bool NetTranslator::ArrayFits(std::int64_t elements) {
-  return Check(elements <= (max_neurons_ - net_.neuron_count()) / 7,
-               "ARRAY too large (a net holds at most " + Int64ToText(max_neurons_) +
-                   " neurons)");
+  return Check(elements <= MaxArrayElements(max_neurons_ - net_.neuron_count()),
+               "ARRAY too large " + NeuronLimitText());
 }
 
 bool NetTranslator::ArraySizeUsable(std::int64_t size) {
@@ -122,6 +149,7 @@ void NetTranslator::VarDecl(const ParseValue& type) {
   const Site site = state_.CurrentSite();
   std::vector<ProgramVariable> declared;
   for (const std::string& name : state_.TakeListedNames()) {
+    if (!DeclaredOnce(site.parent, name)) return;
     if (IsScalarType(type.type)) {
       const std::string key = InsertVariable(gen_, site, name, type.type);
       // A guard holds no value of the program's.

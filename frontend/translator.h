@@ -236,6 +236,13 @@ class Translator {
   virtual ParseValue BusyOf(const ParseValue& guard);
   virtual ParseValue IsEmptyOf(const ParseValue& channel);
 
+  // --- after every action -----------------------------------------------------
+
+  // Runs after each action that reported nothing, for the checks that no
+  // single action owns (the size of the net): a Report here ends the parse
+  // like one in the action itself.
+  virtual void ActionDone() {}
+
  protected:
   // Formats and sends |message| through the parser's message routine; the
   // parse stops after the current action.

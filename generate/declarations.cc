@@ -44,6 +44,8 @@ constexpr ArrayRole kArrayRoles[] = {
 // The neurons of element |i| beside its value neuron: "1" to "6".
 constexpr int kCellRoles = 6;
 
+constexpr std::int64_t kControlNeurons = sizeof(kArrayRoles) / sizeof(kArrayRoles[0]);
+
 void MakeArrayControl(GenContext& g, const std::string& k) {
   for (const ArrayRole& role : kArrayRoles) g.Make(RoleOf(k, role.suffix), role.bias);
   struct Edge {
@@ -110,8 +112,12 @@ std::size_t LongestArrayName(const std::string& k, std::int64_t elements) {
 }  // namespace
 
 std::int64_t ArrayNeuronCount(std::int64_t elements) {
-  constexpr std::int64_t kControl = sizeof(kArrayRoles) / sizeof(kArrayRoles[0]);
-  return kControl + (kCellRoles + 1) * (elements > 0 ? elements : 0);
+  return kControlNeurons + (kCellRoles + 1) * (elements > 0 ? elements : 0);
+}
+
+std::int64_t MaxArrayElements(std::int64_t room) {
+  if (room < kControlNeurons) return -1;
+  return (room - kControlNeurons) / (kCellRoles + 1);
 }
 
 void InsertConstDecl(GenContext& g, const std::string& key,
@@ -123,7 +129,10 @@ void InsertConstDecl(GenContext& g, const std::string& key,
 std::string InsertVariable(GenContext& g, const Site& site, const std::string& name,
                            ValueType type) {
   const std::string n = VariableKey(KeyLetter(type), site.parent, name);
-  g.symbols().AddVariable(n);
+  // A name whose key agrees with one made before, in the 24 characters
+  // that are kept, is that variable: a second neuron of the same name
+  // would double its self-synapse.
+  if (!g.symbols().AddVariable(n)) return n;
   g.Make(n, 0);
   const bool channel = type == ValueType::kChannel;
   const bool guard = type == ValueType::kGuard;
@@ -169,7 +178,10 @@ std::string InsertArray(GenContext& g, const Site& site, const std::string& name
   const std::string k = ArrayKey(site, name, element_type);
   g.symbols().AddVariable(k);
   MakeArrayControl(g, k);
-  for (std::int64_t i = 1; i <= elements; ++i) MakeArrayCell(g, k, i);
+  // Past the neuron limit the cells would be names without neurons.
+  for (std::int64_t i = 1; i <= elements && !g.neuron_limit_passed(); ++i) {
+    MakeArrayCell(g, k, i);
+  }
   return k;
 }
 

@@ -93,6 +93,30 @@ TEST_F(DeclarationsTest, ArrayCircuitShape) {
   EXPECT_TRUE(symbols_.HasVariable(k + "[2]"));
 }
 
+// The translation refuses an array that would not fit before making it;
+// MaxArrayElements says how many elements fit in a given room.
+TEST(ArraySizeTest, MaxArrayElementsCountsControlAndCells) {
+  EXPECT_EQ(MaxArrayElements(17), -1);
+  EXPECT_EQ(MaxArrayElements(18), 0);
+  EXPECT_EQ(MaxArrayElements(24), 0);
+  EXPECT_EQ(MaxArrayElements(25), 1);
+  EXPECT_EQ(MaxArrayElements(39), 3);
+  EXPECT_EQ(MaxArrayElements(9999997), 1428568);
+  EXPECT_EQ(ArrayNeuronCount(MaxArrayElements(9999997)), 9999994);
+}
+
+// Should an array pass the neuron limit all the same, its making stops
+// there instead of naming every element of a net it cannot hold.
+TEST_F(DeclarationsTest, AnArrayStopsAtTheNeuronLimit) {
+  const int limit = net_.neuron_count() + 30;
+  gen_.set_max_neurons(limit);
+  const std::string k = InsertArray(gen_, At("Mn0", "Mn0"), "a", 1000000, ValueType::kInteger);
+  EXPECT_TRUE(gen_.neuron_limit_passed());
+  EXPECT_EQ(net_.neuron_count(), limit);
+  EXPECT_TRUE(symbols_.HasVariable(k + "[1]"));
+  EXPECT_FALSE(symbols_.HasVariable(k + "[3]"));
+}
+
 // An array's neurons must have names of their own, or its elements share
 // their values. Names are cut to 24 characters.
 TEST(ArrayNamesTest, CollideOnlyWhenTheCutMakesTwoNamesOne) {

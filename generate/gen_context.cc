@@ -41,6 +41,7 @@ void GenContext::Start(std::int32_t initial_suffix) {
   root_ = "Mn" + Int64ToText(initial_suffix);
   reset_enabled_ = true;
   random_source_made_ = false;
+  neuron_limit_passed_ = false;
 }
 
 void LinkResets(GenContext& g, const Site& site, std::initializer_list<std::string> names) {

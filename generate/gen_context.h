@@ -91,7 +91,7 @@ class GenContext {
   GenContext& operator=(const GenContext&) = delete;
 
   // Starts a compile: root prefix "Mn" + suffix, counters at the suffix,
-  // reset links enabled.
+  // reset links enabled, no neuron refused yet.
   void Start(std::int32_t initial_suffix);
 
   Net& net() { return net_; }
@@ -112,8 +112,22 @@ class GenContext {
   // The next prefix for |mnemonic| ("SKIP" gives "SKIP1", "SKIP2", ...).
   std::string NextPrefix(std::string_view mnemonic) { return counters_.NextPrefix(mnemonic); }
 
-  // Adds a neuron; see Net::AddNeuron.
-  void Make(const std::string& name, extended bias) { net_.AddNeuron(name, bias); }
+  // The most neurons the net may hold. Past it Make adds nothing and
+  // neuron_limit_passed() turns true; the translation ends the compile after
+  // the action that passed it, so nothing there is built, and links to the
+  // neurons not made are silent misses like any other.
+  void set_max_neurons(std::int64_t max) { max_neurons_ = max; }
+  bool neuron_limit_passed() const { return neuron_limit_passed_; }
+
+  // Adds a neuron (see Net::AddNeuron) while the net has room for it. One
+  // comparison with the count the Net keeps anyway: it costs nothing.
+  void Make(const std::string& name, extended bias) {
+    if (net_.neuron_count() >= max_neurons_) {
+      neuron_limit_passed_ = true;
+      return;
+    }
+    net_.AddNeuron(name, bias);
+  }
 
   // Adds a synapse |from| -> |to| by name; missing ends make nothing.
   void Link(const std::string& from, const std::string& to, extended weight) {
@@ -128,6 +142,8 @@ class GenContext {
   std::string root_ = "Mn0";
   bool reset_enabled_ = true;
   bool random_source_made_ = false;
+  std::int64_t max_neurons_ = INT64_MAX;
+  bool neuron_limit_passed_ = false;
 };
 
 // The site's scope Reset inhibits each of |names| (-1.0), in that order.

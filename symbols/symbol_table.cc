@@ -41,6 +41,10 @@ bool SymbolTable::AddConstant(std::string_view key) {
   return constants_.insert(CutName(key)).second;
 }
 
+bool SymbolTable::DeclareName(std::string_view scope, std::string_view name) {
+  return declared_names_.insert(Concat({scope, " ", CutName(name)})).second;
+}
+
 bool SymbolTable::HasVariable(std::string_view key) const {
   return variables_.count(CutName(key)) != 0;
 }

@@ -51,6 +51,16 @@ class SymbolTable {
   // it is already there.
   bool AddConstant(std::string_view key);
 
+  // Records that the source declares |name| (cut to 24 characters, as the
+  // language reads names) in |scope|: a variable, array, channel or guard
+  // in the block whose VAR section names it, a header's channel or a
+  // constant in the root block. Returns false, and records nothing, when
+  // |scope| declares that name already, whatever its kind: a read could
+  // find only one of them, so a second declaration is an error. Only the
+  // scope itself counts; a name its outer scopes declare may be declared
+  // again (it shadows theirs).
+  bool DeclareName(std::string_view scope, std::string_view name);
+
   // True when |key| (cut to 24 characters) is a known variable or constant.
   bool HasVariable(std::string_view key) const;
   bool HasConstant(std::string_view key) const;
@@ -79,7 +89,11 @@ class SymbolTable {
   // in that order, or "" when |name| is no constant.
   std::string FindConstant(std::string_view name) const;
 
-  void ClearVariables() { variables_.clear(); }
+  // Forgets the variables and every declared name.
+  void ClearVariables() {
+    variables_.clear();
+    declared_names_.clear();
+  }
   void ClearConstants() { constants_.clear(); }
   // Empties both sets, as at the start of every compile.
   void Clear();
@@ -90,6 +104,8 @@ class SymbolTable {
  private:
   std::unordered_set<std::string> variables_;
   std::unordered_set<std::string> constants_;
+  // scope + " " + name of every declaration; no name holds a blank.
+  std::unordered_set<std::string> declared_names_;
 };
 
 }  // namespace veldor

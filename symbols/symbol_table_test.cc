@@ -165,6 +165,25 @@ TEST_F(SymbolTableTest, FindRaiseTargetNamesTheScopeOutsideTheKnownOne) {
   EXPECT_EQ(table_.FindRaiseTarget(scopes_, "SEQ2", "e"), "VARESEQ1:e");
 }
 
+// A name is declared once per scope, whatever its kind; scopes are apart,
+// so an inner one may declare a name again. Names are cut to 24
+// characters, as the language reads them.
+TEST_F(SymbolTableTest, ANameIsDeclaredOncePerScope) {
+  EXPECT_TRUE(table_.DeclareName("Mn0", "x"));
+  EXPECT_FALSE(table_.DeclareName("Mn0", "x"));
+  EXPECT_TRUE(table_.DeclareName("SEQ1", "x"));
+  EXPECT_TRUE(table_.DeclareName("SEQ2", "x"));
+  EXPECT_FALSE(table_.DeclareName("SEQ1", "x"));
+  EXPECT_TRUE(table_.DeclareName("Mn0", "xx"));
+  EXPECT_TRUE(table_.DeclareName("Mn", "0x"));  // scope and name stay apart
+  EXPECT_TRUE(table_.DeclareName("FI:f", "abcdefghijklmnopqrstuvwxyz1"));
+  EXPECT_FALSE(table_.DeclareName("FI:f", "abcdefghijklmnopqrstuvwxyz2"));
+  // Declaring adds no symbol: lookups see only what AddVariable added.
+  EXPECT_EQ(table_.FindVariable(scopes_, "Mn0", "x"), "");
+  table_.ClearVariables();
+  EXPECT_TRUE(table_.DeclareName("Mn0", "x"));
+}
+
 // A compile that stopped early leaves symbols behind; the next one starts
 // from cleared sets and must see none of them.
 TEST_F(SymbolTableTest, ClearForgetsEverySymbol) {

@@ -229,10 +229,11 @@ TEST(CompileTest, MessagesEndTheCompile) {
   Net net;
   EXPECT_TRUE(CompileText("VELDOR p(0,0) IS\nSKIP;\nENDDEF.", net).outcome.accepted);
   // The longest names that still fit are accepted, and so are scalars whose
-  // keys agree after the cut: they are one variable.
+  // keys agree after the cut: they are one variable. (Names that agree in
+  // their own first 24 characters are one name, declared twice.)
   EXPECT_TRUE(CompileText(Program("SKIP;", "p(65536,0)",
                                   "CONST n = 99;\nVAR abcdefghijk : ARRAY [n] OF INTEGER;\n"
-                                  "abcdefghijklmnopqrstuvwxyz1, abcdefghijklmnopqrstuvwxyz2 : "
+                                  "abcdefghijklmnopqrstu1, abcdefghijklmnopqrstu2 : "
                                   "INTEGER;\n"),
                           net)
                   .outcome.accepted);
