@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "engine/codes.h"
+#include "session/neuron_coding.h"
 #include "session/session.h"
 
 namespace veldor {
@@ -44,29 +44,6 @@ constexpr int kDigitalRowHeight = 28;
 constexpr int kAnalogRowHeight = 56;
 constexpr double kFewestShown = 8;
 
-enum class Coding { kRaw, kInteger, kReal };
-
-Coding CodingOf(const std::string& name) {
-  if (name.rfind("VARI", 0) == 0) return Coding::kInteger;
-  if (name.rfind("VARR", 0) == 0) return Coding::kReal;
-  return Coding::kRaw;
-}
-
-double Decoded(double code, Coding coding) {
-  if (std::isnan(code)) return code;
-  switch (coding) {
-    case Coding::kInteger: {
-      const std::optional<int64_t> n = DecodeInt(static_cast<extended>(code));
-      return n ? static_cast<double>(*n) : kNoValue;
-    }
-    case Coding::kReal:
-      return static_cast<double>(DecodeReal(static_cast<extended>(code)));
-    case Coding::kRaw:
-      break;
-  }
-  return code;
-}
-
 // A step for the ruler's marks: 1, 2 or 5 times a power of ten, the
 // smallest that leaves |least| pixels between marks.
 double RulerStep(double pixels_per_iteration, double least) {
@@ -90,12 +67,14 @@ int WaveformRecording::IndexIn(const Net& net, const std::string& name) {
   return 0;
 }
 
-bool WaveformRecording::Watch(const std::string& name, const Net& net) {
+bool WaveformRecording::Watch(const std::string& name, const Net& net,
+                              const std::vector<ProgramVariable>& variables) {
   if (Watching(name)) return false;
   if (counters_.empty()) counters_.assign(kCapacity, 0);
   Trace trace;
   trace.name = name;
   trace.index = IndexIn(net, name);
+  trace.content = NeuronCoder(net, variables).ContentOf(name);
   trace.values.assign(kCapacity, kNoValue);
   traces_.push_back(std::move(trace));
   return true;
@@ -114,11 +93,13 @@ bool WaveformRecording::Watching(const std::string& name) const {
                      [&](const Trace& t) { return t.name == name; });
 }
 
-void WaveformRecording::Bind(const Net& net) {
+void WaveformRecording::Bind(const Net& net, const std::vector<ProgramVariable>& variables) {
+  const NeuronCoder coder(net, variables);
   for (Trace& trace : traces_) {
     const bool in_place = trace.index > 0 && trace.index <= net.neuron_count() &&
                           net.NeuronAt(trace.index).name == trace.name;
     if (!in_place) trace.index = IndexIn(net, trace.name);
+    trace.content = coder.ContentOf(trace.name);
   }
 }
 
@@ -231,7 +212,7 @@ class WaveformView : public QWidget {
   double total() const { return static_cast<double>(recording_.size()); }
   int plotWidth() const { return std::max(1, width() - kLabelWidth); }
   bool digital(const WaveformRecording::Trace& trace) const {
-    return trace.binary && !(decoded && CodingOf(trace.name) != Coding::kRaw);
+    return trace.binary && !(decoded && trace.decodable());
   }
   int rowHeight(const WaveformRecording::Trace& trace) const {
     const int label = 2 * fontMetrics().height() + 2;
@@ -239,7 +220,7 @@ class WaveformView : public QWidget {
   }
   double valueAt(const WaveformRecording::Trace& trace, std::size_t position) const {
     const double raw = recording_.ValueAt(trace, position);
-    return decoded ? Decoded(raw, CodingOf(trace.name)) : raw;
+    return decoded && trace.decodable() ? DecodedNumber(raw, trace.content) : raw;
   }
   void paintTrace(QPainter& painter, const WaveformRecording::Trace& trace, int top,
                   int height, double first, double count);
@@ -524,7 +505,7 @@ bool WaveformPanel::followsRun() const { return view_->follows(); }
 void WaveformPanel::record(int counter) { recording_.Record(session_.net(), counter); }
 
 void WaveformPanel::watch(const QString& name) {
-  if (!recording_.Watch(name.toStdString(), session_.net())) return;
+  if (!recording_.Watch(name.toStdString(), session_.net(), session_.variables())) return;
   updatePlot();
   showTrace(name);
   emit watchedChanged();
@@ -559,7 +540,7 @@ void WaveformPanel::clearRecording() {
   view_->restart();
 }
 
-void WaveformPanel::bindToNet() { recording_.Bind(session_.net()); }
+void WaveformPanel::bindToNet() { recording_.Bind(session_.net(), session_.variables()); }
 
 void WaveformPanel::updatePlot() {
   // A row grows when its trace stops being digital; the row at the top of

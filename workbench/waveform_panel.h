@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "engine/net.h"
+#include "frontend/compiler.h"
+#include "symbols/value_type.h"
 
 class QCheckBox;
 class QLabel;
@@ -46,17 +48,28 @@ class WaveformRecording {
     std::vector<double> values;  // kCapacity slots, a ring
     // Every recorded value was 0 or 1.
     bool binary = true;
+    // What the neuron's value carries (session/neuron_coding.h): an
+    // integer, a real or a boolean of the program's, kOther for circuitry
+    // and channels of unknown content. Found when the trace is bound to a
+    // net, not at every paint.
+    ValueType content = ValueType::kOther;
+    // Whether the decoded view shows the trace by the number it carries.
+    bool decodable() const {
+      return content == ValueType::kInteger || content == ValueType::kReal;
+    }
   };
 
   // Adds a trace for |name| unless there is one; returns whether it added.
-  bool Watch(const std::string& name, const Net& net);
+  // |variables| are the program's, for what its channels carry.
+  bool Watch(const std::string& name, const Net& net,
+             const std::vector<ProgramVariable>& variables = {});
   // Returns whether there was a trace of the name.
   bool Unwatch(const std::string& name);
   bool Watching(const std::string& name) const;
 
   // Finds every trace's neuron in |net| again, when the net may have been
   // rebuilt. Costs a walk over the net only when a trace's neuron moved.
-  void Bind(const Net& net);
+  void Bind(const Net& net, const std::vector<ProgramVariable>& variables = {});
   // Forgets all recorded iterations; the traces stay watched.
   void Clear();
   // Appends the watched neurons' values of the iteration |counter|,

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -218,13 +219,18 @@ class WaveformPanelTest : public QObject {
   // Sixty watched neurons, raw and decoded: every row has room for its name
   // and its value, the rows stack below a ruler that stays put, each can be
   // brought into view, by showTrace or by the wheel over the names, and the
-  // rows in view stay when others change height.
+  // rows in view stay when others change height: the variable spare, never
+  // assigned, holds the code 0, a digital trace raw and a line decoded.
   void ScrollsThroughManyTraces() {
     MainWindow window(WindowStart::kDefaults);
     window.resize(1000, 800);
     window.show();
     QVERIFY(window.LoadStartFile(Example("running_sum.net")));
+    QString program = window.program_editor()->toPlainText();
+    program.replace("VAR\n", "VAR\n  spare : INTEGER;\n");
+    window.program_editor()->setPlainText(program);
     window.compile_action()->trigger();
+    QVERIFY(window.session().net().NeuronExists("VARIMn0:spare"));
     window.tabs()->setCurrentIndex(1);
     const veldor::Net& net = window.session().net();
     QVERIFY(net.neuron_count() >= 60);
