@@ -110,20 +110,27 @@ ValueType NeuronCoder::ContentOf(std::string_view name) const {
   return found == channel_contents_.end() ? ValueType::kOther : found->second;
 }
 
-std::string NeuronCoder::DecodedTextOf(std::string_view name, ValueType type, extended code,
-                                       char decimal_separator) const {
-  switch (type) {
-    case ValueType::kOther:
-      return "";
-    case ValueType::kChannel: {
-      // A channel's flag is 1 while it holds no value.
-      const std::string flag = CutName(std::string(name) + std::string(kFlagRole));
-      if (net_.NeuronExists(flag) && net_.GetValue(flag) == 1.0L) return "(empty)";
-      return DecodedText(code, ContentOf(name), decimal_separator);
-    }
-    default:
-      return DecodedText(code, type, decimal_separator);
+NeuronReading NeuronCoder::ReadingOf(std::string_view name) const {
+  const ValueType type = TypeOf(name);
+  if (type == ValueType::kOther) return {};
+  if (type != ValueType::kChannel) return {NeuronReading::Kind::kValue, type};
+  // A channel's flag is 1 while it holds no value.
+  const std::string flag = CutName(std::string(name) + std::string(kFlagRole));
+  if (net_.NeuronExists(flag) && net_.GetValue(flag) == 1.0L)
+    return {NeuronReading::Kind::kEmptyChannel, ValueType::kOther};
+  return {NeuronReading::Kind::kValue, ContentOf(name)};
+}
+
+std::string ReadingText(const NeuronReading& reading, extended code, char decimal_separator) {
+  switch (reading.kind) {
+    case NeuronReading::Kind::kValue:
+      return DecodedText(code, reading.content, decimal_separator);
+    case NeuronReading::Kind::kEmptyChannel:
+      return "(empty)";
+    case NeuronReading::Kind::kCircuitry:
+      break;
   }
+  return "";
 }
 
 }  // namespace veldor

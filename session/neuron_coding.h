@@ -36,6 +36,23 @@ ValueType ValueTypeOfNeuronName(std::string_view name);
 // integer coding's range.
 double DecodedNumber(extended code, ValueType type);
 
+// How a view reads one neuron's value as the program's: a value of
+// |content|, a channel that holds nothing, or nothing at all (circuitry).
+// A view finds it once per rebuild and makes the text only for what it
+// shows.
+struct NeuronReading {
+  enum class Kind : unsigned char { kCircuitry, kValue, kEmptyChannel };
+  Kind kind = Kind::kCircuitry;
+  // For kValue: the type the value is decoded by; kOther (a channel of
+  // unknown or mixed content) shows the raw code.
+  ValueType content = ValueType::kOther;
+};
+
+// The text of |reading| for a neuron holding |code|: DecodedText of
+// variable_values.h for a value, "(empty)" for an empty channel, "" for
+// circuitry.
+std::string ReadingText(const NeuronReading& reading, extended code, char decimal_separator);
+
 // The types of one compiled program's neurons. Besides the names it knows
 // the net, which tells the neurons that a symbol's circuit names after the
 // symbol's key (an array's access neurons "VARIMn0:aOut", "VARIMn0:adV",
@@ -55,12 +72,9 @@ class NeuronCoder {
   // unknown).
   ValueType ContentOf(std::string_view name) const;
 
-  // The Decoded column's text of the neuron |name| of type |type| (as
-  // TypeOf gave it) holding |code|: DecodedText of variable_values.h; for a
-  // channel "(empty)" while its flag says it holds nothing, otherwise its
-  // value decoded by ContentOf; "" for circuitry.
-  std::string DecodedTextOf(std::string_view name, ValueType type, extended code,
-                            char decimal_separator) const;
+  // How the neuron |name| reads now: by ContentOf; a channel is empty
+  // while its flag says it holds nothing.
+  NeuronReading ReadingOf(std::string_view name) const;
 
  private:
   bool NamedAfterAKey(std::string_view name) const;

@@ -88,7 +88,7 @@ TEST_F(NeuronCoderTest, CircuitNeuronsNamedAfterAKeyAreCircuitry) {
 TEST_F(NeuronCoderTest, DecodedTexts) {
   const NeuronCoder coder(net_, variables_);
   const auto text = [&](const char* name, extended code) {
-    return coder.DecodedTextOf(name, coder.TypeOf(name), code, '.');
+    return ReadingText(coder.ReadingOf(name), code, '.');
   };
   EXPECT_EQ(text("VARIMn0:table[2]", CodeInt(-12)), "-12");
   EXPECT_EQ(text("VARBMn0:b", 1), "TRUE");

@@ -175,15 +175,17 @@ std::string ReferenceAt(std::string_view line, std::size_t pos) {
   return std::string(line.substr(first, last - first + 1));
 }
 
-void NeuronList::Rebuild(const Net& net, const NeuronFilter& filter,
-                         char decimal_separator) {
+void NeuronList::Rebuild(const Net& net, const NeuronFilter& filter, char decimal_separator,
+                         const std::vector<ProgramVariable>& variables) {
   rows_.clear();
+  const NeuronCoder coder(net, variables);
   const int count = net.neuron_count();
   for (int i = 1; i <= count; ++i) {
     NeuronEntry entry = net.NeuronAt(i);
     if (!NeuronShown(filter, entry.name, entry.value)) continue;
-    rows_.push_back({std::move(entry.name),
-                     NeuronValueText(entry.value, decimal_separator)});
+    const NeuronReading reading = coder.ReadingOf(entry.name);
+    rows_.push_back({std::move(entry.name), NeuronValueText(entry.value, decimal_separator),
+                     entry.value, reading});
   }
   if (keep_sorted_by_name_) SortByName();
 }
@@ -205,6 +207,12 @@ bool NeuronList::ClickHeader(Column column, char decimal_separator) {
 
 void NeuronList::SetValueText(std::size_t row, std::string text) {
   rows_[row].value_text = std::move(text);
+}
+
+void NeuronList::SetValue(std::size_t row, extended value) { rows_[row].value = value; }
+
+std::string NeuronList::DecodedText(std::size_t row, char decimal_separator) const {
+  return ReadingText(rows_[row].reading, rows_[row].value, decimal_separator);
 }
 
 void NeuronList::SortByName() {

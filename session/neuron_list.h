@@ -14,6 +14,8 @@
 
 #include "engine/extended.h"
 #include "engine/net.h"
+#include "frontend/compiler.h"
+#include "session/neuron_coding.h"
 
 namespace veldor {
 
@@ -89,12 +91,18 @@ class NeuronList {
   struct Row {
     std::string name;
     std::string value_text;
+    // The value, and how the program reads it (session/neuron_coding.h),
+    // for the Decoded column; its text is made only when it is shown.
+    extended value = 0;
+    NeuronReading reading;
   };
 
   // Empties the list and fills it with the neurons of |net| that |filter|
-  // shows, in Net order (or by name, while the name toggle holds).
-  void Rebuild(const Net& net, const NeuronFilter& filter,
-               char decimal_separator);
+  // shows, in Net order (or by name, while the name toggle holds). Each
+  // row's type is found once here; |variables| (the program's) say what
+  // its channels carry.
+  void Rebuild(const Net& net, const NeuronFilter& filter, char decimal_separator,
+               const std::vector<ProgramVariable>& variables = {});
 
   // A click on the header of |column|. Returns true when the list must be
   // rebuilt in Net order (the toggle went off); otherwise the rows have
@@ -105,6 +113,14 @@ class NeuronList {
   // hand-inserted value shows until the next rebuild.
   // REQUIRES: row < size().
   void SetValueText(std::size_t row, std::string text);
+  // The value of row |row| for the Decoded column, after a value is
+  // inserted by hand.
+  // REQUIRES: row < size().
+  void SetValue(std::size_t row, extended value);
+  // The Decoded column's text of row |row|: the value as its neuron's type
+  // reads it, "" for the circuitry's neurons.
+  // REQUIRES: row < size().
+  std::string DecodedText(std::size_t row, char decimal_separator) const;
 
   const std::vector<Row>& rows() const { return rows_; }
   std::size_t size() const { return rows_.size(); }
