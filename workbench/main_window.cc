@@ -241,17 +241,22 @@ void MainWindow::createWaveformDock() {
 void MainWindow::watchNeuron(const QString& name) {
   waveform_panel_->watch(name);
   if (waveform_dock_->isVisible()) return;
-  // The Executor tab keeps the room its controls need: the window grows
-  // for the dock where the screen allows, and the dock takes what is left.
-  const int executor = tabs_->minimumSizeHint().height() + menuBar()->height() +
+  // The Executor tab keeps the room its controls want: the window grows
+  // for the dock where the screen allows. Where it does not, the dock
+  // takes a few rows and the Executor's controls scroll; the user can drag
+  // the dock up to half the window.
+  constexpr int kDockWanted = 200, kDockLeast = 150;
+  const int executor = tabs_->sizeHint().height() + menuBar()->height() +
                        statusBar()->height();
   // Never past the screen: a window taller than it hides its own status bar.
   const int frame = frameGeometry().height() - geometry().height();
   const int room = screen()->availableGeometry().height() - frame;
-  const int wanted = std::min(executor + 190, room);
+  const int wanted = std::min(executor + kDockWanted, room);
   if (height() < wanted && !isMaximized()) resize(width(), wanted);
   waveform_dock_->show();
-  resizeDocks({waveform_dock_}, {std::max(120, height() - executor)}, Qt::Vertical);
+  const int least = std::max(kDockLeast, height() / 4);
+  const int dock = std::clamp(height() - executor, least, std::max(least, height() / 2));
+  resizeDocks({waveform_dock_}, {dock}, Qt::Vertical);
 }
 
 void MainWindow::showLineNeurons() {

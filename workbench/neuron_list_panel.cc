@@ -18,6 +18,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QTextBlock>
@@ -208,7 +210,8 @@ void NeuronListPanel::createList() {
   columns->resizeSection(kNameColumn, nameWidth);
   columns->resizeSection(kValueColumn, 135);
   columns->resizeSection(kDecodedColumn, decodedWidth);
-  list_view_->setMinimumWidth(nameWidth + 135 + decodedWidth + 4);
+  // The Decoded column may scroll into view at the window's least width.
+  list_view_->setMinimumWidth(nameWidth + 135 + 4);
 
   connect(list_view_, &QTableView::clicked, this, &NeuronListPanel::focusListNeuron);
   connect(list_view_, &QTableView::doubleClicked, this,
@@ -311,7 +314,17 @@ QWidget* NeuronListPanel::createControls() {
   column->addWidget(createGoesToBox());
   column->addStretch(1);
   controls->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
-  return controls;
+  // In a short window, the waveform's dock open below, the controls keep
+  // their sizes and scroll instead of being squeezed to slivers.
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName("NeuronControlsArea");
+  scroll->setWidget(controls);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setMinimumWidth(controls->minimumSizeHint().width() +
+                          scroll->verticalScrollBar()->sizeHint().width());
+  return scroll;
 }
 
 QGroupBox* NeuronListPanel::createIoNeuronsBox() {

@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QDockWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -214,6 +217,58 @@ class WaveformPanelTest : public QObject {
     window.watchNeuron("Mn0In");
     QVERIFY(window.waveform_panel()->isVisible());
     QVERIFY(window.frameGeometry().height() <= window.screen()->availableGeometry().height());
+  }
+
+  // With the dock open, the Executor's fields keep the sizes they need, in
+  // the window's default size and in one on a 1024x768 screen; the dock
+  // can be made half as tall as the window, the fields still whole (the
+  // controls beside the list scroll instead).
+  void TheDockLeavesTheExecutorsFieldsWhole_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("920x640") << QSize(920, 640);
+    QTest::newRow("1024x748") << QSize(1024, 748);
+    QTest::newRow("1024x768") << QSize(1024, 768);
+  }
+  void TheDockLeavesTheExecutorsFieldsWhole() {
+    QFETCH(QSize, size);
+    MainWindow window(WindowStart::kDefaults);
+    window.resize(size);
+    window.show();
+    QVERIFY(window.LoadStartFile(Example("sum_to_n.net")));
+    window.compile_action()->trigger();
+    window.tabs()->setCurrentIndex(1);
+    window.watchNeuron("Mn0Out");
+    QVERIFY(window.waveform_dock()->isVisible());
+    QWidget* executor = window.tabs()->widget(1);
+    const auto fieldsWhole = [&] {
+      QApplication::processEvents();
+      QList<QWidget*> fields;
+      // The edits inside spin and combo boxes are laid out by their boxes.
+      for (QLineEdit* edit : executor->findChildren<QLineEdit*>())
+        if (!qobject_cast<QAbstractSpinBox*>(edit->parent()) &&
+            !qobject_cast<QComboBox*>(edit->parent()))
+          fields << edit;
+      for (QAbstractSpinBox* box : executor->findChildren<QAbstractSpinBox*>()) fields << box;
+      for (QCheckBox* box : executor->findChildren<QCheckBox*>()) fields << box;
+      for (QComboBox* box : executor->findChildren<QComboBox*>()) fields << box;
+      QVERIFY(fields.size() >= 12);
+      for (QWidget* field : fields) {
+        const QSize least = field->minimumSizeHint();
+        const QString what = field->objectName() + QString(" %1x%2 < %3x%4")
+                                                       .arg(field->width())
+                                                       .arg(field->height())
+                                                       .arg(least.width())
+                                                       .arg(least.height());
+        QVERIFY2(field->width() >= least.width() && field->height() >= least.height(),
+                 qPrintable(what));
+      }
+    };
+    fieldsWhole();
+    const int half = window.height() / 2;
+    window.resizeDocks({window.waveform_dock()}, {half}, Qt::Vertical);
+    fieldsWhole();
+    QVERIFY2(window.waveform_dock()->height() >= half - 8,
+             qPrintable(QString::number(window.waveform_dock()->height())));
   }
 
   // Sixty watched neurons, raw and decoded: every row has room for its name
