@@ -1,5 +1,6 @@
 // The workbench: veldor [--reset-settings] [--screenshot FILE] [--run]
-//                       [--watch NAMES] [FILE...]
+//                       [--watch NAMES] [--decoded] [--cursor ITERATION]
+//                       [FILE...]
 //
 // The words of FILE are joined with single blanks into one name, so that a
 // path with blanks given without quotes still names its file.
@@ -31,6 +32,13 @@ int main(int argc, char** argv) {
   QCommandLineOption watch("watch", "", "NAMES");
   watch.setFlags(QCommandLineOption::HiddenFromHelp);
   parser.addOption(watch);
+  // The waveform decoded, and its cursor kept at an iteration.
+  QCommandLineOption decoded("decoded", "");
+  decoded.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(decoded);
+  QCommandLineOption cursor("cursor", "", "ITERATION");
+  cursor.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(cursor);
   parser.addOption(reset_settings);
   parser.addOption(screenshot);
   parser.addOption(run);
@@ -49,6 +57,8 @@ int main(int argc, char** argv) {
       window.watchNeuron(name.trimmed());
     window.execute_action()->trigger();
   }
+  if (parser.isSet(decoded)) window.waveform_panel()->setDecoded(true);
+  if (parser.isSet(cursor)) window.waveform_panel()->pinCursor(parser.value(cursor).toInt());
 
   if (parser.isSet(screenshot)) {
     const QString target = parser.value(screenshot);

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,6 +22,7 @@
 #include <QWheelEvent>
 
 #include "session/neuron_coding.h"
+#include "session/variable_values.h"
 #include "session/session.h"
 
 namespace veldor {
@@ -35,6 +39,8 @@ const QColor kGrid(60, 60, 60);
 const QColor kDigital(0, 220, 0);
 const QColor kAnalog(255, 210, 60);
 const QColor kText(230, 230, 230);
+const QColor kAxisText(150, 150, 150);
+const QColor kCursor(90, 170, 255);
 
 constexpr int kLabelWidth = 170;
 constexpr int kRulerHeight = 20;
@@ -103,6 +109,16 @@ void WaveformRecording::Bind(const Net& net, const std::vector<ProgramVariable>&
   }
 }
 
+std::optional<std::size_t> WaveformRecording::PositionOf(int counter) const {
+  std::size_t low = 0, high = count_;
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (CounterAt(middle) < counter) low = middle + 1; else high = middle;
+  }
+  if (low == count_ || CounterAt(low) != counter) return std::nullopt;
+  return low;
+}
+
 void WaveformRecording::Clear() {
   head_ = 0;
   count_ = 0;
@@ -139,6 +155,7 @@ class WaveformView : public QWidget {
       : QWidget(parent), recording_(recording) {
     setObjectName("WaveformView");
     setMinimumHeight(kAnalogRowHeight);
+    setMouseTracking(true);
     setToolTip(tr("Wheel: zoom about the mouse, or over the names scroll the traces; "
                   "the scroll bar moves over the iterations"));
   }
@@ -201,12 +218,45 @@ class WaveformView : public QWidget {
   };
   std::vector<Mark> marks() const;
 
+  // A trace's value axis over the iterations in view: the lowest and the
+  // highest value there, and where in its row each value is drawn.
+  struct Scale {
+    bool digital;
+    double low, high;
+    double top, bottom;  // the y of high and of low
+    double y(double v) const { return bottom - (v - low) * (bottom - top) / (high - low); }
+  };
+  Scale scaleOf(const WaveformRecording::Trace& trace, const QRect& row) const;
+  // The value the trace draws at |position|: decoded where the view is;
+  // NaN where it draws none.
+  double valueAt(const WaveformRecording::Trace& trace, std::size_t position) const;
+  // The value at |position| as its label and the cursor's readout write it.
+  QString valueText(const WaveformRecording::Trace& trace, std::size_t position) const;
+  // The x of the middle of the step that draws |position|.
+  double xOf(double position) const;
+
+  // The cursor: the iteration under the mouse, else the one last clicked.
+  std::optional<std::size_t> cursor() const;
+  void clearCursor() {
+    hover_.reset();
+    pinned_.reset();
+  }
+  void pin(int counter) {
+    pinned_ = counter;
+    update();
+  }
+  // Called when the cursor moves.
+  std::function<void()> cursorMoved;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent*) override {
     if (ruler_ != nullptr) ruler_->update();
   }
   void wheelEvent(QWheelEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   double total() const { return static_cast<double>(recording_.size()); }
@@ -218,12 +268,14 @@ class WaveformView : public QWidget {
     const int label = 2 * fontMetrics().height() + 2;
     return std::max(label, digital(trace) ? kDigitalRowHeight : kAnalogRowHeight);
   }
-  double valueAt(const WaveformRecording::Trace& trace, std::size_t position) const {
-    const double raw = recording_.ValueAt(trace, position);
-    return decoded && trace.decodable() ? DecodedNumber(raw, trace.content) : raw;
-  }
-  void paintTrace(QPainter& painter, const WaveformRecording::Trace& trace, int top,
-                  int height, double first, double count);
+  // The recorded iterations that the view shows, [first, second).
+  std::pair<std::size_t, std::size_t> inView() const;
+  std::optional<std::size_t> positionAt(double x) const;
+  void moveCursor(std::optional<std::size_t> hover);
+  void paintTrace(QPainter& painter, const WaveformRecording::Trace& trace, const QRect& row,
+                  double first, double count);
+  void paintAxis(QPainter& painter, const Scale& scale, const QRect& row);
+  void paintCursor(QPainter& painter, const QRect& exposed);
 
   const WaveformRecording& recording_;
   QWidget* ruler_ = nullptr;
@@ -232,7 +284,103 @@ class WaveformView : public QWidget {
   double start_ = 0;
   double span_ = 1000;
   bool follows_ = true;
+  // The position under the mouse, and the counter of the iteration last
+  // clicked, which keeps its place while old iterations leave the ring.
+  std::optional<std::size_t> hover_;
+  std::optional<int> pinned_;
 };
+
+std::pair<std::size_t, std::size_t> WaveformView::inView() const {
+  const double first = start(), count = span();
+  const auto begin = static_cast<std::size_t>(std::max(0.0, std::floor(first)));
+  const std::size_t end =
+      std::min(recording_.size(), static_cast<std::size_t>(std::ceil(first + count)) + 1);
+  return {begin, std::max(begin, end)};
+}
+
+// A variable's neuron is 0 before its first value and for the iteration in
+// which an assignment clears it; 0 decodes to the coding's bottom end
+// (-5E12, -1E7), which would flatten every real value to a line, so the
+// decoded view draws nothing there.
+double WaveformView::valueAt(const WaveformRecording::Trace& trace,
+                             std::size_t position) const {
+  const double raw = recording_.ValueAt(trace, position);
+  if (!(decoded && trace.decodable())) return raw;
+  return raw == 0 ? kNoValue : DecodedNumber(raw, trace.content);
+}
+
+QString WaveformView::valueText(const WaveformRecording::Trace& trace,
+                                std::size_t position) const {
+  const double raw = recording_.ValueAt(trace, position);
+  if (std::isnan(raw) || std::isnan(valueAt(trace, position))) return QStringLiteral("-");
+  if (decoded && trace.decodable())
+    return QString::fromStdString(DecodedText(raw, trace.content, '.'));
+  return QString::number(raw, 'g', 15);
+}
+
+double WaveformView::xOf(double position) const {
+  return kLabelWidth + (position + 0.5 - start()) * plotWidth() / span();
+}
+
+WaveformView::Scale WaveformView::scaleOf(const WaveformRecording::Trace& trace,
+                                          const QRect& row) const {
+  Scale scale{digital(trace), 0, 1, 0, 0};
+  if (!scale.digital) {
+    const auto [begin, end] = inView();
+    scale.low = std::numeric_limits<double>::infinity();
+    scale.high = -scale.low;
+    for (std::size_t p = begin; p < end; ++p) {
+      const double v = valueAt(trace, p);
+      if (std::isnan(v)) continue;
+      scale.low = std::min(scale.low, v);
+      scale.high = std::max(scale.high, v);
+    }
+    if (scale.low > scale.high) scale.low = scale.high = 0;
+    if (scale.low == scale.high) {
+      scale.low -= 1;
+      scale.high += 1;
+    }
+  }
+  const int margin = scale.digital ? 6 : 8;
+  scale.top = row.top() + margin;
+  scale.bottom = row.top() + row.height() - margin;
+  return scale;
+}
+
+std::optional<std::size_t> WaveformView::positionAt(double x) const {
+  if (recording_.size() == 0 || x < kLabelWidth) return std::nullopt;
+  const double position = start() + (x - kLabelWidth) * span() / plotWidth();
+  if (position < 0) return std::nullopt;
+  return std::min(recording_.size() - 1, static_cast<std::size_t>(position));
+}
+
+std::optional<std::size_t> WaveformView::cursor() const {
+  if (hover_ && *hover_ < recording_.size()) return hover_;
+  if (pinned_) return recording_.PositionOf(*pinned_);
+  return std::nullopt;
+}
+
+void WaveformView::moveCursor(std::optional<std::size_t> hover) {
+  if (hover == hover_) return;
+  hover_ = hover;
+  update();
+  if (cursorMoved) cursorMoved();
+}
+
+void WaveformView::mouseMoveEvent(QMouseEvent* event) {
+  moveCursor(positionAt(event->position().x()));
+}
+
+void WaveformView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const std::optional<std::size_t> at = positionAt(event->position().x());
+  if (!at) return;
+  pinned_ = recording_.CounterAt(*at);
+  hover_.reset();
+  moveCursor(at);
+}
+
+void WaveformView::leaveEvent(QEvent*) { moveCursor(std::nullopt); }
 
 std::vector<WaveformView::Mark> WaveformView::marks() const {
   std::vector<Mark> marks;
@@ -271,10 +419,37 @@ void WaveformView::paintEvent(QPaintEvent* event) {
   const std::size_t rows = std::min(rowCount(), traces.size());
   for (std::size_t i = rowAt(exposed.top()); i < rows && tops_[i] <= exposed.bottom(); ++i) {
     const QRect row = rowRect(i);
-    paintTrace(painter, traces[i], row.top(), row.height(), first, count);
+    paintTrace(painter, traces[i], row, first, count);
     painter.setPen(kGrid);
     painter.drawLine(0, row.bottom(), width(), row.bottom());
   }
+  paintCursor(painter, exposed);
+}
+
+void WaveformView::paintCursor(QPainter& painter, const QRect& exposed) {
+  const std::optional<std::size_t> at = cursor();
+  if (!at) return;
+  const double x = xOf(double(*at));
+  if (x < kLabelWidth || x > width()) return;
+  painter.setPen(QPen(kCursor, 1, pinned_ && !hover_ ? Qt::SolidLine : Qt::DashLine));
+  painter.drawLine(QPointF(x, exposed.top()), QPointF(x, exposed.bottom() + 1));
+}
+
+// The lowest and the highest value in view, at the bottom and the top of
+// the plot's left end.
+void WaveformView::paintAxis(QPainter& painter, const Scale& scale, const QRect& row) {
+  const auto text = [this](double v) {
+    return QString::number(v, 'g', decoded ? 13 : 15);
+  };
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int x = kLabelWidth + 3;
+  painter.setPen(kGrid);
+  painter.drawLine(QPointF(kLabelWidth + 1, scale.top), QPointF(kLabelWidth + 1, scale.bottom));
+  painter.setPen(kAxisText);
+  painter.drawText(QRect(x, row.top(), plotWidth() - 6, metrics.height()),
+                   Qt::AlignLeft | Qt::AlignTop, text(scale.high));
+  painter.drawText(QRect(x, row.bottom() - metrics.height(), plotWidth() - 6, metrics.height()),
+                   Qt::AlignLeft | Qt::AlignBottom, text(scale.low));
 }
 
 // The iteration counters over the traces. It stands above their scrolling
@@ -314,45 +489,25 @@ class WaveformRuler : public QWidget {
 // keeps the cost of a paint to the iterations in view and the look of a
 // busy digital trace as a solid band.
 void WaveformView::paintTrace(QPainter& painter, const WaveformRecording::Trace& trace,
-                              int top, int height, double first, double count) {
-  const auto begin = static_cast<std::size_t>(std::max(0.0, std::floor(first)));
-  const std::size_t end =
-      std::min(recording_.size(), static_cast<std::size_t>(std::ceil(first + count)) + 1);
-  const bool is_digital = digital(trace);
-  double low = 0, high = 1;
-  if (!is_digital) {
-    low = std::numeric_limits<double>::infinity();
-    high = -low;
-    for (std::size_t p = begin; p < end; ++p) {
-      const double v = valueAt(trace, p);
-      if (std::isnan(v)) continue;
-      low = std::min(low, v);
-      high = std::max(high, v);
-    }
-    if (low > high) low = high = 0;
-    if (low == high) {
-      low -= 1;
-      high += 1;
-    }
-  }
-  const int margin = is_digital ? 6 : 8;
-  const double y_scale = (height - 2 * margin) / (high - low);
-  auto y_of = [&](double v) { return top + height - margin - (v - low) * y_scale; };
+                              const QRect& row, double first, double count) {
+  const auto [begin, end] = inView();
+  const Scale scale = scaleOf(trace, row);
+  const bool is_digital = scale.digital;
+  auto y_of = [&scale](double v) { return scale.y(v); };
   const double x_scale = plotWidth() / count;
   auto x_of = [&](double position) { return kLabelWidth + (position - first) * x_scale; };
+  const int top = row.top(), height = row.height();
 
-  // The label: the name, and the value at the right end of the view.
+  // The label: the name, and the value at the cursor, or at the right end
+  // of the view.
   painter.setPen(kText);
   const QString name = QString::fromStdString(trace.name);
   const QRect label(4, top, kLabelWidth - 8, height);
   painter.drawText(label, Qt::AlignLeft | Qt::AlignTop,
                    painter.fontMetrics().elidedText(name, Qt::ElideMiddle, label.width()));
-  if (end > begin) {
-    const double last = valueAt(trace, end - 1);
-    const QString shown =
-        std::isnan(last) ? QStringLiteral("-") : QString::number(last, 'g', 15);
-    painter.drawText(label, Qt::AlignLeft | Qt::AlignBottom, shown);
-  }
+  const std::optional<std::size_t> at = cursor();
+  if (at || end > begin)
+    painter.drawText(label, Qt::AlignLeft | Qt::AlignBottom, valueText(trace, at ? *at : end - 1));
 
   painter.save();
   painter.setClipRect(kLabelWidth, top, plotWidth(), height);
@@ -407,6 +562,7 @@ void WaveformView::paintTrace(QPainter& painter, const WaveformRecording::Trace&
     }
   }
   painter.drawPath(path);
+  if (!is_digital) paintAxis(painter, scale, row);
   painter.restore();
 }
 
@@ -453,11 +609,18 @@ WaveformPanel::WaveformPanel(Session& session, QWidget* parent)
   fit_button->setToolTip(tr("Show every recorded iteration"));
   status_label_ = new QLabel;
   status_label_->setObjectName("WaveformStatus");
+  cursor_label_ = new QLabel;
+  cursor_label_->setObjectName("WaveformCursor");
+  cursor_label_->setToolTip(tr("Move the mouse over the traces, or click to keep the cursor"));
+  // A long readout must not widen the dock.
+  cursor_label_->setMinimumWidth(1);
+  cursor_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   auto* controls = new QHBoxLayout;
   controls->addWidget(decoded_box_);
   controls->addWidget(fit_button);
-  controls->addWidget(status_label_, 1);
+  controls->addWidget(status_label_);
+  controls->addWidget(cursor_label_, 1);
   // The ruler sits on the rows, without a gap between them.
   auto* traces = new QVBoxLayout;
   traces->setSpacing(0);
@@ -469,6 +632,7 @@ WaveformPanel::WaveformPanel(Session& session, QWidget* parent)
   layout->addLayout(traces, 1);
   layout->addWidget(scroll_bar_);
 
+  view_->cursorMoved = [this] { updateCursorText(); };
   connect(decoded_box_, &QCheckBox::toggled, this, &WaveformPanel::setDecoded);
   connect(fit_button, &QPushButton::clicked, this, &WaveformPanel::zoomToFit);
   connect(scroll_bar_, &QScrollBar::valueChanged, this, [this](int value) {
@@ -538,6 +702,58 @@ void WaveformPanel::unwatch(const QString& name) {
 void WaveformPanel::clearRecording() {
   recording_.Clear();
   view_->restart();
+  view_->clearCursor();
+  updateCursorText();
+}
+
+std::optional<QPoint> WaveformPanel::tracePoint(const QString& name,
+                                                std::size_t position) const {
+  const WaveformRecording::Trace* trace = traceNamed(name);
+  if (trace == nullptr || position >= recording_.size()) return std::nullopt;
+  const double v = view_->valueAt(*trace, position);
+  if (std::isnan(v)) return std::nullopt;
+  const WaveformView::Scale scale = view_->scaleOf(*trace, traceRect(name));
+  return QPoint(static_cast<int>(view_->xOf(double(position))),
+                static_cast<int>(std::lround(scale.y(v))));
+}
+
+QStringList WaveformPanel::axisLabels(const QString& name) const {
+  const WaveformRecording::Trace* trace = traceNamed(name);
+  if (trace == nullptr) return {};
+  const WaveformView::Scale scale = view_->scaleOf(*trace, traceRect(name));
+  if (scale.digital) return {};
+  const int digits = view_->decoded ? 13 : 15;
+  return {QString::number(scale.high, 'g', digits), QString::number(scale.low, 'g', digits)};
+}
+
+std::optional<int> WaveformPanel::cursorIteration() const {
+  const std::optional<std::size_t> at = view_->cursor();
+  if (!at) return std::nullopt;
+  return recording_.CounterAt(*at);
+}
+
+QString WaveformPanel::cursorText() const {
+  const std::optional<std::size_t> at = view_->cursor();
+  if (!at) return {};
+  QStringList values;
+  for (const WaveformRecording::Trace& trace : recording_.traces())
+    values << QString::fromStdString(trace.name) + " = " + view_->valueText(trace, *at);
+  return tr("Iteration %1: %2").arg(recording_.CounterAt(*at)).arg(values.join(", "));
+}
+
+void WaveformPanel::updateCursorText() {
+  const QString text = cursorText();
+  cursor_label_->setText(text);
+  cursor_label_->setToolTip(text.isEmpty()
+                                ? tr("Move the mouse over the traces, or click to keep the cursor")
+                                : text);
+}
+
+const WaveformRecording::Trace* WaveformPanel::traceNamed(const QString& name) const {
+  const std::string wanted = name.toStdString();
+  for (const WaveformRecording::Trace& trace : recording_.traces())
+    if (trace.name == wanted) return &trace;
+  return nullptr;
 }
 
 void WaveformPanel::bindToNet() { recording_.Bind(session_.net(), session_.variables()); }
@@ -553,7 +769,13 @@ void WaveformPanel::updatePlot() {
   if (!row.isEmpty()) bar->setValue(row.top() + std::min(into_row, row.height() - 1));
   updateScrollBar();
   updateStatus();
+  updateCursorText();
   view_->refresh();
+}
+
+void WaveformPanel::pinCursor(int counter) {
+  view_->pin(counter);
+  updateCursorText();
 }
 
 void WaveformPanel::zoomToFit() {

@@ -3,8 +3,10 @@
 // are more than the panel has room for. A neuron that has only ever been 0
 // or 1 is drawn as a digital trace (a high and a low line with its
 // transitions); any other as a line between the lowest and the highest
-// value in view. Integer and real variables (VARI..., VARR...) can be shown
-// decoded.
+// value in view, with that range's ends as its scale. Integer and real
+// variables can be shown decoded, by the values they carry. A cursor
+// follows the mouse over the traces, or stays where it was clicked, and
+// reads every trace's value at its iteration.
 //
 // Recording and drawing are apart: record() is called by the session after
 // every iteration and only copies the watched values into ring buffers;
@@ -13,9 +15,11 @@
 #ifndef VELDOR_WORKBENCH_WAVEFORM_PANEL_H_
 #define VELDOR_WORKBENCH_WAVEFORM_PANEL_H_
 
+#include <QPoint>
 #include <QStringList>
 #include <QWidget>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +81,8 @@ class WaveformRecording {
   void Record(const Net& net, int counter);
 
   const std::vector<Trace>& traces() const { return traces_; }
+  // The position of the iteration |counter|; none when it is not kept.
+  std::optional<std::size_t> PositionOf(int counter) const;
   // Recorded iterations, at most kCapacity; position 0 is the oldest.
   std::size_t size() const { return count_; }
   int CounterAt(std::size_t position) const { return counters_[Slot(position)]; }
@@ -127,6 +133,21 @@ class WaveformPanel : public QWidget {
   // after every iteration; touches no widget.
   void record(int counter);
 
+  // Where the trace of |name| draws the value of the recorded iteration at
+  // |position|, in the traces' widget: x in the middle of the iteration's
+  // step, y on the trace's value axis. None where it draws no value.
+  std::optional<QPoint> tracePoint(const QString& name, std::size_t position) const;
+  // The scale of the value axis of |name|'s trace: the highest and the
+  // lowest value in view, as drawn at its top and bottom; empty for a
+  // digital trace.
+  QStringList axisLabels(const QString& name) const;
+  // The cursor: the iteration under the mouse over the traces, or else the
+  // one last clicked; none before either.
+  std::optional<int> cursorIteration() const;
+  // "Iteration 37: VARIMn0:sum = 1, Mn0Out = 0": each trace's value at the
+  // cursor, decoded where the view is; empty without a cursor.
+  QString cursorText() const;
+
  public slots:
   // Watching a neuron brings its row into view.
   void watch(const QString& name);
@@ -141,6 +162,8 @@ class WaveformPanel : public QWidget {
   void updatePlot();
   // Shows the whole recording; the view follows the run again.
   void zoomToFit();
+  // Keeps the cursor at the iteration |counter|, as a click there does.
+  void pinCursor(int counter);
 
  signals:
   void watchedChanged();
@@ -148,6 +171,8 @@ class WaveformPanel : public QWidget {
  private:
   void updateScrollBar();
   void updateStatus();
+  void updateCursorText();
+  const WaveformRecording::Trace* traceNamed(const QString& name) const;
 
   Session& session_;
   WaveformRecording recording_;
@@ -156,6 +181,7 @@ class WaveformPanel : public QWidget {
   QScrollBar* scroll_bar_ = nullptr;
   QCheckBox* decoded_box_ = nullptr;
   QLabel* status_label_ = nullptr;
+  QLabel* cursor_label_ = nullptr;
   bool updating_scroll_bar_ = false;
 };
 

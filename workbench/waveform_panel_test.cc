@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -217,6 +218,104 @@ class WaveformPanelTest : public QObject {
     window.watchNeuron("Mn0In");
     QVERIFY(window.waveform_panel()->isVisible());
     QVERIFY(window.frameGeometry().height() <= window.screen()->availableGeometry().height());
+  }
+
+  // Decoded, an integer is a stepped line on a value axis: the higher the
+  // value, the higher the line, equal values level; the axis's scale is the
+  // lowest and the highest value in view. The iterations where the
+  // variable's neuron is cleared (0) are left out rather than drawn at the
+  // coding's bottom end.
+  void ADecodedIntegerIsASteppedLineOnItsValueAxis() {
+    MainWindow window(WindowStart::kDefaults);
+    window.resize(1000, 800);
+    window.show();
+    QVERIFY(window.LoadStartFile(Example("sum_to_n.net")));
+    window.compile_action()->trigger();
+    const QString sum = KeyOf(window, "sum");
+    window.watchNeuron(sum);
+    QCOMPARE(RunToEnd(window), veldor::RunResult::kEndNeuronFired);
+    WaveformPanel* waveform = window.waveform_panel();
+    waveform->setDecoded(true);
+    waveform->zoomToFit();
+    QCOMPARE(waveform->axisLabels(sum), (QStringList{"55", "0"}));
+
+    const WaveformRecording& recording = waveform->recording();
+    const WaveformRecording::Trace& trace = *TraceOf(recording, sum);
+    const QRect row = waveform->traceRect(sum);
+    std::vector<std::pair<int64_t, int>> drawn;  // value, y
+    for (std::size_t p = 0; p < recording.size(); ++p) {
+      const double code = recording.ValueAt(trace, p);
+      const std::optional<QPoint> at = waveform->tracePoint(sum, p);
+      QCOMPARE(at.has_value(), code != 0);
+      if (!at) continue;
+      QVERIFY(row.contains(*at));
+      drawn.emplace_back(*veldor::DecodeInt(code), at->y());
+    }
+    QVERIFY(drawn.size() > recording.size() / 2);
+    for (const auto& [value, y] : drawn) {
+      for (const auto& [other, other_y] : drawn) {
+        if (value < other) QVERIFY2(y > other_y, qPrintable(QString("%1 %2").arg(value).arg(other)));
+        if (value == other) QCOMPARE(y, other_y);
+      }
+    }
+    // Raw, the same trace's scale is its codes'.
+    waveform->setDecoded(false);
+    QCOMPARE(waveform->axisLabels(sum), (QStringList{"0.5000000000055", "0"}));
+  }
+
+  // The cursor follows the mouse over the traces and reads each trace's
+  // value at its iteration, decoded where the view is; a click keeps it
+  // there when the mouse leaves.
+  void TheCursorReadsTheValuesAtItsIteration() {
+    MainWindow window(WindowStart::kDefaults);
+    window.resize(1000, 800);
+    window.show();
+    QVERIFY(window.LoadStartFile(Example("sum_to_n.net")));
+    window.compile_action()->trigger();
+    const QString sum = KeyOf(window, "sum");
+    window.watchNeuron(sum);
+    window.watchNeuron("Mn0Out");
+    QCOMPARE(RunToEnd(window), veldor::RunResult::kEndNeuronFired);
+    WaveformPanel* waveform = window.waveform_panel();
+    waveform->setDecoded(true);
+    waveform->zoomToFit();
+    QVERIFY(!waveform->cursorIteration());
+    QVERIFY(waveform->cursorText().isEmpty());
+
+    const WaveformRecording& recording = waveform->recording();
+    const WaveformRecording::Trace& trace = *TraceOf(recording, sum);
+    // The first iteration at which sum holds 1, and the last one.
+    std::size_t one = 0;
+    while (recording.ValueAt(trace, one) != double(veldor::CodeInt(1))) ++one;
+    const std::size_t last = recording.size() - 1;
+    QWidget* view = waveform->findChild<QWidget*>("WaveformView");
+    auto* readout = waveform->findChild<QLabel*>("WaveformCursor");
+    QVERIFY(readout != nullptr);
+
+    QTest::mouseClick(view, Qt::LeftButton, {}, *waveform->tracePoint(sum, one));
+    const QString at_one = QString("Iteration %1: %2 = 1, Mn0Out = 0").arg(recording.CounterAt(one)).arg(sum);
+    QCOMPARE(waveform->cursorText(), at_one);
+    QCOMPARE(readout->text(), at_one);
+    // Raw, the readout gives the codes.
+    waveform->setDecoded(false);
+    QCOMPARE(waveform->cursorText(),
+             QString("Iteration %1: %2 = 0.5000000000001, Mn0Out = 0").arg(recording.CounterAt(one)).arg(sum));
+    waveform->setDecoded(true);
+
+    // Moving over the traces takes the cursor along; leaving puts it back
+    // where it was clicked.
+    QTest::mouseMove(view, *waveform->tracePoint(sum, last));
+    QCOMPARE(waveform->cursorIteration(), std::optional<int>(recording.CounterAt(last)));
+    QCOMPARE(waveform->cursorText(),
+             QString("Iteration %1: %2 = 55, Mn0Out = 1").arg(recording.CounterAt(last)).arg(sum));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view, &leave);
+    QCOMPARE(waveform->cursorIteration(), std::optional<int>(recording.CounterAt(one)));
+    QCOMPARE(readout->text(), at_one);
+
+    // A new compile starts without a cursor.
+    window.compile_action()->trigger();
+    QVERIFY(!waveform->cursorIteration());
   }
 
   // With the dock open, the Executor's fields keep the sizes they need, in
