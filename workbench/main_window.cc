@@ -928,10 +928,16 @@ void MainWindow::compile() {
       SplitLines(program_editor_->toPlainText().toStdString());
   session_->Compile(lines, messages);
   waveform_panel_->bindToNet();
+  // Another program's net lacks some watched names: they are dropped, and
+  // the help panel says which. A failed compile's net is no measure.
+  const QStringList dropped =
+      session_->compiled() ? waveform_panel_->dropUnbound() : QStringList();
   loadInto(equation_editor_, listing_.join('\n'));
   listing_.clear();
   executor_controls_->MendZeroes();
   flushPanels();
+  if (!dropped.isEmpty())
+    setHelpText(tr("Not in the net, no longer watched: %1").arg(dropped.join(", ")));
   showCompileMessages(messages.lines);
 }
 

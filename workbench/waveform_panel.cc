@@ -119,6 +119,14 @@ std::optional<std::size_t> WaveformRecording::PositionOf(int counter) const {
   return low;
 }
 
+std::vector<std::string> WaveformRecording::DropUnbound() {
+  std::vector<std::string> dropped;
+  for (const Trace& trace : traces_)
+    if (trace.index == 0) dropped.push_back(trace.name);
+  std::erase_if(traces_, [](const Trace& trace) { return trace.index == 0; });
+  return dropped;
+}
+
 void WaveformRecording::Clear() {
   head_ = 0;
   count_ = 0;
@@ -609,6 +617,8 @@ WaveformPanel::WaveformPanel(Session& session, QWidget* parent)
   fit_button->setToolTip(tr("Show every recorded iteration"));
   status_label_ = new QLabel;
   status_label_->setObjectName("WaveformStatus");
+  // Long texts must not widen the dock; the tip shows all of them.
+  status_label_->setMinimumWidth(1);
   cursor_label_ = new QLabel;
   cursor_label_->setObjectName("WaveformCursor");
   cursor_label_->setToolTip(tr("Move the mouse over the traces, or click to keep the cursor"));
@@ -670,6 +680,7 @@ void WaveformPanel::record(int counter) { recording_.Record(session_.net(), coun
 
 void WaveformPanel::watch(const QString& name) {
   if (!recording_.Watch(name.toStdString(), session_.net(), session_.variables())) return;
+  dropped_note_.clear();
   updatePlot();
   showTrace(name);
   emit watchedChanged();
@@ -695,6 +706,7 @@ void WaveformPanel::showTrace(const QString& name) {
 
 void WaveformPanel::unwatch(const QString& name) {
   if (!recording_.Unwatch(name.toStdString())) return;
+  dropped_note_.clear();
   updatePlot();
   emit watchedChanged();
 }
@@ -756,6 +768,17 @@ const WaveformRecording::Trace* WaveformPanel::traceNamed(const QString& name) c
   return nullptr;
 }
 
+QStringList WaveformPanel::dropUnbound() {
+  recording_.Bind(session_.net(), session_.variables());
+  QStringList dropped;
+  for (const std::string& name : recording_.DropUnbound()) dropped << QString::fromStdString(name);
+  if (dropped.isEmpty()) return dropped;
+  dropped_note_ = tr("Not in the net, no longer watched: %1").arg(dropped.join(", "));
+  updatePlot();
+  emit watchedChanged();
+  return dropped;
+}
+
 void WaveformPanel::bindToNet() { recording_.Bind(session_.net(), session_.variables()); }
 
 void WaveformPanel::updatePlot() {
@@ -795,16 +818,18 @@ void WaveformPanel::updateScrollBar() {
 }
 
 void WaveformPanel::updateStatus() {
+  QString text;
   if (recording_.size() == 0) {
-    status_label_->setText(tr("%n neuron(s) watched", "", int(recording_.traces().size())));
-    return;
+    text = tr("%n neuron(s) watched", "", int(recording_.traces().size()));
+  } else {
+    text = tr("Iterations %1 to %2 of %3 recorded")
+               .arg(recording_.CounterAt(std::size_t(view_->start())))
+               .arg(recording_.CounterAt(std::min(
+                   recording_.size() - 1, std::size_t(view_->start() + view_->span()) - 1)))
+               .arg(recording_.size());
   }
-  status_label_->setText(tr("Iterations %1 to %2 of %3 recorded")
-                             .arg(recording_.CounterAt(std::size_t(view_->start())))
-                             .arg(recording_.CounterAt(std::min(
-                                 recording_.size() - 1,
-                                 std::size_t(view_->start() + view_->span()) - 1)))
-                             .arg(recording_.size()));
+  if (!dropped_note_.isEmpty()) text += "; " + dropped_note_;
+  status_label_->setText(text);
 }
 
 }  // namespace veldor

@@ -74,6 +74,9 @@ class WaveformRecording {
   // Finds every trace's neuron in |net| again, when the net may have been
   // rebuilt. Costs a walk over the net only when a trace's neuron moved.
   void Bind(const Net& net, const std::vector<ProgramVariable>& variables = {});
+  // Stops watching the neurons that the net bound last has no neuron for;
+  // returns their names, in the traces' order.
+  std::vector<std::string> DropUnbound();
   // Forgets all recorded iterations; the traces stay watched.
   void Clear();
   // Appends the watched neurons' values of the iteration |counter|,
@@ -158,6 +161,10 @@ class WaveformPanel : public QWidget {
   void clearRecording();
   // Before a run: the net may be another one since the last.
   void bindToNet();
+  // After a compile: stops watching the names the new net lacks, and
+  // names them in the panel's status line until the watch list changes
+  // again. Returns them.
+  QStringList dropUnbound();
   // Brings the traces and the scroll bar up to date with the recording.
   void updatePlot();
   // Shows the whole recording; the view follows the run again.
@@ -183,6 +190,8 @@ class WaveformPanel : public QWidget {
   QLabel* status_label_ = nullptr;
   QLabel* cursor_label_ = nullptr;
   bool updating_scroll_bar_ = false;
+  // The watches the last compile dropped, as the status line names them.
+  QString dropped_note_;
 };
 
 }  // namespace veldor

@@ -318,6 +318,41 @@ class WaveformPanelTest : public QObject {
     QVERIFY(!waveform->cursorIteration());
   }
 
+  // Compiling another program keeps the watches whose names its net has
+  // and drops the others, saying which, in the help panel and the dock. A
+  // compile that fails drops nothing.
+  void CompilingAnotherProgramDropsTheWatchesItLacks() {
+    MainWindow window(WindowStart::kDefaults);
+    window.show();
+    QVERIFY(window.LoadStartFile(Example("sum_to_n.net")));
+    window.compile_action()->trigger();
+    const QString sum = KeyOf(window, "sum");
+    const QString i = KeyOf(window, "i");
+    for (const QString& name : {sum, QString("Mn0Out"), i}) window.watchNeuron(name);
+    WaveformPanel* waveform = window.waveform_panel();
+    QSignalSpy changed(waveform, &WaveformPanel::watchedChanged);
+
+    window.program_editor()->setPlainText("VELDOR broken(0,0) IS\nSEQ\n  SKIP\nENDDEF.\n");
+    window.prompts().inform = [](const QString&) {};
+    window.compile_action()->trigger();
+    QVERIFY(!window.session().compiled());
+    QCOMPARE(waveform->watchedNames(), (QStringList{sum, "Mn0Out", i}));
+
+    // running_sum has an i and a Mn0Out, but no sum.
+    QVERIFY(window.LoadStartFile(Example("running_sum.net")));
+    window.compile_action()->trigger();
+    QVERIFY(window.session().compiled());
+    QCOMPARE(waveform->watchedNames(), (QStringList{"Mn0Out", i}));
+    QCOMPARE(changed.count(), 1);
+    const QString said = "Not in the net, no longer watched: " + sum;
+    QCOMPARE(window.help_panel()->text(), said);
+    auto* status = waveform->findChild<QLabel*>("WaveformStatus");
+    QVERIFY2(status->text().endsWith(said), qPrintable(status->text()));
+    QCOMPARE(RunToEnd(window), veldor::RunResult::kEndNeuronFired);
+    QVERIFY(waveform->recording().size() > 0);
+    QVERIFY(TraceOf(waveform->recording(), i)->index > 0);
+  }
+
   // With the dock open, the Executor's fields keep the sizes they need, in
   // the window's default size and in one on a 1024x768 screen; the dock
   // can be made half as tall as the window, the fields still whole (the
