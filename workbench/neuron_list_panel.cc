@@ -79,7 +79,9 @@ class NeuronListModel : public QAbstractTableModel {
     if (!index.isValid()) return {};
     if (role == Qt::TextAlignmentRole && index.column() != kNameColumn)
       return QVariant::fromValue(Qt::AlignCenter);
-    if (role != Qt::DisplayRole) return {};
+    // A narrow Decoded column elides its longest texts; the tip shows them.
+    const bool tip = role == Qt::ToolTipRole && index.column() == kDecodedColumn;
+    if (role != Qt::DisplayRole && !tip) return {};
     const std::size_t at = listRow(index.row());
     const NeuronList::Row& row = list_.rows()[at];
     switch (index.column()) {
@@ -87,9 +89,12 @@ class NeuronListModel : public QAbstractTableModel {
         return QString::fromStdString(row.name);
       case kValueColumn:
         return QString::fromStdString(row.value_text);
-      default:
-        return QString::fromStdString(
-            list_.DecodedText(at, session_.settings().decimal_separator));
+      default: {
+        const std::string text = list_.DecodedText(at, session_.settings().decimal_separator);
+        // Without a text of its own the cell leaves the list's hint.
+        if (tip && text.empty()) return {};
+        return QString::fromStdString(text);
+      }
     }
   }
 
