@@ -240,6 +240,8 @@ class WaveformView : public QWidget {
   double valueAt(const WaveformRecording::Trace& trace, std::size_t position) const;
   // The value at |position| as its label and the cursor's readout write it.
   QString valueText(const WaveformRecording::Trace& trace, std::size_t position) const;
+  // A value of the trace's axis as its scale writes it.
+  QString axisText(const WaveformRecording::Trace& trace, double v) const;
   // The x of the middle of the step that draws |position|.
   double xOf(double position) const;
 
@@ -282,7 +284,8 @@ class WaveformView : public QWidget {
   void moveCursor(std::optional<std::size_t> hover);
   void paintTrace(QPainter& painter, const WaveformRecording::Trace& trace, const QRect& row,
                   double first, double count);
-  void paintAxis(QPainter& painter, const Scale& scale, const QRect& row);
+  void paintAxis(QPainter& painter, const WaveformRecording::Trace& trace, const Scale& scale,
+                 const QRect& row);
   void paintCursor(QPainter& painter, const QRect& exposed);
 
   const WaveformRecording& recording_;
@@ -445,10 +448,16 @@ void WaveformView::paintCursor(QPainter& painter, const QRect& exposed) {
 
 // The lowest and the highest value in view, at the bottom and the top of
 // the plot's left end.
-void WaveformView::paintAxis(QPainter& painter, const Scale& scale, const QRect& row) {
-  const auto text = [this](double v) {
-    return QString::number(v, 'g', decoded ? 13 : 15);
-  };
+QString WaveformView::axisText(const WaveformRecording::Trace& trace, double v) const {
+  if (!(decoded && trace.decodable())) return QString::number(v, 'g', 15);
+  // A real is carried to a multiple of 2E-6; the digits beyond are noise.
+  if (trace.content == ValueType::kReal) v = std::round(v * 1e6) / 1e6;
+  return QString::number(v, 'g', 13);
+}
+
+void WaveformView::paintAxis(QPainter& painter, const WaveformRecording::Trace& trace,
+                             const Scale& scale, const QRect& row) {
+  const auto text = [&](double v) { return axisText(trace, v); };
   const QFontMetrics metrics = painter.fontMetrics();
   const int x = kLabelWidth + 3;
   painter.setPen(kGrid);
@@ -570,7 +579,7 @@ void WaveformView::paintTrace(QPainter& painter, const WaveformRecording::Trace&
     }
   }
   painter.drawPath(path);
-  if (!is_digital) paintAxis(painter, scale, row);
+  if (!is_digital) paintAxis(painter, trace, scale, row);
   painter.restore();
 }
 
@@ -734,8 +743,7 @@ QStringList WaveformPanel::axisLabels(const QString& name) const {
   if (trace == nullptr) return {};
   const WaveformView::Scale scale = view_->scaleOf(*trace, traceRect(name));
   if (scale.digital) return {};
-  const int digits = view_->decoded ? 13 : 15;
-  return {QString::number(scale.high, 'g', digits), QString::number(scale.low, 'g', digits)};
+  return {view_->axisText(*trace, scale.high), view_->axisText(*trace, scale.low)};
 }
 
 std::optional<int> WaveformPanel::cursorIteration() const {
