@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,13 +89,15 @@ class NeuronList {
  public:
   enum class Column { kName, kValue };
 
+  static constexpr std::uint32_t kNoReading = 0xFFFFFFFFu;
+
   struct Row {
     std::string name;
     std::string value_text;
-    // The value, and how the program reads it (session/neuron_coding.h),
-    // for the Decoded column; its text is made only when it is shown.
-    extended value = 0;
-    NeuronReading reading;
+    // Where the list keeps the row's value as the program reads it, for
+    // the Decoded column; kNoReading for the circuitry's neurons. Kept
+    // apart so that the rows the sorts move stay small.
+    std::uint32_t reading = kNoReading;
   };
 
   // Empties the list and fills it with the neurons of |net| that |filter|
@@ -133,7 +136,15 @@ class NeuronList {
   void SortByName();
   void SortByValue(char decimal_separator);
 
+  // A value neuron's value and how the program reads it
+  // (session/neuron_coding.h); its text is made only when it is shown.
+  struct Reading {
+    extended value;
+    NeuronReading reading;
+  };
+
   std::vector<Row> rows_;
+  std::vector<Reading> readings_;
   bool name_toggle_ = false;
   bool value_toggle_ = false;
   Column sort_key_ = Column::kName;
