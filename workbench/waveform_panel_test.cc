@@ -170,6 +170,13 @@ class WaveformPanelTest : public QObject {
     }
     QVERIFY(!a.binary);
     QVERIFY(b.binary);
+    // A pinned cursor finds its iteration by counter, while it is kept.
+    const int oldest = recording.CounterAt(0);
+    QCOMPARE(recording.PositionOf(oldest), std::optional<std::size_t>(0));
+    QCOMPARE(recording.PositionOf(oldest + 777), std::optional<std::size_t>(777));
+    QCOMPARE(recording.PositionOf(iterations), std::optional<std::size_t>(recording.size() - 1));
+    QVERIFY(!recording.PositionOf(oldest - 1));
+    QVERIFY(!recording.PositionOf(iterations + 1));
   }
 
   void ZoomsWithTheWheelAndScrollsOverIterations() {
