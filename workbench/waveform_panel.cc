@@ -247,13 +247,18 @@ class WaveformView : public QWidget {
 
   // The cursor: the iteration under the mouse, else the one last clicked.
   std::optional<std::size_t> cursor() const;
+  std::optional<int> cursorCounter() const {
+    const std::optional<std::size_t> at = cursor();
+    if (!at) return std::nullopt;
+    return recording_.CounterAt(*at);
+  }
   void clearCursor() {
     hover_.reset();
     pinned_.reset();
   }
   void pin(int counter) {
     pinned_ = counter;
-    update();
+    refresh();
   }
   // Called when the cursor moves.
   std::function<void()> cursorMoved;
@@ -374,7 +379,7 @@ std::optional<std::size_t> WaveformView::cursor() const {
 void WaveformView::moveCursor(std::optional<std::size_t> hover) {
   if (hover == hover_) return;
   hover_ = hover;
-  update();
+  refresh();
   if (cursorMoved) cursorMoved();
 }
 
@@ -495,9 +500,25 @@ class WaveformRuler : public QWidget {
       painter.setPen(kText);
       painter.drawText(mark.x + 3, height() - 6, QString::number(mark.counter));
     }
+    paintCursor(painter);
   }
 
  private:
+  // The cursor's iteration on a patch of its own, over the marks.
+  void paintCursor(QPainter& painter) {
+    const std::optional<int> counter = view_.cursorCounter();
+    if (!counter) return;
+    const int x = static_cast<int>(view_.xOf(double(*view_.cursor())));
+    if (x < kLabelWidth || x > width()) return;
+    const QString text = QString::number(*counter);
+    const int text_width = painter.fontMetrics().horizontalAdvance(text) + 6;
+    const int left = std::min(x + 1, width() - text_width);
+    painter.fillRect(QRect(left, 0, text_width, height() - 1), kGround);
+    painter.setPen(kCursor);
+    painter.drawLine(x, 0, x, height());
+    painter.drawText(QRect(left, 0, text_width, height() - 1), Qt::AlignCenter, text);
+  }
+
   const WaveformView& view_;
 };
 
@@ -746,11 +767,7 @@ QStringList WaveformPanel::axisLabels(const QString& name) const {
   return {view_->axisText(*trace, scale.high), view_->axisText(*trace, scale.low)};
 }
 
-std::optional<int> WaveformPanel::cursorIteration() const {
-  const std::optional<std::size_t> at = view_->cursor();
-  if (!at) return std::nullopt;
-  return recording_.CounterAt(*at);
-}
+std::optional<int> WaveformPanel::cursorIteration() const { return view_->cursorCounter(); }
 
 QString WaveformPanel::cursorText() const {
   const std::optional<std::size_t> at = view_->cursor();
