@@ -4,6 +4,8 @@
 // stay well below a tenth of a second at 10^5 neurons.
 //
 //   ListRebuild        MakeNeuronList with no filter: every neuron shown
+//   ListRebuildVariables  the same over a net of variables, constants and
+//                      array elements, each row decoded by its type
 //   ListRebuildFilters three filters, one negated, two IO boxes, non-zero
 //   ListRebuildByName  a rebuild while the name toggle keeps the order
 //   ListSortByName     one click on the "Neuron Name" header
@@ -12,8 +14,10 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "bench/program_net.h"
+#include "engine/codes.h"
 #include "engine/net.h"
 #include "session/neuron_list.h"
 
@@ -37,6 +41,27 @@ const Net& RunningNet(int neurons) {
   return *net;
 }
 
+// A net whose neurons all hold program values, which is the most the
+// Decoded column can cost: integer, real and boolean variables, constants,
+// array elements and, between them, one block neuron in six.
+const Net& VariablesNet(int neurons) {
+  static std::map<int, std::unique_ptr<Net>> cache;
+  std::unique_ptr<Net>& net = cache[neurons];
+  if (!net) {
+    net = std::make_unique<Net>();
+    for (int i = 0; i < neurons; ++i) {
+      const std::string n = std::to_string(i);
+      static const char* const kForms[] = {"VARIMn0:x", "VARRSEQ12:r", "VARBMn0:b",
+                                           "CONI:k",    "SEQ",         "VARIMn0:a["};
+      const int form = i % 6;
+      std::string name = kForms[form] + n + (form == 4 ? "In" : form == 5 ? "]" : "");
+      net->AddNeuron(name, 0);
+      net->SetValue(name, form == 1 ? CodeReal(i * 0.5L) : form == 2 ? i % 2 : CodeInt(i));
+    }
+  }
+  return *net;
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
@@ -47,6 +72,13 @@ void ReportRows(benchmark::State& state, const NeuronList& list) {
 
 void ListRebuild(benchmark::State& state) {
   const Net& net = RunningNet(static_cast<int>(state.range(0)));
+  NeuronList list;
+  for (auto _ : state) list.Rebuild(net, NeuronFilter{}, '.');
+  ReportRows(state, list);
+}
+
+void ListRebuildVariables(benchmark::State& state) {
+  const Net& net = VariablesNet(static_cast<int>(state.range(0)));
   NeuronList list;
   for (auto _ : state) list.Rebuild(net, NeuronFilter{}, '.');
   ReportRows(state, list);
@@ -97,6 +129,7 @@ void ListSortByValue(benchmark::State& state) {
 }
 
 BENCHMARK(ListRebuild)->Apply(Sizes);
+BENCHMARK(ListRebuildVariables)->Apply(Sizes);
 BENCHMARK(ListRebuildFilters)->Apply(Sizes);
 BENCHMARK(ListRebuildByName)->Apply(Sizes);
 BENCHMARK(ListSortByName)->Apply(Sizes);

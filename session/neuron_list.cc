@@ -175,15 +175,23 @@ std::string ReferenceAt(std::string_view line, std::size_t pos) {
   return std::string(line.substr(first, last - first + 1));
 }
 
-void NeuronList::Rebuild(const Net& net, const NeuronFilter& filter,
-                         char decimal_separator) {
+void NeuronList::Rebuild(const Net& net, const NeuronFilter& filter, char decimal_separator,
+                         const std::vector<ProgramVariable>& variables) {
   rows_.clear();
+  readings_.clear();
+  const NeuronCoder coder(net, variables);
   const int count = net.neuron_count();
   for (int i = 1; i <= count; ++i) {
     NeuronEntry entry = net.NeuronAt(i);
     if (!NeuronShown(filter, entry.name, entry.value)) continue;
-    rows_.push_back({std::move(entry.name),
-                     NeuronValueText(entry.value, decimal_separator)});
+    std::uint32_t reading = kNoReading;
+    if (const NeuronReading r = coder.ReadingOf(entry.name);
+        r.kind != NeuronReading::Kind::kCircuitry) {
+      reading = static_cast<std::uint32_t>(readings_.size());
+      readings_.push_back({entry.value, r});
+    }
+    rows_.push_back(
+        {std::move(entry.name), NeuronValueText(entry.value, decimal_separator), reading});
   }
   if (keep_sorted_by_name_) SortByName();
 }
@@ -205,6 +213,16 @@ bool NeuronList::ClickHeader(Column column, char decimal_separator) {
 
 void NeuronList::SetValueText(std::size_t row, std::string text) {
   rows_[row].value_text = std::move(text);
+}
+
+void NeuronList::SetValue(std::size_t row, extended value) {
+  if (rows_[row].reading != kNoReading) readings_[rows_[row].reading].value = value;
+}
+
+std::string NeuronList::DecodedText(std::size_t row, char decimal_separator) const {
+  if (rows_[row].reading == kNoReading) return "";
+  const Reading& r = readings_[rows_[row].reading];
+  return ReadingText(r.reading, r.value, decimal_separator);
 }
 
 void NeuronList::SortByName() {

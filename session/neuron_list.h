@@ -8,12 +8,15 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/extended.h"
 #include "engine/net.h"
+#include "frontend/compiler.h"
+#include "session/neuron_coding.h"
 
 namespace veldor {
 
@@ -86,15 +89,23 @@ class NeuronList {
  public:
   enum class Column { kName, kValue };
 
+  static constexpr std::uint32_t kNoReading = 0xFFFFFFFFu;
+
   struct Row {
     std::string name;
     std::string value_text;
+    // Where the list keeps the row's value as the program reads it, for
+    // the Decoded column; kNoReading for the circuitry's neurons. Kept
+    // apart so that the rows the sorts move stay small.
+    std::uint32_t reading = kNoReading;
   };
 
   // Empties the list and fills it with the neurons of |net| that |filter|
-  // shows, in Net order (or by name, while the name toggle holds).
-  void Rebuild(const Net& net, const NeuronFilter& filter,
-               char decimal_separator);
+  // shows, in Net order (or by name, while the name toggle holds). Each
+  // row's type is found once here; |variables| (the program's) say what
+  // its channels carry.
+  void Rebuild(const Net& net, const NeuronFilter& filter, char decimal_separator,
+               const std::vector<ProgramVariable>& variables = {});
 
   // A click on the header of |column|. Returns true when the list must be
   // rebuilt in Net order (the toggle went off); otherwise the rows have
@@ -105,6 +116,14 @@ class NeuronList {
   // hand-inserted value shows until the next rebuild.
   // REQUIRES: row < size().
   void SetValueText(std::size_t row, std::string text);
+  // The value of row |row| for the Decoded column, after a value is
+  // inserted by hand.
+  // REQUIRES: row < size().
+  void SetValue(std::size_t row, extended value);
+  // The Decoded column's text of row |row|: the value as its neuron's type
+  // reads it, "" for the circuitry's neurons.
+  // REQUIRES: row < size().
+  std::string DecodedText(std::size_t row, char decimal_separator) const;
 
   const std::vector<Row>& rows() const { return rows_; }
   std::size_t size() const { return rows_.size(); }
@@ -117,7 +136,15 @@ class NeuronList {
   void SortByName();
   void SortByValue(char decimal_separator);
 
+  // A value neuron's value and how the program reads it
+  // (session/neuron_coding.h); its text is made only when it is shown.
+  struct Reading {
+    extended value;
+    NeuronReading reading;
+  };
+
   std::vector<Row> rows_;
+  std::vector<Reading> readings_;
   bool name_toggle_ = false;
   bool value_toggle_ = false;
   Column sort_key_ = Column::kName;

@@ -1,5 +1,6 @@
 // The workbench: veldor [--reset-settings] [--screenshot FILE] [--run]
-//                       [--watch NAMES] [--show-help] [FILE...]
+//                       [--watch NAMES] [--show-help] [--decoded]
+//                       [--cursor ITERATION] [FILE...]
 //
 // The words of FILE are joined with single blanks into one name, so that a
 // path with blanks given without quotes still names its file.
@@ -39,6 +40,13 @@ int main(int argc, char** argv) {
   QCommandLineOption show_help("show-help", "");
   show_help.setFlags(QCommandLineOption::HiddenFromHelp);
   parser.addOption(show_help);
+  // The waveform decoded, and its cursor kept at an iteration.
+  QCommandLineOption decoded("decoded", "");
+  decoded.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(decoded);
+  QCommandLineOption cursor("cursor", "", "ITERATION");
+  cursor.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(cursor);
   parser.addOption(reset_settings);
   parser.addOption(screenshot);
   parser.addOption(run);
@@ -57,6 +65,8 @@ int main(int argc, char** argv) {
       window.watchNeuron(name.trimmed());
     window.execute_action()->trigger();
   }
+  if (parser.isSet(decoded)) window.waveform_panel()->setDecoded(true);
+  if (parser.isSet(cursor)) window.waveform_panel()->pinCursor(parser.value(cursor).toInt());
 
   QWidget* shown = &window;
   bool help_missing = false;

@@ -255,17 +255,22 @@ void MainWindow::createWaveformDock() {
 void MainWindow::watchNeuron(const QString& name) {
   waveform_panel_->watch(name);
   if (waveform_dock_->isVisible()) return;
-  // The Executor tab keeps the room its controls need: the window grows
-  // for the dock where the screen allows, and the dock takes what is left.
-  const int executor = tabs_->minimumSizeHint().height() + menuBar()->height() +
+  // The Executor tab keeps the room its controls want: the window grows
+  // for the dock where the screen allows. Where it does not, the dock
+  // takes a few rows and the Executor's controls scroll; the user can drag
+  // the dock up to half the window.
+  constexpr int kDockWanted = 200, kDockLeast = 150;
+  const int executor = tabs_->sizeHint().height() + menuBar()->height() +
                        statusBar()->height();
   // Never past the screen: a window taller than it hides its own status bar.
   const int frame = frameGeometry().height() - geometry().height();
   const int room = screen()->availableGeometry().height() - frame;
-  const int wanted = std::min(executor + 190, room);
+  const int wanted = std::min(executor + kDockWanted, room);
   if (height() < wanted && !isMaximized()) resize(width(), wanted);
   waveform_dock_->show();
-  resizeDocks({waveform_dock_}, {std::max(120, height() - executor)}, Qt::Vertical);
+  const int least = std::max(kDockLeast, height() / 4);
+  const int dock = std::clamp(height() - executor, least, std::max(least, height() / 2));
+  resizeDocks({waveform_dock_}, {dock}, Qt::Vertical);
 }
 
 void MainWindow::showLineNeurons() {
@@ -1127,12 +1132,18 @@ void MainWindow::runCompile() {
   session_->Compile(lines, messages);
   offerInputChannels();
   waveform_panel_->bindToNet();
+  // Another program's net lacks some watched names: they are dropped, and
+  // the help panel says which. A failed compile's net is no measure.
+  const QStringList dropped =
+      session_->compiled() ? waveform_panel_->dropUnbound() : QStringList();
   // The listing is the program's, not the text of a file.
   documentOf(EditorKind::kEquation).Start(listing_.join('\n'), tr("NewFile.equ"));
   updateCaption();
   listing_.clear();
   executor_controls_->MendZeroes();
   flushPanels();
+  if (!dropped.isEmpty())
+    setHelpText(tr("Not in the net, no longer watched: %1").arg(dropped.join(", ")));
   showCompileMessages(messages.lines);
 }
 

@@ -18,6 +18,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QTextBlock>
@@ -31,6 +33,8 @@
 namespace veldor {
 
 namespace {
+
+enum Column { kNameColumn, kValueColumn, kDecodedColumn, kColumnCount };
 
 const char* const kInsertCaption = "Insert in...";
 const char* const kBreakCaption = "Stop if...";
@@ -54,37 +58,62 @@ QCheckBox* makeCheckBox(const QString& text, const QString& hint,
 
 }  // namespace
 
-// The rows of a NeuronList as a two-column table. Texts are turned into
+// The rows of a NeuronList as a table of three columns: name, value and
+// the value decoded. Texts are turned into
 // QStrings only for the rows the view asks for, so a list of 10^5 neurons
 // costs the view nothing beyond what is on screen.
 class NeuronListModel : public QAbstractTableModel {
  public:
-  NeuronListModel(const NeuronList& list, QObject* parent)
-      : QAbstractTableModel(parent), list_(list) {}
+  NeuronListModel(const NeuronList& list, const Session& session, QObject* parent)
+      : QAbstractTableModel(parent), list_(list), session_(session) {}
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override {
     if (parent.isValid()) return 0;
     return static_cast<int>(mapped_ ? shown_.size() : list_.size());
   }
   int columnCount(const QModelIndex& parent = QModelIndex()) const override {
-    return parent.isValid() ? 0 : 2;
+    return parent.isValid() ? 0 : kColumnCount;
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
-    if (role == Qt::TextAlignmentRole && index.column() == 1)
+    if (role == Qt::TextAlignmentRole && index.column() != kNameColumn)
       return QVariant::fromValue(Qt::AlignCenter);
-    if (role != Qt::DisplayRole) return {};
-    const NeuronList::Row& row = list_.rows()[listRow(index.row())];
-    return QString::fromStdString(index.column() == 0 ? row.name : row.value_text);
+    // A narrow Decoded column elides its longest texts; the tip shows them.
+    const bool tip = role == Qt::ToolTipRole && index.column() == kDecodedColumn;
+    if (role != Qt::DisplayRole && !tip) return {};
+    const std::size_t at = listRow(index.row());
+    const NeuronList::Row& row = list_.rows()[at];
+    switch (index.column()) {
+      case kNameColumn:
+        return QString::fromStdString(row.name);
+      case kValueColumn:
+        return QString::fromStdString(row.value_text);
+      default: {
+        const std::string text = list_.DecodedText(at, session_.settings().decimal_separator);
+        // Without a text of its own the cell leaves the list's hint.
+        if (tip && text.empty()) return {};
+        return QString::fromStdString(text);
+      }
+    }
   }
 
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role) const override {
     if (orientation != Qt::Horizontal) return {};
-    if (role == Qt::DisplayRole)
-      return section == 0 ? QStringLiteral("Neuron Name") : QStringLiteral("Value");
-    if (role == Qt::TextAlignmentRole && section == 1)
+    if (role == Qt::DisplayRole) {
+      switch (section) {
+        case kNameColumn:
+          return QStringLiteral("Neuron Name");
+        case kValueColumn:
+          return QStringLiteral("Value");
+        default:
+          return QStringLiteral("Decoded");
+      }
+    }
+    if (role == Qt::ToolTipRole && section == kDecodedColumn)
+      return QStringLiteral("The value as the program reads it: integer, real or boolean");
+    if (role == Qt::TextAlignmentRole && section != kNameColumn)
       return QVariant::fromValue(Qt::AlignCenter);
     return {};
   }
@@ -95,7 +124,9 @@ class NeuronListModel : public QAbstractTableModel {
     endResetModel();
   }
 
-  void rowChanged(int row) { emit dataChanged(index(row, 1), index(row, 1)); }
+  void rowChanged(int row) {
+    emit dataChanged(index(row, kValueColumn), index(row, kDecodedColumn));
+  }
 
   // Shows only the list's rows |rows|, in their order; without, every row.
   void showRows(std::vector<std::size_t> rows) {
@@ -117,6 +148,7 @@ class NeuronListModel : public QAbstractTableModel {
 
  private:
   const NeuronList& list_;
+  const Session& session_;
   std::vector<std::size_t> shown_;
   bool mapped_ = false;
 };
@@ -155,7 +187,7 @@ NeuronListPanel::NeuronListPanel(Session& session, QWidget* parent)
 NeuronListPanel::~NeuronListPanel() = default;
 
 void NeuronListPanel::createList() {
-  model_ = new NeuronListModel(list_, this);
+  model_ = new NeuronListModel(list_, session_, this);
   list_view_ = new QTableView;
   list_view_->setObjectName("ListNeurons");
   list_view_->setModel(model_);
@@ -179,8 +211,11 @@ void NeuronListPanel::createList() {
   columns->setStretchLastSection(true);
   // Wide enough for most names of 24 characters in today's fonts.
   const int nameWidth = std::max(115, fontMetrics().averageCharWidth() * 22 + 12);
-  columns->resizeSection(0, nameWidth);
-  columns->resizeSection(1, 135);
+  const int decodedWidth = std::max(90, fontMetrics().averageCharWidth() * 14);
+  columns->resizeSection(kNameColumn, nameWidth);
+  columns->resizeSection(kValueColumn, 135);
+  columns->resizeSection(kDecodedColumn, decodedWidth);
+  // The Decoded column may scroll into view at the window's least width.
   list_view_->setMinimumWidth(nameWidth + 135 + 4);
 
   connect(list_view_, &QTableView::clicked, this, &NeuronListPanel::focusListNeuron);
@@ -284,7 +319,17 @@ QWidget* NeuronListPanel::createControls() {
   column->addWidget(createGoesToBox());
   column->addStretch(1);
   controls->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
-  return controls;
+  // In a short window, the waveform's dock open below, the controls keep
+  // their sizes and scroll instead of being squeezed to slivers.
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName("NeuronControlsArea");
+  scroll->setWidget(controls);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setMinimumWidth(controls->minimumSizeHint().width() +
+                          scroll->verticalScrollBar()->sizeHint().width());
+  return scroll;
 }
 
 QGroupBox* NeuronListPanel::createIoNeuronsBox() {
@@ -423,7 +468,7 @@ char NeuronListPanel::decimalSeparator() const {
 }
 
 void NeuronListPanel::refresh() {
-  list_.Rebuild(session_.net(), currentFilter(), decimalSeparator());
+  list_.Rebuild(session_.net(), currentFilter(), decimalSeparator(), session_.variables());
   model_->listReset();
   applyOnly();
   emit listRebuilt(session_.net().neuron_count());
@@ -501,6 +546,8 @@ void NeuronListPanel::insertListValueInEdit() {
 }
 
 void NeuronListPanel::sortByColumn(int section) {
+  // The decoded texts are not kept in an order of their own.
+  if (section == kDecodedColumn) return;
   const auto column = section == 0 ? NeuronList::Column::kName : NeuronList::Column::kValue;
   if (list_.ClickHeader(column, decimalSeparator())) {
     refresh();
@@ -527,6 +574,7 @@ void NeuronListPanel::insertValue() {
   const std::size_t row = model_->listRow(focused.row());
   session_.net().SetValue(list_.rows()[row].name, *value);
   list_.SetValueText(row, text.toStdString());
+  list_.SetValue(row, *value);
   model_->rowChanged(focused.row());
 }
 

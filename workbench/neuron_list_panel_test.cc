@@ -34,6 +34,25 @@ const char* const kSequenceProgram =
     "\n"
     "\n";
 
+// One value of each kind the Decoded column reads, set by the time the
+// program ends: the channel link keeps the 7 sent into it, nobody takes it.
+const char* const kKindsProgram =
+    "VELDOR kinds(0,0) IS\n"
+    "CONST k = 7;\n"
+    "VAR\n"
+    "  n : INTEGER;\n"
+    "  r : REAL;\n"
+    "  b : BOOLEAN;\n"
+    "  a : ARRAY [2] OF INTEGER;\n"
+    "  link : CHANNEL;\n"
+    "SEQ\n"
+    "  n := -12;\n"
+    "  r := 2.5;\n"
+    "  b := TRUE;\n"
+    "  a[2] := 9;\n"
+    "  SEND k TO link;\n"
+    "ENDSEQ;\n"
+    "ENDDEF.\n";
 
 QTableView* listOf(veldor::NeuronListPanel& panel) {
   return veldor::ChildNamed<QTableView>(panel, "ListNeurons");
@@ -193,6 +212,37 @@ class NeuronListPanelTest : public QObject {
                           "1", "0.750000000000000"}));
   }
 
+  // Beside the raw value, the value as the program reads it: by the type
+  // of the variable, constant, array element or channel the neuron holds;
+  // nothing for the neurons of the circuitry, an array's access neurons
+  // and a channel's flag among them.
+  void TheDecodedColumnReadsEachNeuronByItsType() {
+    veldor::Session session;
+    veldor::CollectingSink sink;
+    QVERIFY(session.Compile(veldor::SplitLines(kKindsProgram), sink).accepted);
+    veldor::NeuronListPanel panel(session);
+    panel.show();
+    panel.refresh();
+    const auto decoded = [&panel](const QString& name) {
+      const int row = rowOf(panel, name);
+      return row < 0 ? QString("(no row %1)").arg(name) : column(panel, 2)[row];
+    };
+    QCOMPARE(listOf(panel)->model()->headerData(2, Qt::Horizontal).toString(),
+             QString("Decoded"));
+    // Before the run every value is 0, for a real the code of -10^7.
+    QCOMPARE(decoded("VARRMn0:r"), QString("-10000000"));
+
+    QCOMPARE(session.Execute(), veldor::RunResult::kEndNeuronFired);
+    panel.refresh();
+    const std::pair<const char*, const char*> expected[] = {
+        {"VARIMn0:n", "-12"},      {"VARRMn0:r", "2.5"},   {"VARBMn0:b", "TRUE"},
+        {"CONI:k", "7"},           {"VARIMn0:a[2]", "9"},  {"VARCMn0:link", "7"},
+        {"Mn0Out", ""},            {"SEQ1In", ""},         {"VARIMn0:aOut", ""},
+        {"VARCMn0:linkFlg", ""},
+    };
+    for (const auto& [name, text] : expected) QCOMPARE(decoded(name), QString(text));
+  }
+
   void HeadersSortByNameAndByValue() {
     veldor::Session session;
     addNeurons(session);
@@ -290,6 +340,12 @@ class NeuronListPanelTest : public QObject {
     QCOMPARE(column(panel, 1)[rowOf(panel, "SEQ1Out")], QString("1,0"));
     panel.refresh();
     QCOMPARE(column(panel, 1)[rowOf(panel, "SEQ1Out")], QString("1"));
+
+    // The Decoded column reads the inserted value at once.
+    clickNeuron(panel, "VARIMn0:x");
+    edit->setText("0,5000000000003");
+    QTest::mouseClick(bang, Qt::LeftButton);
+    QCOMPARE(column(panel, 2)[rowOf(panel, "VARIMn0:x")], QString("3"));
   }
 
   void AValueThatIsNoNumberIsRefusedWithAMessage() {

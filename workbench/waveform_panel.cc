@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,7 +21,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "engine/codes.h"
+#include "session/neuron_coding.h"
+#include "session/variable_values.h"
 #include "session/session.h"
 
 namespace veldor {
@@ -35,6 +39,8 @@ const QColor kGrid(60, 60, 60);
 const QColor kDigital(0, 220, 0);
 const QColor kAnalog(255, 210, 60);
 const QColor kText(230, 230, 230);
+const QColor kAxisText(150, 150, 150);
+const QColor kCursor(90, 170, 255);
 
 constexpr int kLabelWidth = 170;
 constexpr int kRulerHeight = 20;
@@ -43,29 +49,6 @@ constexpr int kRulerHeight = 20;
 constexpr int kDigitalRowHeight = 28;
 constexpr int kAnalogRowHeight = 56;
 constexpr double kFewestShown = 8;
-
-enum class Coding { kRaw, kInteger, kReal };
-
-Coding CodingOf(const std::string& name) {
-  if (name.rfind("VARI", 0) == 0) return Coding::kInteger;
-  if (name.rfind("VARR", 0) == 0) return Coding::kReal;
-  return Coding::kRaw;
-}
-
-double Decoded(double code, Coding coding) {
-  if (std::isnan(code)) return code;
-  switch (coding) {
-    case Coding::kInteger: {
-      const std::optional<int64_t> n = DecodeInt(static_cast<extended>(code));
-      return n ? static_cast<double>(*n) : kNoValue;
-    }
-    case Coding::kReal:
-      return static_cast<double>(DecodeReal(static_cast<extended>(code)));
-    case Coding::kRaw:
-      break;
-  }
-  return code;
-}
 
 // A step for the ruler's marks: 1, 2 or 5 times a power of ten, the
 // smallest that leaves |least| pixels between marks.
@@ -90,12 +73,14 @@ int WaveformRecording::IndexIn(const Net& net, const std::string& name) {
   return 0;
 }
 
-bool WaveformRecording::Watch(const std::string& name, const Net& net) {
+bool WaveformRecording::Watch(const std::string& name, const Net& net,
+                              const std::vector<ProgramVariable>& variables) {
   if (Watching(name)) return false;
   if (counters_.empty()) counters_.assign(kCapacity, 0);
   Trace trace;
   trace.name = name;
   trace.index = IndexIn(net, name);
+  trace.content = NeuronCoder(net, variables).ContentOf(name);
   trace.values.assign(kCapacity, kNoValue);
   traces_.push_back(std::move(trace));
   return true;
@@ -114,12 +99,32 @@ bool WaveformRecording::Watching(const std::string& name) const {
                      [&](const Trace& t) { return t.name == name; });
 }
 
-void WaveformRecording::Bind(const Net& net) {
+void WaveformRecording::Bind(const Net& net, const std::vector<ProgramVariable>& variables) {
+  const NeuronCoder coder(net, variables);
   for (Trace& trace : traces_) {
     const bool in_place = trace.index > 0 && trace.index <= net.neuron_count() &&
                           net.NeuronAt(trace.index).name == trace.name;
     if (!in_place) trace.index = IndexIn(net, trace.name);
+    trace.content = coder.ContentOf(trace.name);
   }
+}
+
+std::optional<std::size_t> WaveformRecording::PositionOf(int counter) const {
+  std::size_t low = 0, high = count_;
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (CounterAt(middle) < counter) low = middle + 1; else high = middle;
+  }
+  if (low == count_ || CounterAt(low) != counter) return std::nullopt;
+  return low;
+}
+
+std::vector<std::string> WaveformRecording::DropUnbound() {
+  std::vector<std::string> dropped;
+  for (const Trace& trace : traces_)
+    if (trace.index == 0) dropped.push_back(trace.name);
+  std::erase_if(traces_, [](const Trace& trace) { return trace.index == 0; });
+  return dropped;
 }
 
 void WaveformRecording::Clear() {
@@ -158,6 +163,7 @@ class WaveformView : public QWidget {
       : QWidget(parent), recording_(recording) {
     setObjectName("WaveformView");
     setMinimumHeight(kAnalogRowHeight);
+    setMouseTracking(true);
     setToolTip(tr("Wheel: zoom about the mouse, or over the names scroll the traces; "
                   "the scroll bar moves over the iterations"));
   }
@@ -220,29 +226,72 @@ class WaveformView : public QWidget {
   };
   std::vector<Mark> marks() const;
 
+  // A trace's value axis over the iterations in view: the lowest and the
+  // highest value there, and where in its row each value is drawn.
+  struct Scale {
+    bool digital;
+    double low, high;
+    double top, bottom;  // the y of high and of low
+    double y(double v) const { return bottom - (v - low) * (bottom - top) / (high - low); }
+  };
+  Scale scaleOf(const WaveformRecording::Trace& trace, const QRect& row) const;
+  // The value the trace draws at |position|: decoded where the view is;
+  // NaN where it draws none.
+  double valueAt(const WaveformRecording::Trace& trace, std::size_t position) const;
+  // The value at |position| as its label and the cursor's readout write it.
+  QString valueText(const WaveformRecording::Trace& trace, std::size_t position) const;
+  // A value of the trace's axis as its scale writes it.
+  QString axisText(const WaveformRecording::Trace& trace, double v) const;
+  // The x of the middle of the step that draws |position|.
+  double xOf(double position) const;
+
+  // The cursor: the iteration under the mouse, else the one last clicked.
+  std::optional<std::size_t> cursor() const;
+  std::optional<int> cursorCounter() const {
+    const std::optional<std::size_t> at = cursor();
+    if (!at) return std::nullopt;
+    return recording_.CounterAt(*at);
+  }
+  void clearCursor() {
+    hover_.reset();
+    pinned_.reset();
+  }
+  void pin(int counter) {
+    pinned_ = counter;
+    refresh();
+  }
+  // Called when the cursor moves.
+  std::function<void()> cursorMoved;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent*) override {
     if (ruler_ != nullptr) ruler_->update();
   }
   void wheelEvent(QWheelEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   double total() const { return static_cast<double>(recording_.size()); }
   int plotWidth() const { return std::max(1, width() - kLabelWidth); }
   bool digital(const WaveformRecording::Trace& trace) const {
-    return trace.binary && !(decoded && CodingOf(trace.name) != Coding::kRaw);
+    return trace.binary && !(decoded && trace.decodable());
   }
   int rowHeight(const WaveformRecording::Trace& trace) const {
     const int label = 2 * fontMetrics().height() + 2;
     return std::max(label, digital(trace) ? kDigitalRowHeight : kAnalogRowHeight);
   }
-  double valueAt(const WaveformRecording::Trace& trace, std::size_t position) const {
-    const double raw = recording_.ValueAt(trace, position);
-    return decoded ? Decoded(raw, CodingOf(trace.name)) : raw;
-  }
-  void paintTrace(QPainter& painter, const WaveformRecording::Trace& trace, int top,
-                  int height, double first, double count);
+  // The recorded iterations that the view shows, [first, second).
+  std::pair<std::size_t, std::size_t> inView() const;
+  std::optional<std::size_t> positionAt(double x) const;
+  void moveCursor(std::optional<std::size_t> hover);
+  void paintTrace(QPainter& painter, const WaveformRecording::Trace& trace, const QRect& row,
+                  double first, double count);
+  void paintAxis(QPainter& painter, const WaveformRecording::Trace& trace, const Scale& scale,
+                 const QRect& row);
+  void paintCursor(QPainter& painter, const QRect& exposed);
 
   const WaveformRecording& recording_;
   QWidget* ruler_ = nullptr;
@@ -251,7 +300,103 @@ class WaveformView : public QWidget {
   double start_ = 0;
   double span_ = 1000;
   bool follows_ = true;
+  // The position under the mouse, and the counter of the iteration last
+  // clicked, which keeps its place while old iterations leave the ring.
+  std::optional<std::size_t> hover_;
+  std::optional<int> pinned_;
 };
+
+std::pair<std::size_t, std::size_t> WaveformView::inView() const {
+  const double first = start(), count = span();
+  const auto begin = static_cast<std::size_t>(std::max(0.0, std::floor(first)));
+  const std::size_t end =
+      std::min(recording_.size(), static_cast<std::size_t>(std::ceil(first + count)) + 1);
+  return {begin, std::max(begin, end)};
+}
+
+// A variable's neuron is 0 before its first value and for the iteration in
+// which an assignment clears it; 0 decodes to the coding's bottom end
+// (-5E12, -1E7), which would flatten every real value to a line, so the
+// decoded view draws nothing there.
+double WaveformView::valueAt(const WaveformRecording::Trace& trace,
+                             std::size_t position) const {
+  const double raw = recording_.ValueAt(trace, position);
+  if (!(decoded && trace.decodable())) return raw;
+  return raw == 0 ? kNoValue : DecodedNumber(raw, trace.content);
+}
+
+QString WaveformView::valueText(const WaveformRecording::Trace& trace,
+                                std::size_t position) const {
+  const double raw = recording_.ValueAt(trace, position);
+  if (std::isnan(raw) || std::isnan(valueAt(trace, position))) return QStringLiteral("-");
+  if (decoded && trace.decodable())
+    return QString::fromStdString(DecodedText(raw, trace.content, '.'));
+  return QString::number(raw, 'g', 15);
+}
+
+double WaveformView::xOf(double position) const {
+  return kLabelWidth + (position + 0.5 - start()) * plotWidth() / span();
+}
+
+WaveformView::Scale WaveformView::scaleOf(const WaveformRecording::Trace& trace,
+                                          const QRect& row) const {
+  Scale scale{digital(trace), 0, 1, 0, 0};
+  if (!scale.digital) {
+    const auto [begin, end] = inView();
+    scale.low = std::numeric_limits<double>::infinity();
+    scale.high = -scale.low;
+    for (std::size_t p = begin; p < end; ++p) {
+      const double v = valueAt(trace, p);
+      if (std::isnan(v)) continue;
+      scale.low = std::min(scale.low, v);
+      scale.high = std::max(scale.high, v);
+    }
+    if (scale.low > scale.high) scale.low = scale.high = 0;
+    if (scale.low == scale.high) {
+      scale.low -= 1;
+      scale.high += 1;
+    }
+  }
+  const int margin = scale.digital ? 6 : 8;
+  scale.top = row.top() + margin;
+  scale.bottom = row.top() + row.height() - margin;
+  return scale;
+}
+
+std::optional<std::size_t> WaveformView::positionAt(double x) const {
+  if (recording_.size() == 0 || x < kLabelWidth) return std::nullopt;
+  const double position = start() + (x - kLabelWidth) * span() / plotWidth();
+  if (position < 0) return std::nullopt;
+  return std::min(recording_.size() - 1, static_cast<std::size_t>(position));
+}
+
+std::optional<std::size_t> WaveformView::cursor() const {
+  if (hover_ && *hover_ < recording_.size()) return hover_;
+  if (pinned_) return recording_.PositionOf(*pinned_);
+  return std::nullopt;
+}
+
+void WaveformView::moveCursor(std::optional<std::size_t> hover) {
+  if (hover == hover_) return;
+  hover_ = hover;
+  refresh();
+  if (cursorMoved) cursorMoved();
+}
+
+void WaveformView::mouseMoveEvent(QMouseEvent* event) {
+  moveCursor(positionAt(event->position().x()));
+}
+
+void WaveformView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const std::optional<std::size_t> at = positionAt(event->position().x());
+  if (!at) return;
+  pinned_ = recording_.CounterAt(*at);
+  hover_.reset();
+  moveCursor(at);
+}
+
+void WaveformView::leaveEvent(QEvent*) { moveCursor(std::nullopt); }
 
 std::vector<WaveformView::Mark> WaveformView::marks() const {
   std::vector<Mark> marks;
@@ -290,10 +435,43 @@ void WaveformView::paintEvent(QPaintEvent* event) {
   const std::size_t rows = std::min(rowCount(), traces.size());
   for (std::size_t i = rowAt(exposed.top()); i < rows && tops_[i] <= exposed.bottom(); ++i) {
     const QRect row = rowRect(i);
-    paintTrace(painter, traces[i], row.top(), row.height(), first, count);
+    paintTrace(painter, traces[i], row, first, count);
     painter.setPen(kGrid);
     painter.drawLine(0, row.bottom(), width(), row.bottom());
   }
+  paintCursor(painter, exposed);
+}
+
+void WaveformView::paintCursor(QPainter& painter, const QRect& exposed) {
+  const std::optional<std::size_t> at = cursor();
+  if (!at) return;
+  const double x = xOf(double(*at));
+  if (x < kLabelWidth || x > width()) return;
+  painter.setPen(QPen(kCursor, 1, pinned_ && !hover_ ? Qt::SolidLine : Qt::DashLine));
+  painter.drawLine(QPointF(x, exposed.top()), QPointF(x, exposed.bottom() + 1));
+}
+
+// The lowest and the highest value in view, at the bottom and the top of
+// the plot's left end.
+QString WaveformView::axisText(const WaveformRecording::Trace& trace, double v) const {
+  if (!(decoded && trace.decodable())) return QString::number(v, 'g', 15);
+  // A real is carried to a multiple of 2E-6; the digits beyond are noise.
+  if (trace.content == ValueType::kReal) v = std::round(v * 1e6) / 1e6;
+  return QString::number(v, 'g', 13);
+}
+
+void WaveformView::paintAxis(QPainter& painter, const WaveformRecording::Trace& trace,
+                             const Scale& scale, const QRect& row) {
+  const auto text = [&](double v) { return axisText(trace, v); };
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int x = kLabelWidth + 3;
+  painter.setPen(kGrid);
+  painter.drawLine(QPointF(kLabelWidth + 1, scale.top), QPointF(kLabelWidth + 1, scale.bottom));
+  painter.setPen(kAxisText);
+  painter.drawText(QRect(x, row.top(), plotWidth() - 6, metrics.height()),
+                   Qt::AlignLeft | Qt::AlignTop, text(scale.high));
+  painter.drawText(QRect(x, row.bottom() - metrics.height(), plotWidth() - 6, metrics.height()),
+                   Qt::AlignLeft | Qt::AlignBottom, text(scale.low));
 }
 
 // The iteration counters over the traces. It stands above their scrolling
@@ -322,9 +500,25 @@ class WaveformRuler : public QWidget {
       painter.setPen(kText);
       painter.drawText(mark.x + 3, height() - 6, QString::number(mark.counter));
     }
+    paintCursor(painter);
   }
 
  private:
+  // The cursor's iteration on a patch of its own, over the marks.
+  void paintCursor(QPainter& painter) {
+    const std::optional<int> counter = view_.cursorCounter();
+    if (!counter) return;
+    const int x = static_cast<int>(view_.xOf(double(*view_.cursor())));
+    if (x < kLabelWidth || x > width()) return;
+    const QString text = QString::number(*counter);
+    const int text_width = painter.fontMetrics().horizontalAdvance(text) + 6;
+    const int left = std::min(x + 1, width() - text_width);
+    painter.fillRect(QRect(left, 0, text_width, height() - 1), kGround);
+    painter.setPen(kCursor);
+    painter.drawLine(x, 0, x, height());
+    painter.drawText(QRect(left, 0, text_width, height() - 1), Qt::AlignCenter, text);
+  }
+
   const WaveformView& view_;
 };
 
@@ -333,45 +527,25 @@ class WaveformRuler : public QWidget {
 // keeps the cost of a paint to the iterations in view and the look of a
 // busy digital trace as a solid band.
 void WaveformView::paintTrace(QPainter& painter, const WaveformRecording::Trace& trace,
-                              int top, int height, double first, double count) {
-  const auto begin = static_cast<std::size_t>(std::max(0.0, std::floor(first)));
-  const std::size_t end =
-      std::min(recording_.size(), static_cast<std::size_t>(std::ceil(first + count)) + 1);
-  const bool is_digital = digital(trace);
-  double low = 0, high = 1;
-  if (!is_digital) {
-    low = std::numeric_limits<double>::infinity();
-    high = -low;
-    for (std::size_t p = begin; p < end; ++p) {
-      const double v = valueAt(trace, p);
-      if (std::isnan(v)) continue;
-      low = std::min(low, v);
-      high = std::max(high, v);
-    }
-    if (low > high) low = high = 0;
-    if (low == high) {
-      low -= 1;
-      high += 1;
-    }
-  }
-  const int margin = is_digital ? 6 : 8;
-  const double y_scale = (height - 2 * margin) / (high - low);
-  auto y_of = [&](double v) { return top + height - margin - (v - low) * y_scale; };
+                              const QRect& row, double first, double count) {
+  const auto [begin, end] = inView();
+  const Scale scale = scaleOf(trace, row);
+  const bool is_digital = scale.digital;
+  auto y_of = [&scale](double v) { return scale.y(v); };
   const double x_scale = plotWidth() / count;
   auto x_of = [&](double position) { return kLabelWidth + (position - first) * x_scale; };
+  const int top = row.top(), height = row.height();
 
-  // The label: the name, and the value at the right end of the view.
+  // The label: the name, and the value at the cursor, or at the right end
+  // of the view.
   painter.setPen(kText);
   const QString name = QString::fromStdString(trace.name);
   const QRect label(4, top, kLabelWidth - 8, height);
   painter.drawText(label, Qt::AlignLeft | Qt::AlignTop,
                    painter.fontMetrics().elidedText(name, Qt::ElideMiddle, label.width()));
-  if (end > begin) {
-    const double last = valueAt(trace, end - 1);
-    const QString shown =
-        std::isnan(last) ? QStringLiteral("-") : QString::number(last, 'g', 15);
-    painter.drawText(label, Qt::AlignLeft | Qt::AlignBottom, shown);
-  }
+  const std::optional<std::size_t> at = cursor();
+  if (at || end > begin)
+    painter.drawText(label, Qt::AlignLeft | Qt::AlignBottom, valueText(trace, at ? *at : end - 1));
 
   painter.save();
   painter.setClipRect(kLabelWidth, top, plotWidth(), height);
@@ -426,6 +600,7 @@ void WaveformView::paintTrace(QPainter& painter, const WaveformRecording::Trace&
     }
   }
   painter.drawPath(path);
+  if (!is_digital) paintAxis(painter, trace, scale, row);
   painter.restore();
 }
 
@@ -472,11 +647,20 @@ WaveformPanel::WaveformPanel(Session& session, QWidget* parent)
   fit_button->setToolTip(tr("Show every recorded iteration"));
   status_label_ = new QLabel;
   status_label_->setObjectName("WaveformStatus");
+  // Long texts must not widen the dock; the tip shows all of them.
+  status_label_->setMinimumWidth(1);
+  cursor_label_ = new QLabel;
+  cursor_label_->setObjectName("WaveformCursor");
+  cursor_label_->setToolTip(tr("Move the mouse over the traces, or click to keep the cursor"));
+  // A long readout must not widen the dock.
+  cursor_label_->setMinimumWidth(1);
+  cursor_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   auto* controls = new QHBoxLayout;
   controls->addWidget(decoded_box_);
   controls->addWidget(fit_button);
-  controls->addWidget(status_label_, 1);
+  controls->addWidget(status_label_);
+  controls->addWidget(cursor_label_, 1);
   // The ruler sits on the rows, without a gap between them.
   auto* traces = new QVBoxLayout;
   traces->setSpacing(0);
@@ -488,6 +672,7 @@ WaveformPanel::WaveformPanel(Session& session, QWidget* parent)
   layout->addLayout(traces, 1);
   layout->addWidget(scroll_bar_);
 
+  view_->cursorMoved = [this] { updateCursorText(); };
   connect(decoded_box_, &QCheckBox::toggled, this, &WaveformPanel::setDecoded);
   connect(fit_button, &QPushButton::clicked, this, &WaveformPanel::zoomToFit);
   connect(scroll_bar_, &QScrollBar::valueChanged, this, [this](int value) {
@@ -524,7 +709,8 @@ bool WaveformPanel::followsRun() const { return view_->follows(); }
 void WaveformPanel::record(int counter) { recording_.Record(session_.net(), counter); }
 
 void WaveformPanel::watch(const QString& name) {
-  if (!recording_.Watch(name.toStdString(), session_.net())) return;
+  if (!recording_.Watch(name.toStdString(), session_.net(), session_.variables())) return;
+  dropped_note_.clear();
   updatePlot();
   showTrace(name);
   emit watchedChanged();
@@ -550,6 +736,7 @@ void WaveformPanel::showTrace(const QString& name) {
 
 void WaveformPanel::unwatch(const QString& name) {
   if (!recording_.Unwatch(name.toStdString())) return;
+  dropped_note_.clear();
   updatePlot();
   emit watchedChanged();
 }
@@ -557,9 +744,67 @@ void WaveformPanel::unwatch(const QString& name) {
 void WaveformPanel::clearRecording() {
   recording_.Clear();
   view_->restart();
+  view_->clearCursor();
+  updateCursorText();
 }
 
-void WaveformPanel::bindToNet() { recording_.Bind(session_.net()); }
+std::optional<QPoint> WaveformPanel::tracePoint(const QString& name,
+                                                std::size_t position) const {
+  const WaveformRecording::Trace* trace = traceNamed(name);
+  if (trace == nullptr || position >= recording_.size()) return std::nullopt;
+  const double v = view_->valueAt(*trace, position);
+  if (std::isnan(v)) return std::nullopt;
+  const WaveformView::Scale scale = view_->scaleOf(*trace, traceRect(name));
+  return QPoint(static_cast<int>(view_->xOf(double(position))),
+                static_cast<int>(std::lround(scale.y(v))));
+}
+
+QStringList WaveformPanel::axisLabels(const QString& name) const {
+  const WaveformRecording::Trace* trace = traceNamed(name);
+  if (trace == nullptr) return {};
+  const WaveformView::Scale scale = view_->scaleOf(*trace, traceRect(name));
+  if (scale.digital) return {};
+  return {view_->axisText(*trace, scale.high), view_->axisText(*trace, scale.low)};
+}
+
+std::optional<int> WaveformPanel::cursorIteration() const { return view_->cursorCounter(); }
+
+QString WaveformPanel::cursorText() const {
+  const std::optional<std::size_t> at = view_->cursor();
+  if (!at) return {};
+  QStringList values;
+  for (const WaveformRecording::Trace& trace : recording_.traces())
+    values << QString::fromStdString(trace.name) + " = " + view_->valueText(trace, *at);
+  return tr("Iteration %1: %2").arg(recording_.CounterAt(*at)).arg(values.join(", "));
+}
+
+void WaveformPanel::updateCursorText() {
+  const QString text = cursorText();
+  cursor_label_->setText(text);
+  cursor_label_->setToolTip(text.isEmpty()
+                                ? tr("Move the mouse over the traces, or click to keep the cursor")
+                                : text);
+}
+
+const WaveformRecording::Trace* WaveformPanel::traceNamed(const QString& name) const {
+  const std::string wanted = name.toStdString();
+  for (const WaveformRecording::Trace& trace : recording_.traces())
+    if (trace.name == wanted) return &trace;
+  return nullptr;
+}
+
+QStringList WaveformPanel::dropUnbound() {
+  recording_.Bind(session_.net(), session_.variables());
+  QStringList dropped;
+  for (const std::string& name : recording_.DropUnbound()) dropped << QString::fromStdString(name);
+  if (dropped.isEmpty()) return dropped;
+  dropped_note_ = tr("Not in the net, no longer watched: %1").arg(dropped.join(", "));
+  updatePlot();
+  emit watchedChanged();
+  return dropped;
+}
+
+void WaveformPanel::bindToNet() { recording_.Bind(session_.net(), session_.variables()); }
 
 void WaveformPanel::updatePlot() {
   // A row grows when its trace stops being digital; the row at the top of
@@ -572,7 +817,13 @@ void WaveformPanel::updatePlot() {
   if (!row.isEmpty()) bar->setValue(row.top() + std::min(into_row, row.height() - 1));
   updateScrollBar();
   updateStatus();
+  updateCursorText();
   view_->refresh();
+}
+
+void WaveformPanel::pinCursor(int counter) {
+  view_->pin(counter);
+  updateCursorText();
 }
 
 void WaveformPanel::zoomToFit() {
@@ -592,16 +843,18 @@ void WaveformPanel::updateScrollBar() {
 }
 
 void WaveformPanel::updateStatus() {
+  QString text;
   if (recording_.size() == 0) {
-    status_label_->setText(tr("%n neuron(s) watched", "", int(recording_.traces().size())));
-    return;
+    text = tr("%n neuron(s) watched", "", int(recording_.traces().size()));
+  } else {
+    text = tr("Iterations %1 to %2 of %3 recorded")
+               .arg(recording_.CounterAt(std::size_t(view_->start())))
+               .arg(recording_.CounterAt(std::min(
+                   recording_.size() - 1, std::size_t(view_->start() + view_->span()) - 1)))
+               .arg(recording_.size());
   }
-  status_label_->setText(tr("Iterations %1 to %2 of %3 recorded")
-                             .arg(recording_.CounterAt(std::size_t(view_->start())))
-                             .arg(recording_.CounterAt(std::min(
-                                 recording_.size() - 1,
-                                 std::size_t(view_->start() + view_->span()) - 1)))
-                             .arg(recording_.size()));
+  if (!dropped_note_.isEmpty()) text += "; " + dropped_note_;
+  status_label_->setText(text);
 }
 
 }  // namespace veldor

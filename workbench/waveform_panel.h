@@ -3,8 +3,10 @@
 // are more than the panel has room for. A neuron that has only ever been 0
 // or 1 is drawn as a digital trace (a high and a low line with its
 // transitions); any other as a line between the lowest and the highest
-// value in view. Integer and real variables (VARI..., VARR...) can be shown
-// decoded.
+// value in view, with that range's ends as its scale. Integer and real
+// variables can be shown decoded, by the values they carry. A cursor
+// follows the mouse over the traces, or stays where it was clicked, and
+// reads every trace's value at its iteration.
 //
 // Recording and drawing are apart: record() is called by the session after
 // every iteration and only copies the watched values into ring buffers;
@@ -13,13 +15,17 @@
 #ifndef VELDOR_WORKBENCH_WAVEFORM_PANEL_H_
 #define VELDOR_WORKBENCH_WAVEFORM_PANEL_H_
 
+#include <QPoint>
 #include <QStringList>
 #include <QWidget>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/net.h"
+#include "frontend/compiler.h"
+#include "symbols/value_type.h"
 
 class QCheckBox;
 class QLabel;
@@ -46,17 +52,31 @@ class WaveformRecording {
     std::vector<double> values;  // kCapacity slots, a ring
     // Every recorded value was 0 or 1.
     bool binary = true;
+    // What the neuron's value carries (session/neuron_coding.h): an
+    // integer, a real or a boolean of the program's, kOther for circuitry
+    // and channels of unknown content. Found when the trace is bound to a
+    // net, not at every paint.
+    ValueType content = ValueType::kOther;
+    // Whether the decoded view shows the trace by the number it carries.
+    bool decodable() const {
+      return content == ValueType::kInteger || content == ValueType::kReal;
+    }
   };
 
   // Adds a trace for |name| unless there is one; returns whether it added.
-  bool Watch(const std::string& name, const Net& net);
+  // |variables| are the program's, for what its channels carry.
+  bool Watch(const std::string& name, const Net& net,
+             const std::vector<ProgramVariable>& variables = {});
   // Returns whether there was a trace of the name.
   bool Unwatch(const std::string& name);
   bool Watching(const std::string& name) const;
 
   // Finds every trace's neuron in |net| again, when the net may have been
   // rebuilt. Costs a walk over the net only when a trace's neuron moved.
-  void Bind(const Net& net);
+  void Bind(const Net& net, const std::vector<ProgramVariable>& variables = {});
+  // Stops watching the neurons that the net bound last has no neuron for;
+  // returns their names, in the traces' order.
+  std::vector<std::string> DropUnbound();
   // Forgets all recorded iterations; the traces stay watched.
   void Clear();
   // Appends the watched neurons' values of the iteration |counter|,
@@ -64,6 +84,8 @@ class WaveformRecording {
   void Record(const Net& net, int counter);
 
   const std::vector<Trace>& traces() const { return traces_; }
+  // The position of the iteration |counter|; none when it is not kept.
+  std::optional<std::size_t> PositionOf(int counter) const;
   // Recorded iterations, at most kCapacity; position 0 is the oldest.
   std::size_t size() const { return count_; }
   int CounterAt(std::size_t position) const { return counters_[Slot(position)]; }
@@ -114,6 +136,21 @@ class WaveformPanel : public QWidget {
   // after every iteration; touches no widget.
   void record(int counter);
 
+  // Where the trace of |name| draws the value of the recorded iteration at
+  // |position|, in the traces' widget: x in the middle of the iteration's
+  // step, y on the trace's value axis. None where it draws no value.
+  std::optional<QPoint> tracePoint(const QString& name, std::size_t position) const;
+  // The scale of the value axis of |name|'s trace: the highest and the
+  // lowest value in view, as drawn at its top and bottom; empty for a
+  // digital trace.
+  QStringList axisLabels(const QString& name) const;
+  // The cursor: the iteration under the mouse over the traces, or else the
+  // one last clicked; none before either.
+  std::optional<int> cursorIteration() const;
+  // "Iteration 37: VARIMn0:sum = 1, Mn0Out = 0": each trace's value at the
+  // cursor, decoded where the view is; empty without a cursor.
+  QString cursorText() const;
+
  public slots:
   // Watching a neuron brings its row into view.
   void watch(const QString& name);
@@ -124,10 +161,16 @@ class WaveformPanel : public QWidget {
   void clearRecording();
   // Before a run: the net may be another one since the last.
   void bindToNet();
+  // After a compile: stops watching the names the new net lacks, and
+  // names them in the panel's status line until the watch list changes
+  // again. Returns them.
+  QStringList dropUnbound();
   // Brings the traces and the scroll bar up to date with the recording.
   void updatePlot();
   // Shows the whole recording; the view follows the run again.
   void zoomToFit();
+  // Keeps the cursor at the iteration |counter|, as a click there does.
+  void pinCursor(int counter);
 
  signals:
   void watchedChanged();
@@ -135,6 +178,8 @@ class WaveformPanel : public QWidget {
  private:
   void updateScrollBar();
   void updateStatus();
+  void updateCursorText();
+  const WaveformRecording::Trace* traceNamed(const QString& name) const;
 
   Session& session_;
   WaveformRecording recording_;
@@ -143,7 +188,10 @@ class WaveformPanel : public QWidget {
   QScrollBar* scroll_bar_ = nullptr;
   QCheckBox* decoded_box_ = nullptr;
   QLabel* status_label_ = nullptr;
+  QLabel* cursor_label_ = nullptr;
   bool updating_scroll_bar_ = false;
+  // The watches the last compile dropped, as the status line names them.
+  QString dropped_note_;
 };
 
 }  // namespace veldor

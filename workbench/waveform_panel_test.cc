@@ -5,8 +5,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -165,6 +170,13 @@ class WaveformPanelTest : public QObject {
     }
     QVERIFY(!a.binary);
     QVERIFY(b.binary);
+    // A pinned cursor finds its iteration by counter, while it is kept.
+    const int oldest = recording.CounterAt(0);
+    QCOMPARE(recording.PositionOf(oldest), std::optional<std::size_t>(0));
+    QCOMPARE(recording.PositionOf(oldest + 777), std::optional<std::size_t>(777));
+    QCOMPARE(recording.PositionOf(iterations), std::optional<std::size_t>(recording.size() - 1));
+    QVERIFY(!recording.PositionOf(oldest - 1));
+    QVERIFY(!recording.PositionOf(iterations + 1));
   }
 
   void ZoomsWithTheWheelAndScrollsOverIterations() {
@@ -215,16 +227,206 @@ class WaveformPanelTest : public QObject {
     QVERIFY(window.frameGeometry().height() <= window.screen()->availableGeometry().height());
   }
 
+  // Decoded, an integer is a stepped line on a value axis: the higher the
+  // value, the higher the line, equal values level; the axis's scale is the
+  // lowest and the highest value in view. The iterations where the
+  // variable's neuron is cleared (0) are left out rather than drawn at the
+  // coding's bottom end.
+  void ADecodedIntegerIsASteppedLineOnItsValueAxis() {
+    MainWindow window(WindowStart::kDefaults);
+    window.resize(1000, 800);
+    window.show();
+    QVERIFY(window.LoadStartFile(Example("sum_to_n.net")));
+    window.compile_action()->trigger();
+    const QString sum = KeyOf(window, "sum");
+    window.watchNeuron(sum);
+    QCOMPARE(RunToEnd(window), veldor::RunResult::kEndNeuronFired);
+    WaveformPanel* waveform = window.waveform_panel();
+    waveform->setDecoded(true);
+    waveform->zoomToFit();
+    QCOMPARE(waveform->axisLabels(sum), (QStringList{"55", "0"}));
+
+    const WaveformRecording& recording = waveform->recording();
+    const WaveformRecording::Trace& trace = *TraceOf(recording, sum);
+    const QRect row = waveform->traceRect(sum);
+    std::vector<std::pair<int64_t, int>> drawn;  // value, y
+    for (std::size_t p = 0; p < recording.size(); ++p) {
+      const double code = recording.ValueAt(trace, p);
+      const std::optional<QPoint> at = waveform->tracePoint(sum, p);
+      QCOMPARE(at.has_value(), code != 0);
+      if (!at) continue;
+      QVERIFY(row.contains(*at));
+      drawn.emplace_back(*veldor::DecodeInt(code), at->y());
+    }
+    QVERIFY(drawn.size() > recording.size() / 2);
+    for (const auto& [value, y] : drawn) {
+      for (const auto& [other, other_y] : drawn) {
+        if (value < other) QVERIFY2(y > other_y, qPrintable(QString("%1 %2").arg(value).arg(other)));
+        if (value == other) QCOMPARE(y, other_y);
+      }
+    }
+    // Raw, the same trace's scale is its codes'.
+    waveform->setDecoded(false);
+    QCOMPARE(waveform->axisLabels(sum), (QStringList{"0.5000000000055", "0"}));
+  }
+
+  // The cursor follows the mouse over the traces and reads each trace's
+  // value at its iteration, decoded where the view is; a click keeps it
+  // there when the mouse leaves.
+  void TheCursorReadsTheValuesAtItsIteration() {
+    MainWindow window(WindowStart::kDefaults);
+    window.resize(1000, 800);
+    window.show();
+    QVERIFY(window.LoadStartFile(Example("sum_to_n.net")));
+    window.compile_action()->trigger();
+    const QString sum = KeyOf(window, "sum");
+    window.watchNeuron(sum);
+    window.watchNeuron("Mn0Out");
+    QCOMPARE(RunToEnd(window), veldor::RunResult::kEndNeuronFired);
+    WaveformPanel* waveform = window.waveform_panel();
+    waveform->setDecoded(true);
+    waveform->zoomToFit();
+    QVERIFY(!waveform->cursorIteration());
+    QVERIFY(waveform->cursorText().isEmpty());
+
+    const WaveformRecording& recording = waveform->recording();
+    const WaveformRecording::Trace& trace = *TraceOf(recording, sum);
+    // The first iteration at which sum holds 1, and the last one.
+    std::size_t one = 0;
+    while (recording.ValueAt(trace, one) != double(veldor::CodeInt(1))) ++one;
+    const std::size_t last = recording.size() - 1;
+    QWidget* view = waveform->findChild<QWidget*>("WaveformView");
+    auto* readout = waveform->findChild<QLabel*>("WaveformCursor");
+    QVERIFY(readout != nullptr);
+
+    QTest::mouseClick(view, Qt::LeftButton, {}, *waveform->tracePoint(sum, one));
+    const QString at_one = QString("Iteration %1: %2 = 1, Mn0Out = 0").arg(recording.CounterAt(one)).arg(sum);
+    QCOMPARE(waveform->cursorText(), at_one);
+    QCOMPARE(readout->text(), at_one);
+    // Raw, the readout gives the codes.
+    waveform->setDecoded(false);
+    QCOMPARE(waveform->cursorText(),
+             QString("Iteration %1: %2 = 0.5000000000001, Mn0Out = 0").arg(recording.CounterAt(one)).arg(sum));
+    waveform->setDecoded(true);
+
+    // Moving over the traces takes the cursor along; leaving puts it back
+    // where it was clicked.
+    QTest::mouseMove(view, *waveform->tracePoint(sum, last));
+    QCOMPARE(waveform->cursorIteration(), std::optional<int>(recording.CounterAt(last)));
+    QCOMPARE(waveform->cursorText(),
+             QString("Iteration %1: %2 = 55, Mn0Out = 1").arg(recording.CounterAt(last)).arg(sum));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view, &leave);
+    QCOMPARE(waveform->cursorIteration(), std::optional<int>(recording.CounterAt(one)));
+    QCOMPARE(readout->text(), at_one);
+
+    // A new compile starts without a cursor.
+    window.compile_action()->trigger();
+    QVERIFY(!waveform->cursorIteration());
+  }
+
+  // Compiling another program keeps the watches whose names its net has
+  // and drops the others, saying which, in the help panel and the dock. A
+  // compile that fails drops nothing.
+  void CompilingAnotherProgramDropsTheWatchesItLacks() {
+    MainWindow window(WindowStart::kDefaults);
+    window.show();
+    QVERIFY(window.LoadStartFile(Example("sum_to_n.net")));
+    window.compile_action()->trigger();
+    const QString sum = KeyOf(window, "sum");
+    const QString i = KeyOf(window, "i");
+    for (const QString& name : {sum, QString("Mn0Out"), i}) window.watchNeuron(name);
+    WaveformPanel* waveform = window.waveform_panel();
+    QSignalSpy changed(waveform, &WaveformPanel::watchedChanged);
+
+    window.program_editor()->setPlainText("VELDOR broken(0,0) IS\nSEQ\n  SKIP\nENDDEF.\n");
+    window.prompts().inform = [](const QString&) {};
+    window.compile_action()->trigger();
+    QVERIFY(!window.session().compiled());
+    QCOMPARE(waveform->watchedNames(), (QStringList{sum, "Mn0Out", i}));
+
+    // running_sum has an i and a Mn0Out, but no sum.
+    QVERIFY(window.LoadStartFile(Example("running_sum.net")));
+    window.compile_action()->trigger();
+    QVERIFY(window.session().compiled());
+    QCOMPARE(waveform->watchedNames(), (QStringList{"Mn0Out", i}));
+    QCOMPARE(changed.count(), 1);
+    const QString said = "Not in the net, no longer watched: " + sum;
+    QCOMPARE(window.help_panel()->text(), said);
+    auto* status = waveform->findChild<QLabel*>("WaveformStatus");
+    QVERIFY2(status->text().endsWith(said), qPrintable(status->text()));
+    QCOMPARE(RunToEnd(window), veldor::RunResult::kEndNeuronFired);
+    QVERIFY(waveform->recording().size() > 0);
+    QVERIFY(TraceOf(waveform->recording(), i)->index > 0);
+  }
+
+  // With the dock open, the Executor's fields keep the sizes they need, in
+  // the window's default size and in one on a 1024x768 screen; the dock
+  // can be made half as tall as the window, the fields still whole (the
+  // controls beside the list scroll instead).
+  void TheDockLeavesTheExecutorsFieldsWhole_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("920x640") << QSize(920, 640);
+    QTest::newRow("1024x748") << QSize(1024, 748);
+    QTest::newRow("1024x768") << QSize(1024, 768);
+  }
+  void TheDockLeavesTheExecutorsFieldsWhole() {
+    QFETCH(QSize, size);
+    MainWindow window(WindowStart::kDefaults);
+    window.resize(size);
+    window.show();
+    QVERIFY(window.LoadStartFile(Example("sum_to_n.net")));
+    window.compile_action()->trigger();
+    window.tabs()->setCurrentIndex(1);
+    window.watchNeuron("Mn0Out");
+    QVERIFY(window.waveform_dock()->isVisible());
+    QWidget* executor = window.tabs()->widget(1);
+    const auto fieldsWhole = [&] {
+      QApplication::processEvents();
+      QList<QWidget*> fields;
+      // The edits inside spin and combo boxes are laid out by their boxes.
+      for (QLineEdit* edit : executor->findChildren<QLineEdit*>())
+        if (!qobject_cast<QAbstractSpinBox*>(edit->parent()) &&
+            !qobject_cast<QComboBox*>(edit->parent()))
+          fields << edit;
+      for (QAbstractSpinBox* box : executor->findChildren<QAbstractSpinBox*>()) fields << box;
+      for (QCheckBox* box : executor->findChildren<QCheckBox*>()) fields << box;
+      for (QComboBox* box : executor->findChildren<QComboBox*>()) fields << box;
+      QVERIFY(fields.size() >= 12);
+      for (QWidget* field : fields) {
+        const QSize least = field->minimumSizeHint();
+        const QString what = field->objectName() + QString(" %1x%2 < %3x%4")
+                                                       .arg(field->width())
+                                                       .arg(field->height())
+                                                       .arg(least.width())
+                                                       .arg(least.height());
+        QVERIFY2(field->width() >= least.width() && field->height() >= least.height(),
+                 qPrintable(what));
+      }
+    };
+    fieldsWhole();
+    const int half = window.height() / 2;
+    window.resizeDocks({window.waveform_dock()}, {half}, Qt::Vertical);
+    fieldsWhole();
+    QVERIFY2(window.waveform_dock()->height() >= half - 8,
+             qPrintable(QString::number(window.waveform_dock()->height())));
+  }
+
   // Sixty watched neurons, raw and decoded: every row has room for its name
   // and its value, the rows stack below a ruler that stays put, each can be
   // brought into view, by showTrace or by the wheel over the names, and the
-  // rows in view stay when others change height.
+  // rows in view stay when others change height: the variable spare, never
+  // assigned, holds the code 0, a digital trace raw and a line decoded.
   void ScrollsThroughManyTraces() {
     MainWindow window(WindowStart::kDefaults);
     window.resize(1000, 800);
     window.show();
     QVERIFY(window.LoadStartFile(Example("running_sum.net")));
+    QString program = window.program_editor()->toPlainText();
+    program.replace("VAR\n", "VAR\n  spare : INTEGER;\n");
+    window.program_editor()->setPlainText(program);
     window.compile_action()->trigger();
+    QVERIFY(window.session().net().NeuronExists("VARIMn0:spare"));
     window.tabs()->setCurrentIndex(1);
     const veldor::Net& net = window.session().net();
     QVERIFY(net.neuron_count() >= 60);
