@@ -171,7 +171,9 @@ void InputChannelsWindow::updateChannelChoices() {
   channel_combo_->clear();
   for (int channel = 1; channel <= channels; ++channel)
     channel_combo_->addItem(QString::fromStdString(ChannelLabel(channel)));
-  channel_combo_->setCurrentIndex(-1);
+  // The first channel is chosen, so that a value typed after a compile
+  // can be added at once; with no channels the chooser shows its hint.
+  channel_combo_->setCurrentIndex(channels > 0 ? 0 : -1);
 }
 
 void InputChannelsWindow::showEvent(QShowEvent* event) {

@@ -288,6 +288,7 @@ class InputChannelsWindowTest : public QObject {
     compile(session, kReceiveProgram);
     window.show();
     QCOMPARE(choices(chooser), (QStringList{"U1", "U2"}));
+    QCOMPARE(chooser->currentText(), QString("U1"));  // Add works at once
     addEntry(window, 1, "1", "0", "bool:TRUE");
     QCOMPARE(rows(window), (QList<QStringList>{{"U2", "1", "0", "bool:TRUE"}}));
   }
