@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/scratch_dir_test_support.h"
 #include "cli/veldorc.h"
 #include "frontend/compiler.h"
 
@@ -55,43 +56,11 @@ const char kSpinner[] =
     "\n"
     "\n";
 
-class OutputFilesTest : public ::testing::Test {
+class OutputFilesTest : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("veldorc_outputs_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    // A read-only file or a link loop must not keep the directory.
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
   std::string File(const std::string& name, const std::string& text) const {
-    std::ofstream(Path(name)) << text;
+    Write(Path(name), text);
     return Path(name);
-  }
-
-  static std::string Slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  // The names in the test's directory, sorted: no temporary may be left.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
   }
 
   static Outcome Run(const Args& args) {
@@ -100,8 +69,6 @@ class OutputFilesTest : public ::testing::Test {
     const int status = RunVeldorc(args, env, out, err);
     return {status, out.str(), err.str()};
   }
-
-  fs::path dir_;
 };
 
 // Ctrl+C ends the run after a batch. The old trace and dump stay; what the
