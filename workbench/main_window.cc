@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,6 +42,7 @@
 #include "frontend/compiler.h"
 #include "frontend/diagnostics.h"
 #include "workbench/executor_controls.h"
+#include "workbench/fixed_font.h"
 #include "session/cost_report.h"
 #include "engine/number_text.h"
 #include "session/net_export.h"
@@ -96,11 +96,7 @@ class MessageCollector : public DiagnosticSink {
 QPlainTextEdit* MakeEditor(const QString& name) {
   auto* editor = new QPlainTextEdit;
   editor->setObjectName(name);
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setStyleHint(QFont::Monospace);
-  font.setFixedPitch(true);
-  font.setPixelSize(13);
-  editor->setFont(font);
+  editor->setFont(FixedFont(13));
   editor->setLineWrapMode(QPlainTextEdit::NoWrap);
   editor->setTabStopDistance(editor->fontMetrics().horizontalAdvance(' ') * 2);
   return editor;
@@ -774,7 +770,7 @@ void MainWindow::showCosts() {
     text->setObjectName("CostTable");
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text->setFont(FixedFont());
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(text);
     dialog->resize(640, 420);

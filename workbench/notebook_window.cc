@@ -1,6 +1,5 @@
 #include "workbench/notebook_window.h"
 
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
@@ -9,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "notebook/notebook_line.h"
+#include "workbench/fixed_font.h"
 #include "workbench/line_keys.h"
 
 namespace veldor {
@@ -36,7 +36,7 @@ NotebookWindow::NotebookWindow(std::function<double()> random, QWidget* parent)
   resize(388, 164);
   editor_ = new QPlainTextEdit(this);
   editor_->setObjectName("NotebookEdit");
-  editor_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  editor_->setFont(FixedFont());
   editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
   editor_->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
