@@ -134,7 +134,7 @@ MainWindow::MainWindow(WindowStart start, CompileFunction compile, QWidget* pare
 
   updateCaption();
   setMinimumSize(571, 396);
-  resize(920, 640);
+  resize(920, 690);
   readSettings();
   tabs_->setCurrentIndex(kExecutorTab);
   showTab(kExecutorTab);
