@@ -290,14 +290,10 @@ class ExportParser : public CommandParser {
 
   bool Finish(const CLI::App& app, const std::vector<std::string>& leftover,
               std::string* error) override {
-    const std::map<std::string, ExportFormat> formats = {
-        {"json", ExportFormat::kJson}, {"dot", ExportFormat::kDot}, {"mtx", ExportFormat::kMtx}};
     if (format_->count() == 0) return Fail(error, "export: missing --format json|dot|mtx");
-    const auto format = formats.find(format_text_);
-    if (format == formats.end()) {
-      return Fail(error, "--format " + Quoted(format_text_) + ": json, dot or mtx");
-    }
-    options_->format = format->second;
+    const std::optional<ExportFormat> format = ExportFormatNamed(format_text_);
+    if (!format) return Fail(error, "--format " + Quoted(format_text_) + ": json, dot or mtx");
+    options_->format = *format;
     if (output_->count() > 0) {
       if (output_text_.empty()) return Fail(error, "--output needs a file name");
       options_->output = output_text_;

@@ -22,6 +22,7 @@
 #include "engine/extended.h"
 #include "engine/net.h"
 #include "session/input_channels.h"
+#include "session/net_export.h"
 
 namespace veldor {
 
@@ -49,8 +50,6 @@ struct CostOptions {
   bool by_size = false;  // --sort size: the costliest lines first
   bool operator==(const CostOptions&) const = default;
 };
-
-enum class ExportFormat { kJson, kDot, kMtx };
 
 struct ExportOptions {
   std::string file;

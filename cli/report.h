@@ -1,13 +1,12 @@
-// The texts veldorc writes about a run: the CSV trace, the final values and
-// the end line. Numbers are written in the general form with up to 15
-// significant digits and '.', whatever the decimal separator of the
-// program's settings, so traces read the same everywhere.
+// The texts veldorc writes about a run: the final values and the end line
+// (its CSV trace is session/csv_trace.h). Numbers are written as the trace
+// writes them: in the general form with up to 15 significant digits and
+// '.', whatever the decimal separator of the program's settings.
 #ifndef VELDOR_CLI_REPORT_H_
 #define VELDOR_CLI_REPORT_H_
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/extended.h"
 #include "session/session.h"
@@ -16,18 +15,6 @@ namespace veldor {
 
 // |v| as the trace and the value lines write it: 0.5, 1, 2E-6, -255.
 std::string ValueText(extended v);
-
-// |text| as one CSV field: as it is, or between double quotes (inner
-// quotes doubled) when it holds a comma, a quote or a line break.
-std::string CsvField(std::string_view text);
-
-// "iter,NAME1,NAME2,..." without a line break.
-std::string TraceHeader(const std::vector<std::string>& names);
-
-// "C,V1,V2,..." without a line break.
-std::string TraceRow(int counter, const std::vector<extended>& values);
-// The same row into |row|, whose buffer is kept from row to row.
-void WriteTraceRow(int counter, const std::vector<extended>& values, std::string* row);
 
 // "NAME = VALUE".
 std::string ValueLine(std::string_view name, extended value);

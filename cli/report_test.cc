@@ -16,18 +16,6 @@ TEST(ReportTest, ValuesUseTheGeneralFormWithPoints) {
   EXPECT_EQ(ValueText(1.0L / 3), "0.333333333333333");
 }
 
-TEST(ReportTest, TraceLines) {
-  EXPECT_EQ(TraceHeader({}), "iter");
-  EXPECT_EQ(TraceHeader({"Mn0In", "VARIMn0:x", "odd,name", "say \"hi\""}),
-            "iter,Mn0In,VARIMn0:x,\"odd,name\",\"say \"\"hi\"\"\"");
-  EXPECT_EQ(TraceRow(12, {}), "12");
-  EXPECT_EQ(TraceRow(3, {1.0L, 0.0L, 0.5000000000007L, -255.0L}),
-            "3,1,0,0.5000000000007,-255");
-  // Only +0 and 1 take the short form; a -0 or a value next to 1 does not.
-  EXPECT_EQ(TraceRow(4, {-0.0L, 1.0000000000001L, 0.9999999999999L}),
-            "4," + ValueText(-0.0L) + ",1.0000000000001,0.9999999999999");
-}
-
 TEST(ReportTest, EndLines) {
   EXPECT_EQ(EndLine(RunResult::kEndNeuronFired, 12, "", 0),
             "end: iteration 12, end neuron fired");

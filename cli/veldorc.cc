@@ -22,6 +22,7 @@
 #include "cli/report.h"
 #include "generate/constructs.h"
 #include "notebook/notebook_line.h"
+#include "session/csv_trace.h"
 #include "session/random_source.h"
 #include "session/vcd_writer.h"
 #include "session/cost_report.h"
@@ -301,17 +302,16 @@ std::string ScopeName(const std::string& file) {
 // session reaches an iteration. A dump of the whole net alone asks the
 // net's change journal (|journal|, or null) which neurons to look at, so
 // that it costs what changes rather than the size of the net.
-SessionObservers TraceObservers(const Probe& probe, std::ostream* trace, VcdWriter* vcd,
+SessionObservers TraceObservers(const Probe& probe, CsvTraceWriter* csv, VcdWriter* vcd,
                                 Net* journal) {
   struct Buffers {
     std::vector<extended> values;
-    std::string row;
     std::vector<int> positions;
     std::vector<std::size_t> candidates;
   };
   auto buffers = std::make_shared<Buffers>();
   SessionObservers observers;
-  observers.iteration_reached = [&probe, trace, vcd, journal, buffers](int counter) {
+  observers.iteration_reached = [&probe, csv, vcd, journal, buffers](int counter) {
     Buffers& b = *buffers;
     if (journal && journal->TakeChanges(&b.positions)) {
       b.candidates.clear();
@@ -324,11 +324,7 @@ SessionObservers TraceObservers(const Probe& probe, std::ostream* trace, VcdWrit
       return;
     }
     probe.Read(&b.values);
-    if (trace) {
-      WriteTraceRow(counter, b.values, &b.row);
-      b.row += '\n';
-      trace->write(b.row.data(), static_cast<std::streamsize>(b.row.size()));
-    }
+    if (csv) csv->Iteration(counter, b.values);
     if (vcd) vcd->Iteration(counter, b.values);
   };
   return observers;
@@ -355,7 +351,8 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
   PrepareRun(session, options, err);
 
   const Probe probe(session.net(), options.watch);
-  if (trace) *trace << TraceHeader(probe.names()) << '\n';
+  std::optional<CsvTraceWriter> csv;
+  if (trace) csv.emplace(*trace, probe.names());
   std::optional<VcdWriter> vcd;
   if (vcd_stream) {
     vcd.emplace(*vcd_stream, NowText(), ScopeName(options.file), probe.names(), probe.Values());
@@ -366,7 +363,8 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
     journal->set_change_journal(true);
   }
   if (trace || vcd) {
-    session.set_observers(TraceObservers(probe, trace, vcd ? &*vcd : nullptr, journal));
+    session.set_observers(
+        TraceObservers(probe, csv ? &*csv : nullptr, vcd ? &*vcd : nullptr, journal));
   }
   RunResult result;
   {
@@ -390,17 +388,6 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
                  options.stop_if ? options.stop_if->value : 0)
       << '\n';
   return kExitOk;
-}
-
-void WriteNet(const Net& net, ExportFormat format, std::ostream& out) {
-  switch (format) {
-    case ExportFormat::kJson:
-      return WriteJson(net, out);
-    case ExportFormat::kDot:
-      return WriteDot(net, out);
-    case ExportFormat::kMtx:
-      return WriteMatrixMarket(net, out);
-  }
 }
 
 int RunExport(const ExportOptions& options, const CliEnvironment& env, std::ostream& out,

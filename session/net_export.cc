@@ -169,4 +169,22 @@ void WriteMatrixMarket(const Net& net, std::ostream& out) {
   }
 }
 
+std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
+  if (name == "json") return ExportFormat::kJson;
+  if (name == "dot") return ExportFormat::kDot;
+  if (name == "mtx") return ExportFormat::kMtx;
+  return std::nullopt;
+}
+
+void WriteNet(const Net& net, ExportFormat format, std::ostream& out) {
+  switch (format) {
+    case ExportFormat::kJson:
+      return WriteJson(net, out);
+    case ExportFormat::kDot:
+      return WriteDot(net, out);
+    case ExportFormat::kMtx:
+      return WriteMatrixMarket(net, out);
+  }
+}
+
 }  // namespace veldor

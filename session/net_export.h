@@ -4,8 +4,10 @@
 #ifndef VELDOR_SESSION_NET_EXPORT_H_
 #define VELDOR_SESSION_NET_EXPORT_H_
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "engine/extended.h"
 #include "engine/net.h"
@@ -16,6 +18,15 @@ namespace veldor {
 // "1e-06", "-255"), "nan", "inf" or "-inf" for the values that have none.
 // Independent of the C locale.
 std::string ExactNumber(extended x);
+
+// The three ways of writing a net.
+enum class ExportFormat { kJson, kDot, kMtx };
+
+// The format named "json", "dot" or "mtx"; nullopt for any other name.
+std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
+
+// |net| as |format|: WriteJson, WriteDot or WriteMatrixMarket below.
+void WriteNet(const Net& net, ExportFormat format, std::ostream& out);
 
 // {"neurons":[...],"synapses":[...]}, neurons in list order, synapses by
 // source in list order, then in the source's order of synapses.

@@ -18,6 +18,9 @@ class QPlainTextEdit;
 
 namespace veldor {
 
+// The workbench's three editors, each with its document.
+enum class EditorKind { kProgram, kEquation, kNotebook };
+
 class EditorDocument {
  public:
   // |untitled_name| is what the caption shows until the text has a file;

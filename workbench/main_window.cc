@@ -3,27 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileDialog>
-#include <QDateTime>
-#include <QDialog>
-#include <QDir>
 #include <QDockWidget>
-#include <QFileInfo>
-#include <QGroupBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -37,40 +25,31 @@
 
 #include <algorithm>
 #include <new>
-#include <sstream>
 
 #include "frontend/compiler.h"
 #include "frontend/diagnostics.h"
-#include "workbench/executor_controls.h"
-#include "workbench/fixed_font.h"
-#include "session/cost_report.h"
-#include "engine/number_text.h"
-#include "session/net_export.h"
-#include "session/vcd_writer.h"
 #include "workbench/about_box.h"
+#include "workbench/cost_dialog.h"
 #include "workbench/document.h"
 #include "workbench/edit_commands.h"
+#include "workbench/executor_controls.h"
+#include "workbench/export_commands.h"
+#include "workbench/file_commands.h"
+#include "workbench/fixed_font.h"
 #include "workbench/help_window.h"
-#include "workbench/line_keys.h"
-#include "workbench/options_dialog.h"
-#include "workbench/template_menu.h"
 #include "workbench/input_channels_window.h"
 #include "workbench/input_queues_box.h"
+#include "workbench/line_keys.h"
 #include "workbench/neuron_list_panel.h"
 #include "workbench/notebook_window.h"
+#include "workbench/options_dialog.h"
 #include "workbench/syntax_highlighter.h"
+#include "workbench/template_menu.h"
 #include "workbench/waveform_panel.h"
 
 namespace veldor {
 
 namespace {
-
-const char kOpenFilter[] =
-    "Veldor Files (*.net);;Equation Files (*.equ);;Text Files (*.txt);;"
-    "All Files (*.*)";
-const char kSaveFilter[] =
-    "Veldor Files (*.net);;Equation Files (*.equ);;Text Files (*.txt);;"
-    "All Files (*.*)";
 
 enum TabIndex { kEditorTab = 0, kExecutorTab = 1, kEquationsTab = 2 };
 
@@ -118,20 +97,16 @@ MainWindow::MainWindow(WindowStart start, CompileFunction compile, QWidget* pare
       start_(start),
       session_(compile ? std::make_unique<Session>(std::move(compile))
                        : std::make_unique<Session>()) {
-  setDefaultPrompts();
+  prompts_ = DefaultPrompts(this);
   createEditors();
   createExecutorTab();
   createWaveformDock();
+  createCommands();
   createActions();
   createMenus();
   createStatusBar();
   createObservers();
-  createDocuments();
-
-  run_timer_ = new QTimer(this);
-  run_timer_->setInterval(0);
-  connect(run_timer_, &QTimer::timeout, this, &MainWindow::runSlice);
-
+  createRunTimer();
   updateCaption();
   setMinimumSize(571, 396);
   resize(920, 690);
@@ -149,7 +124,7 @@ void MainWindow::createEditors() {
   tabs_ = new QTabWidget(this);
   program_editor_ = MakeEditor("EditorArea");
   equation_editor_ = MakeEditor("EquationArea");
-  highlighter_ = new SyntaxHighlighter(program_editor_->document());
+  new SyntaxHighlighter(program_editor_->document());
   line_keys_ = new LineKeyFilter(this);
   program_editor_->installEventFilter(line_keys_);
   equation_editor_->installEventFilter(line_keys_);
@@ -201,10 +176,6 @@ void MainWindow::createExecutorTab() {
   options_dialog_->hide();
   about_box_ = new AboutBox(this);
   about_box_->hide();
-  edit_commands_ = new EditCommands(this, this);
-  edit_commands_->setWrappedEditors(program_editor_, equation_editor_);
-  connect(edit_commands_, &EditCommands::helpText, this, &MainWindow::setHelpText);
-  edit_commands_->set_error_shower([this](const QString& text) { prompts_.fail(text); });
 
   auto* left_column = new QWidget;
   left_column->setMaximumWidth(220);
@@ -281,6 +252,29 @@ void MainWindow::showLineNeurons() {
   tabs_->setCurrentIndex(kExecutorTab);
 }
 
+// The commands that act on the editors' texts and on what the session
+// holds; the actions of createActions() call them.
+void MainWindow::createCommands() {
+  edit_commands_ = new EditCommands(this, this);
+  edit_commands_->setWrappedEditors(program_editor_, equation_editor_);
+  connect(edit_commands_, &EditCommands::helpText, this, &MainWindow::setHelpText);
+  edit_commands_->set_error_shower([this](const QString& text) { prompts_.fail(text); });
+
+  file_commands_ = new FileCommands(program_editor_, equation_editor_,
+                                    notebook_window_->editor(), prompts_, this);
+  connect(file_commands_, &FileCommands::captionChanged, this, &MainWindow::updateCaption);
+  connect(file_commands_, &FileCommands::newProgram, template_menu_,
+          &TemplateMenu::resetCounters);
+  connect(file_commands_, &FileCommands::opened, this, &MainWindow::showOpened);
+  // The editor the user types in is the one the file commands act on.
+  for (EditorKind kind : {EditorKind::kProgram, EditorKind::kEquation, EditorKind::kNotebook}) {
+    document(kind).editor()->installEventFilter(this);
+  }
+  notebook_window_->installEventFilter(this);
+
+  export_commands_ = new ExportCommands(*session_, waveform_panel_->recording(), this);
+}
+
 void MainWindow::createActions() {
   auto make = [this](const QString& text, const QString& tip,
                      const QKeySequence& key) {
@@ -291,19 +285,27 @@ void MainWindow::createActions() {
   };
 
   new_action_ = make(tr("&New"), tr("Create a new file"), QKeySequence(tr("Ctrl+N")));
-  connect(new_action_, &QAction::triggered, this, &MainWindow::newFile);
+  connect(new_action_, &QAction::triggered, file_commands_, &FileCommands::newFile);
   open_action_ = make(tr("&Open..."), tr("Open an existing file"), QKeySequence(tr("Ctrl+O")));
-  connect(open_action_, &QAction::triggered, this, &MainWindow::open);
+  connect(open_action_, &QAction::triggered, file_commands_, &FileCommands::open);
   save_action_ = make(tr("&Save"), tr("Save current file"), QKeySequence(tr("Ctrl+S")));
-  connect(save_action_, &QAction::triggered, this, &MainWindow::save);
+  connect(save_action_, &QAction::triggered, file_commands_, &FileCommands::save);
   save_as_action_ = make(tr("Save &As..."), tr("Save current file under a new name"), {});
-  connect(save_as_action_, &QAction::triggered, this, &MainWindow::saveAs);
+  connect(save_as_action_, &QAction::triggered, file_commands_, &FileCommands::saveAs);
   print_action_ = make(tr("&Print..."), tr("Print current file"), QKeySequence(tr("Ctrl+P")));
-  connect(print_action_, &QAction::triggered, this, &MainWindow::print);
+  connect(print_action_, &QAction::triggered, file_commands_, &FileCommands::print);
   print_setup_action_ = make(tr("P&rint Setup..."), tr("Change printer setup"), {});
-  connect(print_setup_action_, &QAction::triggered, this, &MainWindow::printSetup);
+  connect(print_setup_action_, &QAction::triggered, file_commands_, &FileCommands::printSetup);
   exit_action_ = make(tr("E&xit"), tr("Exit this application"), QKeySequence(tr("Alt+F4")));
   connect(exit_action_, &QAction::triggered, this, &QWidget::close);
+  export_net_action_ = make(tr("Export &Net..."),
+                            tr("Write the compiled net as JSON, Graphviz DOT or Matrix Market"), {});
+  connect(export_net_action_, &QAction::triggered, export_commands_, &ExportCommands::exportNet);
+  export_trace_action_ = make(tr("Export &Trace..."),
+                              tr("Write what the waveform recorded as a Value Change Dump or CSV"),
+                              {});
+  connect(export_trace_action_, &QAction::triggered, export_commands_,
+          &ExportCommands::exportTrace);
 
   cut_action_ = make(tr("Cu&t"), tr("Delete selected item"), QKeySequence(tr("Ctrl+X")));
   connect(cut_action_, &QAction::triggered, this, [this] { current_editor()->cut(); });
@@ -361,6 +363,9 @@ void MainWindow::createActions() {
            tr("List only the neurons the caret's program line made"),
            QKeySequence(tr("Ctrl+Shift+N")));
   connect(show_line_neurons_action_, &QAction::triggered, this, &MainWindow::showLineNeurons);
+  costs_action_ = make(tr("&Cost of Each Line..."),
+                       tr("Show the neurons and synapses each program line made"), {});
+  connect(costs_action_, &QAction::triggered, this, &MainWindow::showCosts);
 }
 
 void MainWindow::createMenus() {
@@ -373,14 +378,7 @@ void MainWindow::createMenus() {
   file->addAction(print_action_);
   file->addAction(print_setup_action_);
   file->addSeparator();
-  export_net_action_ = new QAction(tr("Export &Net..."), this);
-  export_net_action_->setStatusTip(tr("Write the compiled net as JSON, Graphviz DOT or Matrix Market"));
-  connect(export_net_action_, &QAction::triggered, this, &MainWindow::exportNet);
   file->addAction(export_net_action_);
-  export_trace_action_ = new QAction(tr("Export &Trace..."), this);
-  export_trace_action_->setStatusTip(
-      tr("Write what the waveform recorded as a Value Change Dump or CSV"));
-  connect(export_trace_action_, &QAction::triggered, this, &MainWindow::exportTrace);
   file->addAction(export_trace_action_);
   file->addSeparator();
   file->addAction(exit_action_);
@@ -413,9 +411,6 @@ void MainWindow::createMenus() {
   tools->addAction(input_action_);
   tools->addSeparator();
   tools->addAction(show_line_neurons_action_);
-  costs_action_ = new QAction(tr("&Cost of Each Line..."), this);
-  costs_action_->setStatusTip(tr("Show the neurons and synapses each program line made"));
-  connect(costs_action_, &QAction::triggered, this, &MainWindow::showCosts);
   tools->addAction(costs_action_);
   tools->addAction(waveform_dock_->toggleViewAction());
 
@@ -430,6 +425,9 @@ void MainWindow::createMenus() {
   help->addAction(keywords_action_);
   help->addSeparator();
   help->addAction(about_action_);
+
+  // The file keys work in the Notebook's window too, on its text.
+  notebook_window_->addActions({new_action_, open_action_, save_action_, save_as_action_});
 }
 
 void MainWindow::createStatusBar() {
@@ -495,44 +493,10 @@ void MainWindow::createObservers() {
   session_->set_observers(std::move(observers));
 }
 
-void MainWindow::setDefaultPrompts() {
-  prompts_.confirm = [this](const QString& question) {
-    return QMessageBox::question(this, windowTitle(), question,
-                                 QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
-  };
-  prompts_.inform = [this](const QString& text) {
-    QMessageBox::information(this, windowTitle(), text);
-  };
-  prompts_.fail = [this](const QString& text) {
-    QMessageBox::critical(this, windowTitle(), text);
-  };
-  prompts_.ask_to_save = [this](const QString& question) {
-    switch (QMessageBox::question(this, windowTitle(), question,
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-      case QMessageBox::Yes:
-        return SaveAnswer::kYes;
-      case QMessageBox::No:
-        return SaveAnswer::kNo;
-      default:
-        return SaveAnswer::kCancel;
-    }
-  };
-  prompts_.open_file_name = [this](const FileRequest& request) {
-    return QFileDialog::getOpenFileName(this, tr("Open"), request.start, request.filter);
-  };
-  prompts_.save_file_name = [this](const FileRequest& request) {
-    const QFileInfo proposed(request.start);
-    QFileDialog dialog(this, tr("Save As"), proposed.absolutePath(), request.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(request.suffix);
-    for (const QString& filter : dialog.nameFilters()) {
-      if (filter.contains("*." + request.suffix + ")")) dialog.selectNameFilter(filter);
-    }
-    dialog.selectFile(proposed.fileName());
-    if (dialog.exec() != QDialog::Accepted) return QString();
-    return dialog.selectedFiles().value(0);
-  };
+void MainWindow::createRunTimer() {
+  run_timer_ = new QTimer(this);
+  run_timer_->setInterval(0);
+  connect(run_timer_, &QTimer::timeout, this, &MainWindow::runSlice);
 }
 
 void MainWindow::readSettings() {
@@ -551,7 +515,15 @@ void MainWindow::writeSettings() {
 // --- the current editor and the status bar ---------------------------------------
 
 QPlainTextEdit* MainWindow::current_editor() const {
-  return documents_[int(current_)]->editor();
+  return file_commands_->document(file_commands_->current()).editor();
+}
+
+MainWindow::EditorKind MainWindow::current_editor_kind() const {
+  return file_commands_->current();
+}
+
+const EditorDocument& MainWindow::document(EditorKind kind) const {
+  return file_commands_->document(kind);
 }
 
 void MainWindow::showTab(int index) {
@@ -586,12 +558,6 @@ void MainWindow::showCaretPosition() {
 void MainWindow::toggleWordWrap(bool on) {
   current_editor()->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth
                                        : QPlainTextEdit::NoWrap);
-}
-
-void MainWindow::showNotAvailable() {
-  auto* action = qobject_cast<QAction*>(sender());
-  const QString name = action ? action->text().remove('&').remove("...") : QString();
-  setHelpText(tr("%1: not available yet").arg(name));
 }
 
 void MainWindow::setHelpText(const QString& text) {
@@ -655,137 +621,10 @@ void MainWindow::toggleOptions() {
   if (options_dialog_->isVisible()) options_dialog_->raise();
 }
 
-bool MainWindow::WriteNetFile(const QString& file, const QString& format, QString* error) {
-  std::ostringstream text;
-  if (format == "json") {
-    WriteJson(session_->net(), text);
-  } else if (format == "dot") {
-    WriteDot(session_->net(), text);
-  } else {
-    WriteMatrixMarket(session_->net(), text);
-  }
-  // Written beside the name and renamed onto it: a failed write leaves an
-  // old file as it was.
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly)) {
-    *error = out.errorString();
-    return false;
-  }
-  const std::string bytes = text.str();
-  out.write(bytes.data(), static_cast<qint64>(bytes.size()));
-  if (!out.commit()) {
-    *error = out.errorString();
-    return false;
-  }
-  return true;
-}
-
-// The trace is the waveform's recording: the watched neurons over the
-// iterations it keeps, values as doubles.
-bool MainWindow::WriteTraceFile(const QString& file, const QString& format, QString* error) {
-  const WaveformRecording& recording = waveform_panel_->recording();
-  if (recording.size() == 0 || recording.traces().empty()) {
-    *error = tr("nothing recorded: watch neurons in the waveform and run");
-    return false;
-  }
-  std::vector<std::string> names;
-  for (const WaveformRecording::Trace& trace : recording.traces()) names.push_back(trace.name);
-  auto values_at = [&](std::size_t position) {
-    std::vector<extended> values;
-    for (const WaveformRecording::Trace& trace : recording.traces()) {
-      values.push_back(static_cast<extended>(recording.ValueAt(trace, position)));
-    }
-    return values;
-  };
-  std::ostringstream text;
-  if (format == "vcd") {
-    const std::string date =
-        QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
-    VcdWriter vcd(text, date, "net", names, values_at(0));
-    for (std::size_t p = 1; p < recording.size(); ++p) {
-      vcd.Iteration(recording.CounterAt(p), values_at(p));
-    }
-    vcd.End(recording.CounterAt(recording.size() - 1));
-  } else {
-    text << "iter";
-    for (const std::string& name : names) text << ',' << name;
-    text << '\n';
-    for (std::size_t p = 0; p < recording.size(); ++p) {
-      text << recording.CounterAt(p);
-      for (const extended v : values_at(p)) text << ',' << GeneralForm(v, '.');
-      text << '\n';
-    }
-  }
-  QSaveFile out(file);
-  const std::string bytes = text.str();
-  if (!out.open(QIODevice::WriteOnly) ||
-      out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size()) ||
-      !out.commit()) {
-    *error = out.errorString();
-    return false;
-  }
-  return true;
-}
-
-void MainWindow::exportTrace() {
-  const QString vcd = tr("Value Change Dump (*.vcd)"), csv = tr("CSV (*.csv)");
-  QString filter = vcd;
-  const QString file = QFileDialog::getSaveFileName(this, tr("Export Trace"), QString(),
-                                                    vcd + ";;" + csv, &filter);
-  if (file.isEmpty()) return;
-  QString error;
-  if (!WriteTraceFile(file, filter == csv ? "csv" : "vcd", &error)) {
-    QMessageBox::warning(this, windowTitle(), tr("Cannot write %1: %2").arg(file, error));
-  }
-}
-
-// The net as veldorc export writes it; the format follows the chosen filter.
-void MainWindow::exportNet() {
-  if (!session_->compiled()) {
-    QMessageBox::information(this, windowTitle(), tr("Compile it first"));
-    return;
-  }
-  const QString json = tr("JSON (*.json)"), dot = tr("Graphviz DOT (*.dot)"),
-                mtx = tr("Matrix Market (*.mtx)");
-  QString filter = json;
-  const QString file = QFileDialog::getSaveFileName(this, tr("Export Net"), QString(),
-                                                    json + ";;" + dot + ";;" + mtx, &filter);
-  if (file.isEmpty()) return;
-  const QString format = filter == dot ? "dot" : filter == mtx ? "mtx" : "json";
-  QString error;
-  if (!WriteNetFile(file, format, &error)) {
-    QMessageBox::warning(this, windowTitle(), tr("Cannot write %1: %2").arg(file, error));
-  }
-}
-
 // The table veldorc cost prints, for the net compiled last.
 void MainWindow::showCosts() {
-  auto* dialog = findChild<QDialog*>("CostDialog");
-  if (dialog == nullptr) {
-    dialog = new QDialog(this);
-    dialog->setObjectName("CostDialog");
-    dialog->setWindowTitle(tr("Cost of Each Line"));
-    auto* text = new QPlainTextEdit(dialog);
-    text->setObjectName("CostTable");
-    text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text->setFont(FixedFont());
-    auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(text);
-    dialog->resize(640, 420);
-  }
-  QStringList lines;
-  if (session_->compiled()) {
-    for (const std::string& line : CostTable(CountCosts(session_->net()))) {
-      lines << QString::fromStdString(line);
-    }
-  } else {
-    lines << tr("Compile it first");
-  }
-  dialog->findChild<QPlainTextEdit*>("CostTable")->setPlainText(lines.join('\n'));
-  dialog->show();
-  dialog->raise();
+  if (!cost_dialog_) cost_dialog_ = new CostDialog(this);
+  cost_dialog_->showCostsOf(*session_);
 }
 
 void MainWindow::showAbout() {
@@ -802,276 +641,44 @@ void MainWindow::toggleNotebook() {
   setCurrentEditor(EditorKind::kNotebook);
 }
 
-// --- file commands -----------------------------------------------------------------
+// --- the current editor's file ---------------------------------------------------
 
-namespace {
-
-// A program file goes to the program editor, whichever editor is current.
-bool IsProgramFile(const QString& name) {
-  return QFileInfo(name).suffix().compare("net", Qt::CaseInsensitive) == 0;
+bool MainWindow::LoadStartFile(const QString& name) {
+  if (!file_commands_->LoadStartFile(name)) return false;
+  showCaretPosition();
+  return true;
 }
 
-QString Native(const QString& name) { return QDir::toNativeSeparators(name); }
-
-}  // namespace
-
-void MainWindow::createDocuments() {
-  documents_[int(EditorKind::kProgram)] =
-      std::make_unique<EditorDocument>(program_editor_, tr("NewFile.net"), "net");
-  documents_[int(EditorKind::kEquation)] =
-      std::make_unique<EditorDocument>(equation_editor_, tr("NewFile.equ"), "equ");
-  documents_[int(EditorKind::kNotebook)] =
-      std::make_unique<EditorDocument>(notebook_window_->editor(), tr("NewFile.txt"), "txt");
-  for (const auto& document : documents_) {
-    connect(document->editor()->document(), &QTextDocument::modificationChanged, this,
-            &MainWindow::updateCaption);
-    // The editor the user types in is the one the file commands act on.
-    document->editor()->installEventFilter(this);
+// The file shows where it went; from the Executor tab it waits there.
+void MainWindow::showOpened(EditorKind kind) {
+  if (kind != EditorKind::kNotebook && tabs_->currentIndex() != kExecutorTab) {
+    tabs_->setCurrentIndex(kind == EditorKind::kProgram ? kEditorTab : kEquationsTab);
   }
-  notebook_window_->installEventFilter(this);
-  // The file keys work in the Notebook's window too, on its text.
-  notebook_window_->addActions({new_action_, open_action_, save_action_, save_as_action_});
+  setCurrentEditor(kind);
+  showCaretPosition();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
     for (EditorKind kind : {EditorKind::kProgram, EditorKind::kEquation, EditorKind::kNotebook}) {
-      if (watched == documentOf(kind).editor()) setCurrentEditor(kind);
+      if (watched == document(kind).editor()) setCurrentEditor(kind);
     }
   } else if (event->type() == QEvent::Hide && watched == notebook_window_ &&
-             current_ == EditorKind::kNotebook) {
-    setCurrentEditor(tab_editor_);
+             current_editor_kind() == EditorKind::kNotebook) {
+    setCurrentEditor(file_commands_->tab_editor());
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::setCurrentEditor(EditorKind kind) {
-  current_ = kind;
-  if (kind != EditorKind::kNotebook) tab_editor_ = kind;
-  updateCaption();
-}
+void MainWindow::setCurrentEditor(EditorKind kind) { file_commands_->setCurrent(kind); }
 
 // The current editor's file and its changed mark.
 void MainWindow::updateCaption() {
-  if (!documents_[0]) return;
-  const EditorDocument& document = documentOf(current_);
-  QString name = document.caption_name();
+  if (!file_commands_) return;
+  const EditorDocument& current = document(current_editor_kind());
+  QString name = current.caption_name();
   setWindowTitle(name.replace("[*]", "[*][*]") + "[*]");
-  setWindowModified(document.modified());
-}
-
-// Whether the text may go: it is unchanged, the user did not want it
-// saved, or it has been saved. Cancel, a cancelled Save dialog and a
-// failed write keep it, and the command that asked stops.
-bool MainWindow::maybeSave(EditorKind kind, const QString& question) {
-  if (!documentOf(kind).modified()) return true;
-  switch (prompts_.ask_to_save(question)) {
-    case SaveAnswer::kYes:
-      return saveDocument(kind);
-    case SaveAnswer::kNo:
-      return true;
-    case SaveAnswer::kCancel:
-      return false;
-  }
-  return false;
-}
-
-bool MainWindow::saveDocument(EditorKind kind) {
-  EditorDocument& document = documentOf(kind);
-  if (document.untitled()) return saveDocumentAs(kind);
-  return writeFile(document.path(), document);
-}
-
-bool MainWindow::saveDocumentAs(EditorKind kind) {
-  EditorDocument& document = documentOf(kind);
-  QString name = prompts_.save_file_name(
-      {tr(kSaveFilter), proposedSaveName(kind), document.suffix()});
-  if (name.isEmpty()) return false;
-  last_folder_ = QFileInfo(name).absolutePath();
-  if (QFileInfo(name).suffix().isEmpty()) {
-    if (!name.endsWith('.')) name += '.';
-    name += document.suffix();
-    // The dialog asked about the name without the suffix.
-    if (QFileInfo::exists(name) &&
-        !prompts_.confirm(tr("\"%1\" already exists.\nDo you want to replace it?")
-                              .arg(Native(name)))) {
-      return false;
-    }
-  }
-  return writeFile(name, document);
-}
-
-// An untitled listing is offered beside its program, under its name.
-QString MainWindow::proposedSaveName(EditorKind kind) const {
-  const EditorDocument& document = *documents_[int(kind)];
-  if (!document.untitled()) return document.path();
-  const EditorDocument& program = *documents_[int(EditorKind::kProgram)];
-  if (kind == EditorKind::kEquation && !program.untitled()) {
-    const QFileInfo info(program.path());
-    return info.dir().filePath(info.completeBaseName() + ".equ");
-  }
-  return QDir(dialogFolder(kind)).filePath(QFileInfo(document.untitled_name()).completeBaseName() +
-                                           "." + document.suffix());
-}
-
-// A dialog starts in the folder of the text's file, or else of the
-// program's, or else where the last dialog ended.
-QString MainWindow::dialogFolder(EditorKind kind) const {
-  for (EditorKind owner : {kind, EditorKind::kProgram}) {
-    const EditorDocument& document = *documents_[int(owner)];
-    if (!document.untitled()) return QFileInfo(document.path()).absolutePath();
-  }
-  return last_folder_.isEmpty() ? QDir::currentPath() : last_folder_;
-}
-
-// Bytes that are not UTF-8 and line ends the editor cannot keep are
-// shown before the file opens; its bytes are written back as they were.
-bool MainWindow::readFile(const QString& name, QByteArray* bytes, DecodedText* text) {
-  QFile file(name);
-  if (!QFileInfo(name).isFile()) {
-    prompts_.fail(tr("Cannot open file \"%1\": it does not exist.").arg(Native(name)));
-    return false;
-  }
-  if (!file.open(QIODevice::ReadOnly)) {
-    prompts_.fail(tr("Cannot read file \"%1\": %2.").arg(Native(name), file.errorString()));
-    return false;
-  }
-  *bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    prompts_.fail(tr("Cannot read file \"%1\": %2.").arg(Native(name), file.errorString()));
-    return false;
-  }
-  std::optional<DecodedText> decoded = DecodeText(*bytes);
-  if (!decoded) {
-    prompts_.fail(tr("\"%1\" is not a text file.").arg(Native(name)));
-    return false;
-  }
-  QString warning;
-  if (decoded->layout.encoding == TextEncoding::kLatin1) {
-    warning = tr("\"%1\" is not UTF-8 text: it opens as Latin-1, and saving writes its "
-                 "bytes back as they were.").arg(Native(name));
-  }
-  if (!decoded->line_ends_kept) {
-    warning += (warning.isEmpty() ? tr("\"%1\" has").arg(Native(name)) : tr(" It also has")) +
-               tr(" line ends that the editor cannot keep as they are (a CR without LF, or "
-                  "CR LF mixed with LF); saving it over them asks first.");
-  }
-  if (!warning.isEmpty() && !prompts_.confirm(warning + "\n" + tr("Open it?"))) return false;
-  *text = std::move(*decoded);
-  return true;
-}
-
-// QSaveFile writes beside the old file and renames at commit, so a failed
-// write leaves the old file as it was.
-bool MainWindow::writeFile(const QString& name, EditorDocument& document) {
-  const QString path = QFileInfo(name).absoluteFilePath();
-  for (const auto& other : documents_) {
-    if (other.get() != &document && other->path() == path) {
-      prompts_.fail(tr("Cannot write file \"%1\": another editor holds it.").arg(Native(name)));
-      return false;
-    }
-  }
-  int bad_line = 0;
-  const std::optional<QByteArray> bytes = document.Bytes(&bad_line);
-  if (!bytes) {
-    prompts_.fail(tr("Cannot write file \"%1\" as Latin-1: line %2 has a character "
-                     "that Latin-1 does not have.").arg(Native(name)).arg(bad_line));
-    return false;
-  }
-  if (path == document.path() && !document.keeps_file_bytes() &&
-      !prompts_.confirm(tr("Saving \"%1\" changes line ends that the editor could not keep "
-                           "as they were. Save it anyway?").arg(Native(name)))) {
-    return false;
-  }
-  // A file without write permission stays as it is, also for a user whom
-  // the system would let replace it.
-  const QFileInfo existing(path);
-  if (existing.exists() &&
-      !(existing.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup |
-                                  QFileDevice::WriteOther))) {
-    prompts_.fail(tr("Cannot write file \"%1\": it is read-only.").arg(Native(name)));
-    return false;
-  }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() ||
-      !file.commit()) {
-    prompts_.fail(tr("Cannot write file \"%1\": %2.").arg(Native(name), file.errorString()));
-    return false;
-  }
-  document.Saved(path);
-  updateCaption();
-  return true;
-}
-
-void MainWindow::loadInto(EditorKind kind, const QString& name, const QByteArray& bytes,
-                          const DecodedText& text) {
-  documentOf(kind).Load(QFileInfo(name).absoluteFilePath(), bytes, text);
-  // The templates number their names afresh for every new program.
-  if (kind == EditorKind::kProgram) template_menu_->resetCounters();
-  updateCaption();
-}
-
-void MainWindow::newFile() {
-  if (!maybeSave(current_, tr("Save Changes?"))) return;
-  documentOf(current_).Start({}, tr("NewFile.txt"));
-  if (current_ == EditorKind::kProgram) template_menu_->resetCounters();
-  updateCaption();
-}
-
-void MainWindow::open() {
-  const QString name = prompts_.open_file_name({tr(kOpenFilter), dialogFolder(current_), {}});
-  if (name.isEmpty()) return;
-  last_folder_ = QFileInfo(name).absolutePath();
-  const EditorKind target = IsProgramFile(name) ? EditorKind::kProgram : current_;
-  // Two editors on one file could not both save it.
-  const QString path = QFileInfo(name).absoluteFilePath();
-  for (const auto& document : documents_) {
-    if (document.get() != &documentOf(target) && document->path() == path) {
-      prompts_.fail(tr("\"%1\" is open in another editor.").arg(Native(name)));
-      return;
-    }
-  }
-  if (!maybeSave(target, tr("Save Changes?"))) return;
-  QByteArray bytes;
-  DecodedText text;
-  if (!readFile(name, &bytes, &text)) return;
-  loadInto(target, name, bytes, text);
-  // The file shows where it went; from the Executor tab it waits there.
-  if (target != EditorKind::kNotebook && tabs_->currentIndex() != kExecutorTab) {
-    tabs_->setCurrentIndex(target == EditorKind::kProgram ? kEditorTab : kEquationsTab);
-  }
-  setCurrentEditor(target);
-  showCaretPosition();
-}
-
-bool MainWindow::save() { return saveDocument(current_); }
-
-bool MainWindow::saveAs() { return saveDocumentAs(current_); }
-
-bool MainWindow::LoadStartFile(const QString& name) {
-  const EditorKind target =
-      name.endsWith("NET", Qt::CaseInsensitive) ? EditorKind::kProgram : EditorKind::kEquation;
-  QByteArray bytes;
-  DecodedText text;
-  if (!readFile(name, &bytes, &text)) return false;
-  loadInto(target, name, bytes, text);
-  showCaretPosition();
-  return true;
-}
-
-void MainWindow::print() {
-  if (!printer_) printer_ = std::make_unique<QPrinter>();
-  QPrintDialog dialog(printer_.get(), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  QTextDocument document;
-  document.setPlainText(current_editor()->toPlainText());
-  document.print(printer_.get());
-}
-
-void MainWindow::printSetup() {
-  if (!printer_) printer_ = std::make_unique<QPrinter>();
-  QPageSetupDialog dialog(printer_.get(), this);
-  dialog.exec();
+  setWindowModified(current.modified());
 }
 
 bool MainWindow::maybeEndComputation() {
@@ -1079,14 +686,8 @@ bool MainWindow::maybeEndComputation() {
   return prompts_.confirm(tr("Are you sure you want to end computation?"));
 }
 
-// The Notebook is a scratch pad: only a text the user keeps in a file is
-// asked about.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!maybeEndComputation() ||
-      !maybeSave(EditorKind::kProgram, tr("Save Program Changes?")) ||
-      !maybeSave(EditorKind::kEquation, tr("Save Equation Changes?")) ||
-      (!documentOf(EditorKind::kNotebook).untitled() &&
-       !maybeSave(EditorKind::kNotebook, tr("Save Notebook Changes?")))) {
+  if (!maybeEndComputation() || !file_commands_->mayClose()) {
     event->ignore();
     return;
   }
@@ -1108,8 +709,7 @@ void MainWindow::compile() {
   } catch (const std::bad_alloc&) {
     session_->Reset();
     listing_.clear();
-    documentOf(EditorKind::kEquation).Start({}, tr("NewFile.equ"));
-    updateCaption();
+    file_commands_->startUntitled(EditorKind::kEquation, {}, tr("NewFile.equ"));
     waveform_panel_->bindToNet();
     flushPanels();
     prompts_.fail(tr("Not enough memory to compile this program."));
@@ -1133,8 +733,7 @@ void MainWindow::runCompile() {
   const QStringList dropped =
       session_->compiled() ? waveform_panel_->dropUnbound() : QStringList();
   // The listing is the program's, not the text of a file.
-  documentOf(EditorKind::kEquation).Start(listing_.join('\n'), tr("NewFile.equ"));
-  updateCaption();
+  file_commands_->startUntitled(EditorKind::kEquation, listing_.join('\n'), tr("NewFile.equ"));
   listing_.clear();
   executor_controls_->MendZeroes();
   flushPanels();

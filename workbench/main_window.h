@@ -16,18 +16,17 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
-#include <array>
-#include <functional>
 #include <memory>
 
 #include "session/session.h"
+#include "workbench/document.h"
+#include "workbench/window_prompts.h"
 
 class QAction;
 class QDockWidget;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
-class QPrinter;
 class QProgressBar;
 class QTabWidget;
 class QSettings;
@@ -38,9 +37,10 @@ namespace veldor {
 
 class ExecutorControls;
 class AboutBox;
-class EditorDocument;
-struct DecodedText;
+class CostDialog;
 class EditCommands;
+class ExportCommands;
+class FileCommands;
 class HelpWindow;
 class LineKeyFilter;
 class OptionsDialog;
@@ -49,43 +49,11 @@ class InputChannelsWindow;
 class InputQueuesBox;
 class NotebookWindow;
 class NeuronListPanel;
-class SyntaxHighlighter;
 class WaveformPanel;
 
 // Where the window starts: where the user left it, or at its default size
 // and place without reading or writing the stored settings (tests).
 enum class WindowStart { kRememberedPlace, kDefaults };
-
-// What a file dialog is asked for.
-struct FileRequest {
-  // "Veldor Files (*.net);;..."
-  QString filter;
-  // Open: the folder to show. Save: the proposed file, in its folder.
-  QString start;
-  // Save: what a name without a suffix gets ("net", "equ", "txt").
-  QString suffix;
-};
-
-// The answers to "Save Changes?" and its kin.
-enum class SaveAnswer { kYes, kNo, kCancel };
-
-// What the window asks and tells the user. The defaults are modal boxes
-// and the platform's file dialogs; tests put scripted answers in their
-// place.
-struct WindowPrompts {
-  // A question with Yes and No; true for Yes.
-  std::function<bool(const QString& question)> confirm;
-  // Whether to save a changed text before it goes: Yes, No or Cancel.
-  std::function<SaveAnswer(const QString& question)> ask_to_save;
-  // Plain information with OK.
-  std::function<void(const QString& text)> inform;
-  // A failed command (a file that cannot be read or written, a field that
-  // is not a number).
-  std::function<void(const QString& text)> fail;
-  // A file name to open or to save under, "" when the user cancels.
-  std::function<QString(const FileRequest& request)> open_file_name;
-  std::function<QString(const FileRequest& request)> save_file_name;
-};
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -99,7 +67,7 @@ class MainWindow : public QMainWindow {
 
   // The editor that edit and file commands act on: the one the user last
   // worked in (the shown tab's editor, or the Notebook's).
-  enum class EditorKind { kProgram, kEquation, kNotebook };
+  using EditorKind = veldor::EditorKind;
 
   Session& session() { return *session_; }
   WindowPrompts& prompts() { return prompts_; }
@@ -117,18 +85,14 @@ class MainWindow : public QMainWindow {
   OptionsDialog* options_dialog() const { return options_dialog_; }
   AboutBox* about_box() const { return about_box_; }
   EditCommands* edit_commands() const { return edit_commands_; }
+  FileCommands* file_commands() const { return file_commands_; }
+  ExportCommands* export_commands() const { return export_commands_; }
   TemplateMenu* template_menu() const { return template_menu_; }
   QAction* options_action() const { return options_action_; }
   QAction* about_action() const { return about_action_; }
   QAction* costs_action() const { return costs_action_; }
   QAction* export_net_action() const { return export_net_action_; }
   QAction* export_trace_action() const { return export_trace_action_; }
-  // Writes what the waveform recorded of its watched neurons to |file| as
-  // |format| ("vcd" or "csv"); false, with |error| set, when it cannot.
-  bool WriteTraceFile(const QString& file, const QString& format, QString* error);
-  // Writes the compiled net to |file| as |format| ("json", "dot" or "mtx");
-  // false, with |error| set, when it cannot.
-  bool WriteNetFile(const QString& file, const QString& format, QString* error);
   QAction* input_action() const { return input_action_; }
   QAction* notebook_action() const { return notebook_action_; }
   QProgressBar* progress_bar() const { return progress_bar_; }
@@ -137,17 +101,15 @@ class MainWindow : public QMainWindow {
   QLabel* network_panel() const { return network_panel_; }
   HelpWindow* help_window() const { return help_window_; }
   QPlainTextEdit* current_editor() const;
-  EditorKind current_editor_kind() const { return current_; }
+  EditorKind current_editor_kind() const;
 
   // The file behind each editor; the caption shows the current one's.
-  const EditorDocument& document(EditorKind kind) const { return *documents_[int(kind)]; }
+  const EditorDocument& document(EditorKind kind) const;
   // Whether an Execute or Continue is going on in slices.
   bool running() const { return running_; }
 
-  // The command line's file: loaded into the program editor when the name
-  // ends in "NET" (any case), into the equation editor otherwise. Returns
-  // false, after saying why, when the file cannot be read (or the user
-  // declines a file that is not UTF-8).
+  // The command line's file (FileCommands::LoadStartFile), with the caret
+  // position shown.
   bool LoadStartFile(const QString& name);
 
   // The window's actions, one per menu item, for the shell and tests.
@@ -175,12 +137,6 @@ class MainWindow : public QMainWindow {
   void runEnded(veldor::RunResult result);
 
  public slots:
-  void newFile();
-  void open();
-  bool save();
-  bool saveAs();
-  void print();
-  void printSetup();
   void compile();
   void step();
   void execute();
@@ -206,41 +162,29 @@ class MainWindow : public QMainWindow {
   void showTab(int index);
   void showCaretPosition();
   void toggleWordWrap(bool on);
-  void showNotAvailable();
   void toggleInputChannels();
   void toggleNotebook();
   void toggleOptions();
   void showAbout();
   void showCosts();
-  void exportNet();
-  void exportTrace();
+  void showOpened(veldor::EditorKind kind);
+  void updateCaption();
 
  private:
   void createEditors();
   void createExecutorTab();
   void createWaveformDock();
+  void createCommands();
   void createActions();
   void createMenus();
   void createStatusBar();
   void createObservers();
-  void setDefaultPrompts();
+  void createRunTimer();
   void readSettings();
   void writeSettings();
 
-  void createDocuments();
-  EditorDocument& documentOf(EditorKind kind) { return *documents_[int(kind)]; }
   void setCurrentEditor(EditorKind kind);
-  void updateCaption();
-  bool maybeSave(EditorKind kind, const QString& question);
   bool maybeEndComputation();
-  bool saveDocument(EditorKind kind);
-  bool saveDocumentAs(EditorKind kind);
-  QString proposedSaveName(EditorKind kind) const;
-  QString dialogFolder(EditorKind kind) const;
-  bool readFile(const QString& name, QByteArray* bytes, DecodedText* text);
-  bool writeFile(const QString& name, EditorDocument& document);
-  void loadInto(EditorKind kind, const QString& name, const QByteArray& bytes,
-                const DecodedText& text);
   void runCompile();
 
   bool applyRunParameters();
@@ -260,7 +204,6 @@ class MainWindow : public QMainWindow {
   QTabWidget* tabs_ = nullptr;
   QPlainTextEdit* program_editor_ = nullptr;
   QPlainTextEdit* equation_editor_ = nullptr;
-  SyntaxHighlighter* highlighter_ = nullptr;
   ExecutorControls* executor_controls_ = nullptr;
   NeuronListPanel* neuron_list_panel_ = nullptr;
   WaveformPanel* waveform_panel_ = nullptr;
@@ -271,6 +214,9 @@ class MainWindow : public QMainWindow {
   OptionsDialog* options_dialog_ = nullptr;
   AboutBox* about_box_ = nullptr;
   EditCommands* edit_commands_ = nullptr;
+  FileCommands* file_commands_ = nullptr;
+  ExportCommands* export_commands_ = nullptr;
+  CostDialog* cost_dialog_ = nullptr;
   TemplateMenu* template_menu_ = nullptr;
   LineKeyFilter* line_keys_ = nullptr;
   // With WindowStart::kDefaults the Options window keeps its settings here,
@@ -282,7 +228,6 @@ class MainWindow : public QMainWindow {
   QLabel* iteration_panel_ = nullptr;
   QLabel* network_panel_ = nullptr;
   HelpWindow* help_window_ = nullptr;
-  std::unique_ptr<QPrinter> printer_;
 
   QMenu* edit_menu_ = nullptr;
   QAction* new_action_ = nullptr;
@@ -318,14 +263,6 @@ class MainWindow : public QMainWindow {
   QAction* export_net_action_ = nullptr;
   QAction* export_trace_action_ = nullptr;
   QAction* show_line_neurons_action_ = nullptr;
-
-  std::array<std::unique_ptr<EditorDocument>, 3> documents_;
-  EditorKind current_ = EditorKind::kProgram;
-  // The editor of the Editor or Equations tab last shown: current again
-  // when the Notebook is put away.
-  EditorKind tab_editor_ = EditorKind::kProgram;
-  // Where the last file dialog ended, for the next one of an untitled text.
-  QString last_folder_;
 
   // The help panel shows a hint while the mouse is on something that has
   // one, and otherwise this: a progress word, a compile message, the caret.

@@ -24,6 +24,7 @@
 #include "workbench/about_box.h"
 #include "workbench/document.h"
 #include "workbench/edit_commands.h"
+#include "workbench/export_commands.h"
 #include "workbench/input_channels_window.h"
 #include "workbench/main_window.h"
 #include "workbench/notebook_window.h"
@@ -185,27 +186,27 @@ class MainWindowTest : public QObject {
     QString error;
     for (const char* format : {"json", "dot", "mtx"}) {
       const QString file = dir.filePath(QString("net.") + format);
-      QVERIFY2(window.WriteNetFile(file, format, &error), qPrintable(error));
+      QVERIFY2(window.export_commands()->WriteNetFile(file, format, &error), qPrintable(error));
       QFile written(file);
       QVERIFY(written.open(QIODevice::ReadOnly));
       const QByteArray bytes = written.readAll();
       QVERIFY(bytes.contains("SKIP1In"));
     }
-    QVERIFY(!window.WriteNetFile(dir.filePath("no/such/dir/net.json"), "json", &error));
+    QVERIFY(!window.export_commands()->WriteNetFile(dir.filePath("no/such/dir/net.json"), "json", &error));
 
     // Export Trace writes the waveform's recording of a run.
-    QVERIFY(!window.WriteTraceFile(dir.filePath("none.csv"), "csv", &error));
+    QVERIFY(!window.export_commands()->WriteTraceFile(dir.filePath("none.csv"), "csv", &error));
     window.waveform_panel()->watch("SKIP2Out");
     window.execute_action()->trigger();
     QTRY_VERIFY(window.session().stopped());
-    QVERIFY2(window.WriteTraceFile(dir.filePath("trace.csv"), "csv", &error), qPrintable(error));
+    QVERIFY2(window.export_commands()->WriteTraceFile(dir.filePath("trace.csv"), "csv", &error), qPrintable(error));
     QFile csv(dir.filePath("trace.csv"));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> rows = csv.readAll().trimmed().split('\n');
     QCOMPARE(rows.first(), QByteArray("iter,SKIP2Out"));
     QCOMPARE(rows.size(), window.session().iteration() + 1);
     QVERIFY(rows.contains("6,1"));  // the second SKIP ends at iteration 6
-    QVERIFY2(window.WriteTraceFile(dir.filePath("trace.vcd"), "vcd", &error), qPrintable(error));
+    QVERIFY2(window.export_commands()->WriteTraceFile(dir.filePath("trace.vcd"), "vcd", &error), qPrintable(error));
     QFile dump(dir.filePath("trace.vcd"));
     QVERIFY(dump.open(QIODevice::ReadOnly));
     const QByteArray vcd = dump.readAll();
