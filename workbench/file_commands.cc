@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSetupDialog>
@@ -55,6 +56,24 @@ void FileCommands::setCurrent(EditorKind kind) {
   current_ = kind;
   if (kind != EditorKind::kNotebook) tab_editor_ = kind;
   emit captionChanged();
+}
+
+void FileCommands::followFocus(QWidget* notebook_window) {
+  notebook_window_ = notebook_window;
+  for (const auto& document : documents_) document->editor()->installEventFilter(this);
+  notebook_window_->installEventFilter(this);
+}
+
+bool FileCommands::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    for (EditorKind kind : {EditorKind::kProgram, EditorKind::kEquation, EditorKind::kNotebook}) {
+      if (watched == document(kind).editor()) setCurrent(kind);
+    }
+  } else if (event->type() == QEvent::Hide && watched == notebook_window_ &&
+             current_ == EditorKind::kNotebook) {
+    setCurrent(tab_editor_);
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void FileCommands::startUntitled(EditorKind kind, const QString& text,

@@ -41,6 +41,9 @@ class FileCommands : public QObject {
   // when the Notebook is put away.
   EditorKind tab_editor() const { return tab_editor_; }
   void setCurrent(EditorKind kind);
+  // From now on the editor that gets the focus is current, and the tab's
+  // editor is again when |notebook_window|, the Notebook's, is hidden.
+  void followFocus(QWidget* notebook_window);
 
   // |kind|'s editor shows |text|, which belongs to no file yet, as
   // unchanged, under |untitled_name|.
@@ -74,6 +77,9 @@ class FileCommands : public QObject {
   // Open has loaded a file into |kind|'s editor.
   void opened(veldor::EditorKind kind);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   bool maybeSave(EditorKind kind, const QString& question);
   bool saveDocument(EditorKind kind);
@@ -88,6 +94,7 @@ class FileCommands : public QObject {
 
   WindowPrompts& prompts_;
   QWidget* window_;
+  QWidget* notebook_window_ = nullptr;
   std::array<std::unique_ptr<EditorDocument>, 3> documents_;
   EditorKind current_ = EditorKind::kProgram;
   EditorKind tab_editor_ = EditorKind::kProgram;

@@ -1,17 +1,13 @@
 #include "workbench/main_window.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -20,18 +16,15 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <new>
 
-#include "frontend/compiler.h"
-#include "frontend/diagnostics.h"
 #include "workbench/about_box.h"
 #include "workbench/cost_dialog.h"
 #include "workbench/document.h"
 #include "workbench/edit_commands.h"
+#include "workbench/executor_commands.h"
 #include "workbench/executor_controls.h"
 #include "workbench/export_commands.h"
 #include "workbench/file_commands.h"
@@ -53,25 +46,6 @@ namespace {
 
 enum TabIndex { kEditorTab = 0, kExecutorTab = 1, kEquationsTab = 2 };
 
-// A slice of a run should take about this long: short enough for the
-// window to answer at once, long enough that the event loop costs little.
-constexpr qint64 kSliceLowMs = 20;
-constexpr qint64 kSliceHighMs = 50;
-constexpr qint64 kMostBatchesPerSlice = qint64(1) << 30;
-
-// The compiler's messages come while it runs; the window shows them once
-// the compile is over, over the state the compile left.
-class MessageCollector : public DiagnosticSink {
- public:
-  void Report(const std::string& line) override {
-    lines << QString::fromStdString(line);
-  }
-  void Note(const std::string& line) override {
-    lines << QString::fromStdString(line);
-  }
-  QStringList lines;
-};
-
 QPlainTextEdit* MakeEditor(const QString& name) {
   auto* editor = new QPlainTextEdit;
   editor->setObjectName(name);
@@ -81,10 +55,12 @@ QPlainTextEdit* MakeEditor(const QString& name) {
   return editor;
 }
 
-int LineNamedIn(const QString& message) {
-  static const QRegularExpression at_line("at line (\\d+)");
-  const QRegularExpressionMatch match = at_line.match(message);
-  return match.hasMatch() ? match.captured(1).toInt() : 0;
+// Shows |window| on top, or hides it when it is shown; returns whether it
+// is shown.
+bool ToggleShown(QWidget* window) {
+  window->setVisible(!window->isVisible());
+  if (window->isVisible()) window->raise();
+  return window->isVisible();
 }
 
 }  // namespace
@@ -101,12 +77,10 @@ MainWindow::MainWindow(WindowStart start, CompileFunction compile, QWidget* pare
   createEditors();
   createExecutorTab();
   createWaveformDock();
+  createStatusBar();
   createCommands();
   createActions();
   createMenus();
-  createStatusBar();
-  createObservers();
-  createRunTimer();
   updateCaption();
   setMinimumSize(571, 396);
   resize(920, 690);
@@ -266,13 +240,21 @@ void MainWindow::createCommands() {
   connect(file_commands_, &FileCommands::newProgram, template_menu_,
           &TemplateMenu::resetCounters);
   connect(file_commands_, &FileCommands::opened, this, &MainWindow::showOpened);
-  // The editor the user types in is the one the file commands act on.
-  for (EditorKind kind : {EditorKind::kProgram, EditorKind::kEquation, EditorKind::kNotebook}) {
-    document(kind).editor()->installEventFilter(this);
-  }
-  notebook_window_->installEventFilter(this);
+  file_commands_->followFocus(notebook_window_);
 
   export_commands_ = new ExportCommands(*session_, waveform_panel_->recording(), this);
+
+  executor_commands_ = new ExecutorCommands(
+      *session_,
+      {program_editor_, executor_controls_, neuron_list_panel_, waveform_panel_, input_queues_,
+       input_channels_window_, progress_bar_, help_panel_, iteration_panel_, network_panel_},
+      *file_commands_, prompts_, this);
+  connect(executor_commands_, &ExecutorCommands::helpText, this, &MainWindow::setHelpText);
+  connect(executor_commands_, &ExecutorCommands::programLineNamed, this,
+          &MainWindow::showProgramLine);
+  connect(executor_commands_, &ExecutorCommands::runningChanged, this,
+          &MainWindow::updateRunActions);
+  connect(executor_commands_, &ExecutorCommands::runEnded, this, &MainWindow::runEnded);
 }
 
 void MainWindow::createActions() {
@@ -330,20 +312,20 @@ void MainWindow::createActions() {
 
   compile_action_ = make(tr("&Compile"), tr("Transform Veldor Program in Equations"),
                          QKeySequence(tr("Ctrl+F9")));
-  connect(compile_action_, &QAction::triggered, this, &MainWindow::compile);
+  connect(compile_action_, &QAction::triggered, executor_commands_, &ExecutorCommands::compile);
   execute_action_ = make(tr("&Execute"), tr("Execute Net"), QKeySequence(tr("F9")));
-  connect(execute_action_, &QAction::triggered, this, &MainWindow::execute);
+  connect(execute_action_, &QAction::triggered, executor_commands_, &ExecutorCommands::execute);
   step_action_ = make(tr("&Step"), tr("Make One Calculation Step"), QKeySequence(tr("F7")));
-  connect(step_action_, &QAction::triggered, this, &MainWindow::step);
+  connect(step_action_, &QAction::triggered, executor_commands_, &ExecutorCommands::step);
   continue_action_ = make(tr("Con&tinue"), tr("To continue after a Break"), QKeySequence(tr("F8")));
-  connect(continue_action_, &QAction::triggered, this, &MainWindow::continueRun);
+  connect(continue_action_, &QAction::triggered, executor_commands_, &ExecutorCommands::continueRun);
   reset_action_ = make(tr("&Reset"), tr("Reset All Actual Values"), QKeySequence(tr("Ctrl+F2")));
-  connect(reset_action_, &QAction::triggered, this, &MainWindow::reset);
+  connect(reset_action_, &QAction::triggered, executor_commands_, &ExecutorCommands::reset);
   refresh_action_ = make(tr("R&efresh"), tr("Refresh Neuron List"), QKeySequence(tr("Ctrl+R")));
-  connect(refresh_action_, &QAction::triggered, this, &MainWindow::refresh);
+  connect(refresh_action_, &QAction::triggered, executor_commands_, &ExecutorCommands::refresh);
   stop_action_ = make(tr("St&op"), tr("Interrupt the running Net; Continue goes on"),
                       QKeySequence(Qt::Key_Escape));
-  connect(stop_action_, &QAction::triggered, this, &MainWindow::stopRun);
+  connect(stop_action_, &QAction::triggered, executor_commands_, &ExecutorCommands::stopRun);
   notebook_action_ = make(tr("&Notebook..."), tr("Show/Hide Veldor Notebook"), QKeySequence(tr("F10")));
   options_action_ = make(tr("&Options..."), tr("Select Options"), QKeySequence(tr("F11")));
   input_action_ = make(tr("&Input..."), {}, QKeySequence(tr("F12")));
@@ -456,49 +438,6 @@ void MainWindow::createStatusBar() {
   statusBar()->addPermanentWidget(network_panel_);
 }
 
-void MainWindow::createObservers() {
-  SessionObservers observers;
-  observers.help_text = [this](const std::string& text) {
-    setHelpText(QString::fromStdString(text));
-    // Outside a slice no events are handled until the command ends, so the
-    // word would never be seen without a repaint here.
-    if (!in_slice_) help_panel_->repaint();
-  };
-  observers.progress_reset = [this](int maximum) {
-    progress_maximum_ = maximum > 0 ? maximum : 0;
-    progress_value_ = 0;
-  };
-  observers.progress_step = [this] {
-    // A run's steps are not counted here: during a run the bar shows the
-    // counter against Max. Iteration (flushPanels).
-    if (session_->iteration() > 0) return;
-    progress_value_ = std::min(progress_value_ + 1, progress_maximum_);
-  };
-  observers.refresh_list = [this] { list_dirty_ = true; };
-  observers.iteration_shown = [this](int counter) {
-    iteration_text_ = tr("Iter: %1").arg(counter);
-  };
-  observers.run_cleared = [this] {
-    iteration_text_.clear();
-    neuron_list_panel_->resetCaptions();
-    waveform_panel_->clearRecording();
-  };
-  observers.network_text = [this](const std::string& text) {
-    network_text_ = QString::fromStdString(text);
-  };
-  observers.equation_line = [this](const std::string& line) {
-    listing_ << QString::fromStdString(line);
-  };
-  observers.iteration_reached = [this](int counter) { waveform_panel_->record(counter); };
-  session_->set_observers(std::move(observers));
-}
-
-void MainWindow::createRunTimer() {
-  run_timer_ = new QTimer(this);
-  run_timer_->setInterval(0);
-  connect(run_timer_, &QTimer::timeout, this, &MainWindow::runSlice);
-}
-
 void MainWindow::readSettings() {
   if (start_ == WindowStart::kDefaults) return;
   QSettings settings;
@@ -517,6 +456,8 @@ void MainWindow::writeSettings() {
 QPlainTextEdit* MainWindow::current_editor() const {
   return file_commands_->document(file_commands_->current()).editor();
 }
+
+bool MainWindow::running() const { return executor_commands_->running(); }
 
 MainWindow::EditorKind MainWindow::current_editor_kind() const {
   return file_commands_->current();
@@ -544,15 +485,7 @@ void MainWindow::showCaretPosition() {
   // A caret that moves in the editor out of sight is not the one to show.
   QObject* from = sender();
   if ((from == program_editor_ || from == equation_editor_) && from != editor) return;
-  const QTextCursor cursor = editor->textCursor();
-  const QTextDocument* document = editor->document();
-  int lines = document->blockCount();
-  if (lines > 0 && document->lastBlock().text().isEmpty()) --lines;
-  setHelpText(tr("Line: %1/%2 Col: %3/%4")
-                  .arg(cursor.blockNumber() + 1)
-                  .arg(lines + 1)
-                  .arg(cursor.positionInBlock())
-                  .arg(cursor.block().text().size()));
+  setHelpText(CaretPositionText(*editor));
 }
 
 void MainWindow::toggleWordWrap(bool on) {
@@ -578,48 +511,11 @@ bool MainWindow::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
-void MainWindow::flushPanels() {
-  iteration_panel_->setText(iteration_text_.isEmpty() ? QStringLiteral(" ")
-                                                      : iteration_text_);
-  network_panel_->setText(network_text_.isEmpty() ? QStringLiteral(" ")
-                                                  : network_text_);
-  // A run under way (also one paused by Step, a break or Stop) shows how far
-  // it is towards Max. Iteration; once it has ended the bar is empty again.
-  // A range of 0..0 would make the bar a busy indicator.
-  if (session_->iteration() > 0 && !session_->stopped()) {
-    const int limit = std::max(1, session_->max_iteration());
-    progress_bar_->setRange(0, limit);
-    progress_bar_->setValue(std::min(session_->iteration(), limit));
-  } else {
-    progress_bar_->setRange(0, std::max(1, progress_maximum_));
-    progress_bar_->setValue(session_->iteration() > 0 ? 0 : progress_value_);
-  }
-  waveform_panel_->updatePlot();
-  if (list_dirty_) {
-    list_dirty_ = false;
-    neuron_list_panel_->refresh();
-    input_queues_->refresh();
-  }
-}
-
-// The channels to schedule for and to show the queues of are those of the
-// last compiled header.
-void MainWindow::offerInputChannels() {
-  input_channels_window_->updateChannelChoices();
-  input_queues_->refresh();
-}
-
 // The Input and Notebook commands show their window, or hide it when it is
 // shown.
-void MainWindow::toggleInputChannels() {
-  input_channels_window_->setVisible(!input_channels_window_->isVisible());
-  if (input_channels_window_->isVisible()) input_channels_window_->raise();
-}
+void MainWindow::toggleInputChannels() { ToggleShown(input_channels_window_); }
 
-void MainWindow::toggleOptions() {
-  options_dialog_->setVisible(!options_dialog_->isVisible());
-  if (options_dialog_->isVisible()) options_dialog_->raise();
-}
+void MainWindow::toggleOptions() { ToggleShown(options_dialog_); }
 
 // The table veldorc cost prints, for the net compiled last.
 void MainWindow::showCosts() {
@@ -633,12 +529,9 @@ void MainWindow::showAbout() {
 }
 
 // Shown, the Notebook is the current editor; put away, the tab's editor is
-// again (eventFilter).
+// again (FileCommands::followFocus).
 void MainWindow::toggleNotebook() {
-  notebook_window_->setVisible(!notebook_window_->isVisible());
-  if (!notebook_window_->isVisible()) return;
-  notebook_window_->raise();
-  setCurrentEditor(EditorKind::kNotebook);
+  if (ToggleShown(notebook_window_)) setCurrentEditor(EditorKind::kNotebook);
 }
 
 // --- the current editor's file ---------------------------------------------------
@@ -656,18 +549,6 @@ void MainWindow::showOpened(EditorKind kind) {
   }
   setCurrentEditor(kind);
   showCaretPosition();
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn) {
-    for (EditorKind kind : {EditorKind::kProgram, EditorKind::kEquation, EditorKind::kNotebook}) {
-      if (watched == document(kind).editor()) setCurrentEditor(kind);
-    }
-  } else if (event->type() == QEvent::Hide && watched == notebook_window_ &&
-             current_editor_kind() == EditorKind::kNotebook) {
-    setCurrentEditor(file_commands_->tab_editor());
-  }
-  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::setCurrentEditor(EditorKind kind) { file_commands_->setCurrent(kind); }
@@ -691,68 +572,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  run_timer_->stop();
-  running_ = false;
+  executor_commands_->abandonRun();
   writeSettings();
   if (help_window_) help_window_->close();
   event->accept();
 }
 
 // --- compile and execution control ----------------------------------------------------
-
-// Running out of memory ends the compile, not the workbench: the program's
-// text stays, and what the compile had built goes.
-void MainWindow::compile() {
-  if (running_) return;
-  try {
-    runCompile();
-  } catch (const std::bad_alloc&) {
-    session_->Reset();
-    listing_.clear();
-    file_commands_->startUntitled(EditorKind::kEquation, {}, tr("NewFile.equ"));
-    waveform_panel_->bindToNet();
-    flushPanels();
-    prompts_.fail(tr("Not enough memory to compile this program."));
-  }
-}
-
-void MainWindow::runCompile() {
-  MessageCollector messages;
-  listing_.clear();
-  equation_editor_->clear();
-  neuron_list_panel_->clearEquationMemo();
-  program_editor_->setExtraSelections({});
-  progress_maximum_ = program_editor_->document()->blockCount();
-  const std::vector<std::string> lines =
-      SplitLines(program_editor_->toPlainText().toStdString());
-  session_->Compile(lines, messages);
-  offerInputChannels();
-  waveform_panel_->bindToNet();
-  // Another program's net lacks some watched names: they are dropped, and
-  // the help panel says which. A failed compile's net is no measure.
-  const QStringList dropped =
-      session_->compiled() ? waveform_panel_->dropUnbound() : QStringList();
-  // The listing is the program's, not the text of a file.
-  file_commands_->startUntitled(EditorKind::kEquation, listing_.join('\n'), tr("NewFile.equ"));
-  listing_.clear();
-  executor_controls_->MendZeroes();
-  flushPanels();
-  if (!dropped.isEmpty())
-    setHelpText(tr("Not in the net, no longer watched: %1").arg(dropped.join(", ")));
-  showCompileMessages(messages.lines);
-}
-
-void MainWindow::showCompileMessages(const QStringList& messages) {
-  if (messages.isEmpty()) return;
-  for (const QString& message : messages) {
-    if (const int line = LineNamedIn(message); line > 0) {
-      showProgramLine(line);
-      break;
-    }
-  }
-  setHelpText(messages.first());
-  prompts_.inform(messages.join('\n'));
-}
 
 void MainWindow::showProgramLine(int line) {
   tabs_->setCurrentIndex(kEditorTab);
@@ -770,132 +596,23 @@ void MainWindow::showProgramLine(int line) {
   program_editor_->setFocus();
 }
 
-bool MainWindow::applyRunParameters() {
-  // The panel hands a valid "Stop if" value to the session as it is typed;
-  // a text that is no number stops the command here.
-  if (neuron_list_panel_->stopValueInvalid()) {
-    const auto* edit = neuron_list_panel_->findChild<QLineEdit*>("BreakEdit");
-    prompts_.fail(tr("'%1' is not a valid floating point value")
-                      .arg(edit ? edit->text() : QString()));
-    return false;
-  }
-  session_->set_iteration_step(executor_controls_->iteration_step());
-  session_->set_max_iteration(executor_controls_->max_iteration());
-  return true;
-}
-
-void MainWindow::step() {
-  if (running_ || !applyRunParameters()) return;
-  waveform_panel_->bindToNet();
-  const RunResult result = session_->Step();
-  flushPanels();
-  if (result == RunResult::kNotCompiled) {
-    prompts_.inform(QString::fromUtf8(kCompileFirstText.data(),
-                                      kCompileFirstText.size()));
-  }
-}
-
-void MainWindow::execute() {
-  if (running_ || !applyRunParameters()) return;
-  if (session_->StartExecute() == RunResult::kNotCompiled) {
-    prompts_.inform(QString::fromUtf8(kCompileFirstText.data(),
-                                      kCompileFirstText.size()));
-    return;
-  }
-  startSlices();
-}
-
-void MainWindow::continueRun() {
-  if (running_ || !applyRunParameters()) return;
-  if (session_->StartContinue() == RunResult::kNotCompiled) {
-    prompts_.inform(QString::fromUtf8(kCompileFirstText.data(),
-                                      kCompileFirstText.size()));
-    return;
-  }
-  startSlices();
-}
-
-void MainWindow::startSlices() {
-  waveform_panel_->bindToNet();
-  flushPanels();
-  running_ = true;
-  slice_batches_ = 1;
-  updateRunActions();
-  run_timer_->start();
-}
-
-void MainWindow::runSlice() {
-  // The fields count from the next slice if the user changes them meanwhile.
-  if (!applyRunParameters()) {
-    endRun(RunResult::kInterrupted);
-    return;
-  }
-  QElapsedTimer clock;
-  clock.start();
-  in_slice_ = true;
-  const RunResult result = session_->RunBatches(slice_batches_);
-  in_slice_ = false;
-  const qint64 spent = clock.elapsed();
-  if (spent < kSliceLowMs && slice_batches_ < kMostBatchesPerSlice) {
-    slice_batches_ *= 2;
-  } else if (spent > kSliceHighMs && slice_batches_ > 1) {
-    slice_batches_ /= 2;
-  }
-  flushPanels();
-  if (result != RunResult::kPaused) endRun(result);
-}
-
-void MainWindow::stopRun() {
-  if (!running_) return;
-  // Between two slices the session is at a batch boundary, just where
-  // RequestStop would have left it, so ending the slices is enough.
-  list_dirty_ = true;
-  setHelpText(tr("Interrupted at Iter: %1; Continue goes on")
-                  .arg(session_->iteration()));
-  flushPanels();
-  endRun(RunResult::kInterrupted);
-}
-
-void MainWindow::endRun(RunResult result) {
-  run_timer_->stop();
-  running_ = false;
-  updateRunActions();
-  emit runEnded(result);
-}
-
 void MainWindow::updateRunActions() {
   for (QAction* action : {compile_action_, execute_action_, step_action_,
                           continue_action_, reset_action_}) {
-    action->setEnabled(!running_);
+    action->setEnabled(!running());
   }
-  stop_action_->setEnabled(running_);
-}
-
-void MainWindow::reset() {
-  if (running_) return;
-  if (!prompts_.confirm(tr("Are you sure you want to reset computation?"))) return;
-  session_->Reset();
-  offerInputChannels();
-  flushPanels();
-}
-
-void MainWindow::refresh() {
-  list_dirty_ = true;
-  flushPanels();
+  stop_action_->setEnabled(running());
 }
 
 // --- help ---------------------------------------------------------------------------
 
-void MainWindow::showHelpFile() {
-  if (!help_window_) help_window_ = new HelpWindow(this);
-  help_window_->ShowTopic("panelsmenupage");
-  help_window_->show();
-  help_window_->raise();
-}
+void MainWindow::showHelpFile() { showHelpTopic("panelsmenupage"); }
 
-void MainWindow::showKeywords() {
+void MainWindow::showKeywords() { showHelpTopic("referencepage"); }
+
+void MainWindow::showHelpTopic(const QString& topic) {
   if (!help_window_) help_window_ = new HelpWindow(this);
-  help_window_->ShowTopic("referencepage");
+  help_window_->ShowTopic(topic);
   help_window_->show();
   help_window_->raise();
 }

@@ -1,15 +1,10 @@
 // MainWindow: the workbench's window. It holds the program editor, the
 // executor's panels and the equation listing on three tabs, the menu bar,
 // the status bar and the progress bar, the waveform of watched neurons in a
-// dock, and turns every command into a call
-// of the session it owns.
-//
-// A long Execute or Continue runs in slices from the event loop, so the
-// window stays responsive: each slice runs a number of batches sized to
-// take a few tens of milliseconds, and the panels are brought up to date at
-// its end rather than once per iteration. Stop (Esc) ends the run between
-// two slices without ending it for the session, so Continue goes on from
-// there.
+// dock, and the session they show. Its actions call the commands: the file
+// commands (FileCommands), compile and execution control
+// (ExecutorCommands), the edit commands (EditCommands) and the exports
+// (ExportCommands).
 #ifndef VELDOR_WORKBENCH_MAIN_WINDOW_H_
 #define VELDOR_WORKBENCH_MAIN_WINDOW_H_
 
@@ -31,10 +26,10 @@ class QProgressBar;
 class QTabWidget;
 class QSettings;
 class QTemporaryDir;
-class QTimer;
 
 namespace veldor {
 
+class ExecutorCommands;
 class ExecutorControls;
 class AboutBox;
 class CostDialog;
@@ -87,6 +82,7 @@ class MainWindow : public QMainWindow {
   EditCommands* edit_commands() const { return edit_commands_; }
   FileCommands* file_commands() const { return file_commands_; }
   ExportCommands* export_commands() const { return export_commands_; }
+  ExecutorCommands* executor_commands() const { return executor_commands_; }
   TemplateMenu* template_menu() const { return template_menu_; }
   QAction* options_action() const { return options_action_; }
   QAction* about_action() const { return about_action_; }
@@ -106,7 +102,7 @@ class MainWindow : public QMainWindow {
   // The file behind each editor; the caption shows the current one's.
   const EditorDocument& document(EditorKind kind) const;
   // Whether an Execute or Continue is going on in slices.
-  bool running() const { return running_; }
+  bool running() const;
 
   // The command line's file (FileCommands::LoadStartFile), with the caret
   // position shown.
@@ -137,13 +133,6 @@ class MainWindow : public QMainWindow {
   void runEnded(veldor::RunResult result);
 
  public slots:
-  void compile();
-  void step();
-  void execute();
-  void continueRun();
-  void reset();
-  void refresh();
-  void stopRun();
   void showHelpFile();
   void showKeywords();
   // Narrows the neuron list to the neurons the program editor's caret line
@@ -155,10 +144,8 @@ class MainWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
-  void runSlice();
   void showTab(int index);
   void showCaretPosition();
   void toggleWordWrap(bool on);
@@ -169,6 +156,9 @@ class MainWindow : public QMainWindow {
   void showCosts();
   void showOpened(veldor::EditorKind kind);
   void updateCaption();
+  void updateRunActions();
+  void setHelpText(const QString& text);
+  void showProgramLine(int line);
 
  private:
   void createEditors();
@@ -178,24 +168,12 @@ class MainWindow : public QMainWindow {
   void createActions();
   void createMenus();
   void createStatusBar();
-  void createObservers();
-  void createRunTimer();
   void readSettings();
   void writeSettings();
 
   void setCurrentEditor(EditorKind kind);
   bool maybeEndComputation();
-  void runCompile();
-
-  bool applyRunParameters();
-  void startSlices();
-  void endRun(RunResult result);
-  void updateRunActions();
-  void offerInputChannels();
-  void setHelpText(const QString& text);
-  void flushPanels();
-  void showCompileMessages(const QStringList& messages);
-  void showProgramLine(int line);
+  void showHelpTopic(const QString& topic);
 
   WindowStart start_;
   std::unique_ptr<Session> session_;
@@ -216,6 +194,7 @@ class MainWindow : public QMainWindow {
   EditCommands* edit_commands_ = nullptr;
   FileCommands* file_commands_ = nullptr;
   ExportCommands* export_commands_ = nullptr;
+  ExecutorCommands* executor_commands_ = nullptr;
   CostDialog* cost_dialog_ = nullptr;
   TemplateMenu* template_menu_ = nullptr;
   LineKeyFilter* line_keys_ = nullptr;
@@ -267,20 +246,6 @@ class MainWindow : public QMainWindow {
   // The help panel shows a hint while the mouse is on something that has
   // one, and otherwise this: a progress word, a compile message, the caret.
   QString help_text_;
-
-  // What the session's observers reported since the panels were last
-  // brought up to date.
-  QString iteration_text_;
-  QString network_text_;
-  int progress_maximum_ = 100;
-  int progress_value_ = 0;
-  bool list_dirty_ = false;
-  QStringList listing_;
-
-  QTimer* run_timer_ = nullptr;
-  bool running_ = false;
-  bool in_slice_ = false;
-  qint64 slice_batches_ = 1;
 };
 
 }  // namespace veldor
