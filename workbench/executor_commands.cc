@@ -107,9 +107,8 @@ void ExecutorCommands::createObservers() {
 
 void ExecutorCommands::flushPanels() {
   views_.iteration_panel->setText(iteration_text_.isEmpty() ? QStringLiteral(" ")
-                                                      : iteration_text_);
-  views_.network_panel->setText(network_text_.isEmpty() ? QStringLiteral(" ")
-                                                  : network_text_);
+                                                             : iteration_text_);
+  views_.network_panel->setText(network_text_.isEmpty() ? QStringLiteral(" ") : network_text_);
   // A run under way (also one paused by Step, a break or Stop) shows how far
   // it is towards Max. Iteration; once it has ended the bar is empty again.
   // A range of 0..0 would make the bar a busy indicator.
@@ -209,27 +208,27 @@ void ExecutorCommands::step() {
   views_.waveform->bindToNet();
   const RunResult result = session_.Step();
   flushPanels();
-  if (result == RunResult::kNotCompiled) {
-    prompts_.inform(QString::fromUtf8(kCompileFirstText.data(),
-                                      kCompileFirstText.size()));
-  }
+  if (result == RunResult::kNotCompiled) informCompileFirst();
 }
 
 void ExecutorCommands::execute() {
   if (running_ || !applyRunParameters()) return;
-  if (session_.StartExecute() == RunResult::kNotCompiled) {
-    prompts_.inform(QString::fromUtf8(kCompileFirstText.data(),
-                                      kCompileFirstText.size()));
-    return;
-  }
-  startSlices();
+  runSlicesAfter(session_.StartExecute());
 }
 
 void ExecutorCommands::continueRun() {
   if (running_ || !applyRunParameters()) return;
-  if (session_.StartContinue() == RunResult::kNotCompiled) {
-    prompts_.inform(QString::fromUtf8(kCompileFirstText.data(),
-                                      kCompileFirstText.size()));
+  runSlicesAfter(session_.StartContinue());
+}
+
+void ExecutorCommands::informCompileFirst() {
+  prompts_.inform(QString::fromUtf8(kCompileFirstText.data(), kCompileFirstText.size()));
+}
+
+// |start| is what the session said to the start of an Execute or Continue.
+void ExecutorCommands::runSlicesAfter(RunResult start) {
+  if (start == RunResult::kNotCompiled) {
+    informCompileFirst();
     return;
   }
   startSlices();

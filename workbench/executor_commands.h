@@ -90,6 +90,8 @@ class ExecutorCommands : public QObject {
   void runCompile();
   void showCompileMessages(const QStringList& messages);
   bool applyRunParameters();
+  void informCompileFirst();
+  void runSlicesAfter(RunResult start);
   void startSlices();
   void endRun(RunResult result);
   void offerInputChannels();

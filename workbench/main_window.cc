@@ -555,7 +555,6 @@ void MainWindow::setCurrentEditor(EditorKind kind) { file_commands_->setCurrent(
 
 // The current editor's file and its changed mark.
 void MainWindow::updateCaption() {
-  if (!file_commands_) return;
   const EditorDocument& current = document(current_editor_kind());
   QString name = current.caption_name();
   setWindowTitle(name.replace("[*]", "[*][*]") + "[*]");
@@ -578,7 +577,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-// --- compile and execution control ----------------------------------------------------
+// --- what the executor shows -----------------------------------------------------
 
 void MainWindow::showProgramLine(int line) {
   tabs_->setCurrentIndex(kEditorTab);
