@@ -37,9 +37,6 @@ class FileCommands : public QObject {
   EditorDocument& document(EditorKind kind) { return *documents_[int(kind)]; }
   const EditorDocument& document(EditorKind kind) const { return *documents_[int(kind)]; }
   EditorKind current() const { return current_; }
-  // The editor of the Editor or Equations tab last current: current again
-  // when the Notebook is put away.
-  EditorKind tab_editor() const { return tab_editor_; }
   void setCurrent(EditorKind kind);
   // From now on the editor that gets the focus is current, and the tab's
   // editor is again when |notebook_window|, the Notebook's, is hidden.
@@ -97,6 +94,8 @@ class FileCommands : public QObject {
   QWidget* notebook_window_ = nullptr;
   std::array<std::unique_ptr<EditorDocument>, 3> documents_;
   EditorKind current_ = EditorKind::kProgram;
+  // The editor of the Editor or Equations tab last current: current again
+  // when the Notebook is put away.
   EditorKind tab_editor_ = EditorKind::kProgram;
   // Where the last file dialog ended, for the next one of an untitled text.
   QString last_folder_;

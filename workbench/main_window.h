@@ -10,7 +10,6 @@
 
 #include <QMainWindow>
 #include <QString>
-#include <QStringList>
 #include <memory>
 
 #include "session/session.h"
@@ -80,9 +79,7 @@ class MainWindow : public QMainWindow {
   OptionsDialog* options_dialog() const { return options_dialog_; }
   AboutBox* about_box() const { return about_box_; }
   EditCommands* edit_commands() const { return edit_commands_; }
-  FileCommands* file_commands() const { return file_commands_; }
   ExportCommands* export_commands() const { return export_commands_; }
-  ExecutorCommands* executor_commands() const { return executor_commands_; }
   TemplateMenu* template_menu() const { return template_menu_; }
   QAction* options_action() const { return options_action_; }
   QAction* about_action() const { return about_action_; }
