@@ -91,6 +91,20 @@ QString CaretPositionText(const QPlainTextEdit& editor) {
       .arg(cursor.block().text().size());
 }
 
+void MarkLine(QPlainTextEdit& editor, int line) {
+  const QTextBlock block = editor.document()->findBlockByNumber(line - 1);
+  if (!block.isValid()) return;
+  QTextCursor cursor(block);
+  editor.setTextCursor(cursor);
+  editor.centerCursor();
+  QTextEdit::ExtraSelection mark;
+  mark.format.setBackground(QColor(255, 220, 200));
+  mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+  mark.cursor = cursor;
+  editor.setExtraSelections({mark});
+  editor.setFocus();
+}
+
 EditCommands::EditCommands(QWidget* dialog_parent, QObject* parent)
     : QObject(parent), dialog_parent_(dialog_parent) {
   show_error_ = [this](const QString& text) { QMessageBox::critical(dialog_parent_, tr("Error"), text); };

@@ -31,6 +31,12 @@ QString CaretPositionText(const QPlainTextEdit& editor);
 // The number of lines, not counting an empty last line.
 int LineCount(const QPlainTextEdit& editor);
 
+// Puts the caret at the start of line |line| (from 1) of |editor|, in the
+// middle of the view, marks the whole line and gives the editor the focus;
+// does nothing for a line the text does not have. The mark stays until
+// the editor's extra selections are set again.
+void MarkLine(QPlainTextEdit& editor, int line);
+
 class EditCommands : public QObject {
   Q_OBJECT
 

@@ -215,14 +215,7 @@ void MainWindow::watchNeuron(const QString& name) {
 }
 
 void MainWindow::showLineNeurons() {
-  const int line = program_editor_->textCursor().blockNumber() + 1;
-  const Net& net = session_->net();
-  QStringList names;
-  for (int i = 1; i <= net.neuron_count(); ++i) {
-    std::string name = net.NeuronAt(i).name;
-    if (net.OriginLineOf(name) == line) names << QString::fromStdString(name);
-  }
-  neuron_list_panel_->showOnly(names, tr("line %1").arg(line));
+  neuron_list_panel_->showOnlyLine(program_editor_->textCursor().blockNumber() + 1);
   tabs_->setCurrentIndex(kExecutorTab);
 }
 
@@ -511,8 +504,6 @@ bool MainWindow::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
-// The Input and Notebook commands show their window, or hide it when it is
-// shown.
 void MainWindow::toggleInputChannels() { ToggleShown(input_channels_window_); }
 
 void MainWindow::toggleOptions() { ToggleShown(options_dialog_); }
@@ -581,18 +572,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::showProgramLine(int line) {
   tabs_->setCurrentIndex(kEditorTab);
-  const QTextBlock block =
-      program_editor_->document()->findBlockByNumber(line - 1);
-  if (!block.isValid()) return;
-  QTextCursor cursor(block);
-  program_editor_->setTextCursor(cursor);
-  program_editor_->centerCursor();
-  QTextEdit::ExtraSelection mark;
-  mark.format.setBackground(QColor(255, 220, 200));
-  mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-  mark.cursor = cursor;
-  program_editor_->setExtraSelections({mark});
-  program_editor_->setFocus();
+  MarkLine(*program_editor_, line);
 }
 
 void MainWindow::updateRunActions() {

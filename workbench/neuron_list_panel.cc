@@ -283,6 +283,16 @@ void NeuronListPanel::setWatchQuery(std::function<bool(const QString&)> query) {
   watched_ = std::move(query);
 }
 
+void NeuronListPanel::showOnlyLine(int line) {
+  const Net& net = session_.net();
+  QStringList names;
+  for (int i = 1; i <= net.neuron_count(); ++i) {
+    std::string name = net.NeuronAt(i).name;
+    if (net.OriginLineOf(name) == line) names << QString::fromStdString(name);
+  }
+  showOnly(names, tr("line %1").arg(line));
+}
+
 void NeuronListPanel::showOnly(const QStringList& names, const QString& what) {
   only_names_.clear();
   for (const QString& name : names) only_names_.insert(name.toStdString());

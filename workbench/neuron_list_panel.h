@@ -87,6 +87,8 @@ class NeuronListPanel : public QWidget {
   // they are, e.g. "line 12"), with the filters still applying, until
   // showAll().
   void showOnly(const QStringList& names, const QString& what);
+  // showOnly() the neurons that the program's line |line| (from 1) made.
+  void showOnlyLine(int line);
   void showAll();
 
   // Asks for the shown statement's line in the program editor.
