@@ -184,29 +184,30 @@ class MainWindowTest : public QObject {
     // Export Net writes what veldorc export writes.
     QTemporaryDir dir;
     QString error;
+    const veldor::ExportCommands& exports = *window.export_commands();
     for (const char* format : {"json", "dot", "mtx"}) {
       const QString file = dir.filePath(QString("net.") + format);
-      QVERIFY2(window.export_commands()->WriteNetFile(file, format, &error), qPrintable(error));
+      QVERIFY2(exports.WriteNetFile(file, format, &error), qPrintable(error));
       QFile written(file);
       QVERIFY(written.open(QIODevice::ReadOnly));
       const QByteArray bytes = written.readAll();
       QVERIFY(bytes.contains("SKIP1In"));
     }
-    QVERIFY(!window.export_commands()->WriteNetFile(dir.filePath("no/such/dir/net.json"), "json", &error));
+    QVERIFY(!exports.WriteNetFile(dir.filePath("no/such/dir/net.json"), "json", &error));
 
     // Export Trace writes the waveform's recording of a run.
-    QVERIFY(!window.export_commands()->WriteTraceFile(dir.filePath("none.csv"), "csv", &error));
+    QVERIFY(!exports.WriteTraceFile(dir.filePath("none.csv"), "csv", &error));
     window.waveform_panel()->watch("SKIP2Out");
     window.execute_action()->trigger();
     QTRY_VERIFY(window.session().stopped());
-    QVERIFY2(window.export_commands()->WriteTraceFile(dir.filePath("trace.csv"), "csv", &error), qPrintable(error));
+    QVERIFY2(exports.WriteTraceFile(dir.filePath("trace.csv"), "csv", &error), qPrintable(error));
     QFile csv(dir.filePath("trace.csv"));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> rows = csv.readAll().trimmed().split('\n');
     QCOMPARE(rows.first(), QByteArray("iter,SKIP2Out"));
     QCOMPARE(rows.size(), window.session().iteration() + 1);
     QVERIFY(rows.contains("6,1"));  // the second SKIP ends at iteration 6
-    QVERIFY2(window.export_commands()->WriteTraceFile(dir.filePath("trace.vcd"), "vcd", &error), qPrintable(error));
+    QVERIFY2(exports.WriteTraceFile(dir.filePath("trace.vcd"), "vcd", &error), qPrintable(error));
     QFile dump(dir.filePath("trace.vcd"));
     QVERIFY(dump.open(QIODevice::ReadOnly));
     const QByteArray vcd = dump.readAll();
