@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/net.h"
 #include "symbols/name_tree.h"
@@ -80,21 +81,71 @@ class BlockCounters {
   std::unordered_map<std::string, std::int64_t> counters_;
 };
 
+// The circuits still being built, kept off the net: the branches each open
+// PAR has, the alternatives each open CHOOSE has, and the slots of every
+// token ring (one per lock name, one per function). The neurons they stand
+// for get their final biases when their block closes.
+class CircuitRegistry {
+ public:
+  // Counts one more branch of |par| and gives its number (from 1).
+  std::int64_t AddBranch(const std::string& par) { return ++branches_[par]; }
+  std::int64_t BranchesOf(const std::string& par) const { return CountOf(branches_, par); }
+  void ClosePar(const std::string& par) { branches_.erase(par); }
+
+  void OpenChoose(const std::string& choose) { alternatives_[choose] = 0; }
+  bool IsOpenChoose(const std::string& choose) const { return alternatives_.count(choose) > 0; }
+  // Counts one more alternative of |choose| and gives its number (from 1).
+  std::int64_t AddAlternative(const std::string& choose) { return ++alternatives_[choose]; }
+  std::int64_t AlternativesOf(const std::string& choose) const {
+    return CountOf(alternatives_, choose);
+  }
+  void CloseChoose(const std::string& choose) { alternatives_.erase(choose); }
+
+  // Counts one more slot of the ring |ring| and gives its number (from 1).
+  std::int64_t AddSlot(const std::string& ring);
+  std::int64_t SlotsOf(const std::string& ring) const { return CountOf(slots_, ring); }
+  // The rings in the order they were first given a slot.
+  const std::vector<std::string>& rings() const { return rings_; }
+
+  void Clear();
+
+  // The open PARs and CHOOSEs with their counts, in no particular order.
+  const std::unordered_map<std::string, std::int64_t>& open_pars() const { return branches_; }
+  const std::unordered_map<std::string, std::int64_t>& open_chooses() const {
+    return alternatives_;
+  }
+
+ private:
+  static std::int64_t CountOf(const std::unordered_map<std::string, std::int64_t>& counts,
+                              const std::string& key) {
+    const auto it = counts.find(key);
+    return it == counts.end() ? 0 : it->second;
+  }
+  std::unordered_map<std::string, std::int64_t> branches_;
+  std::unordered_map<std::string, std::int64_t> alternatives_;
+  std::unordered_map<std::string, std::int64_t> slots_;
+  std::vector<std::string> rings_;
+};
+
 // The generators' view of a compile: the Net they build, the symbol table
-// declarations register in, the scope tree lookups walk, the block numbering
-// and whether reset links exist (no NORESET).
+// declarations register in, the scope tree lookups walk, the block numbering,
+// the circuits still being built and whether reset links exist (no NORESET).
 class GenContext {
  public:
   GenContext(Net& net, SymbolTable& symbols, NameTree& scopes)
       : net_(net), symbols_(symbols), scopes_(scopes) {}
   GenContext(const GenContext&) = delete;
   GenContext& operator=(const GenContext&) = delete;
+  // A compile that stopped before FinishProgram leaves its net as it stood:
+  // see ShowUnfinished.
+  ~GenContext() { ShowUnfinished(); }
 
   // Starts a compile: root prefix "Mn" + suffix, counters at the suffix,
   // reset links enabled, no neuron refused yet.
   void Start(std::int32_t initial_suffix);
 
   Net& net() { return net_; }
+  CircuitRegistry& circuits() { return circuits_; }
   SymbolTable& symbols() { return symbols_; }
   NameTree& scopes() { return scopes_; }
 
@@ -134,11 +185,24 @@ class GenContext {
     net_.AddSynapse(from, to, weight);
   }
 
+  // Closes every token ring: its last slot hands the token back to slot 0.
+  // The program's completion does it once all slots are known; the circuit
+  // registry is empty afterwards.
+  void CloseRings();
+
+  // For a compile that stops early, so that its net lists the circuits still
+  // open as they stood: each open PAR's Wait and CHOOSE's dIn show the
+  // branches and alternatives counted so far (1 - n and n + 1), each ring's
+  // counter neuron its slots, and the rings are closed. Does nothing once
+  // the rings were closed.
+  void ShowUnfinished();
+
  private:
   Net& net_;
   SymbolTable& symbols_;
   NameTree& scopes_;
   BlockCounters counters_;
+  CircuitRegistry circuits_;
   std::string root_ = "Mn0";
   bool reset_enabled_ = true;
   bool random_source_made_ = false;
@@ -150,18 +214,38 @@ class GenContext {
 // Under NORESET the root has no Reset, and nothing is linked.
 void LinkResets(GenContext& g, const Site& site, std::initializer_list<std::string> names);
 
-// When the site's parent is a PAR, registers block |p| as its next branch:
-// lowers the PAR's Wait bias by one and makes the branch's join latch
+// When the site's parent is a PAR, registers block |p| as its next branch k
+// (counted in the circuit registry) and makes the branch's join latch
 // WPr<k>, which p's Out sets and the Wait clears.
 void InsertParBranch(GenContext& g, const Site& site, const std::string& p);
 
-// When the site's parent is a CHOOSE, makes |p| its next alternative (entry
-// IN<k>, p's Out to the CHOOSE's Out); otherwise links the site's activator
-// to p's In.
+// When the site's parent is a CHOOSE, makes |p| its next alternative k
+// (counted in the circuit registry; entry IN<k>, p's Out to the CHOOSE's
+// Out); otherwise links the site's activator to p's In.
 void InsertActivation(GenContext& g, const Site& site, const std::string& p);
 
 // Both wiring steps, in their order.
 void Hook(GenContext& g, const Site& site, const std::string& p);
+
+// --- token rings ---------------------------------------------------------------
+
+// A token ring |ring| serves its slots one at a time, in slot order: the
+// root's In puts the one token into slot 0, and it moves one neuron per
+// iteration through slot k and its delay to slot k + 1, and from the last
+// slot's delay back to slot 0. LOCKs on one name and calls of one function
+// each own a slot. The ring is named after a counter neuron |ring| that the
+// translation removes once the program is complete.
+std::string RingSlotOf(std::string_view ring, std::int64_t k);
+std::string RingSlotDelayOf(std::string_view ring, std::int64_t k);
+
+// Makes the ring's counter neuron and slot 0 with its delay, which the
+// root's In fills.
+void InsertTokenRing(GenContext& g, const std::string& ring);
+
+// Adds the next slot of |ring| and its delay after the last one (the ring
+// closes when the program is complete). Gives the slot's number k (from 1);
+// the token comes to it from RingSlotDelayOf(ring, k - 1).
+std::int64_t AddRingSlot(GenContext& g, const std::string& ring);
 
 // The activator after a block |p| placed at |site|: p's Out inside a SEQ or
 // LOCK, so the next statement waits for p; the site's activator elsewhere.

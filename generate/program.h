@@ -24,8 +24,8 @@ void InsertRootReset(GenContext& g);
 std::vector<std::string> InsertChannels(GenContext& g, std::int32_t inputs,
                                         std::int32_t outputs);
 
-// Completes the net: the main statement |main_block| finishes the root
-// block; then, when the net's option says so, every neuron nothing feeds is
+// Completes the net: every token ring closes, the main statement
+// |main_block| finishes the root block; then, when the net's option says so, every neuron nothing feeds is
 // removed, and last the neurons in |removals| (in that order).
 void FinishProgram(GenContext& g, const std::string& main_block,
                    const std::vector<std::string>& removals);
