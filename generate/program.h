@@ -1,6 +1,9 @@
 // The program's own frame: the root block Mn<s> that a run starts and ends
 // at, the channels the header declares, and the completion of the net once
 // the main statement is made.
+//
+// None of these takes a Site: the root is where every site starts, and the
+// channels and the completion belong to the whole program.
 #ifndef VELDOR_GENERATE_PROGRAM_H_
 #define VELDOR_GENERATE_PROGRAM_H_
 
