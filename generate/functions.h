@@ -44,7 +44,8 @@ std::vector<std::pair<std::string, std::string>> InsertFunction(
     GenContext& g, const std::string& function, const std::vector<std::string>& parameters);
 
 // Ties the function's body |body| in: F In starts it, its Out and Resl
-// reach F Out and F Resl three iterations later.
+// reach F Out and F Resl three iterations later. No Site: the body was made
+// detached inside F, which closes as a declaration.
 void CloseFunction(GenContext& g, const std::string& function, const std::string& body);
 
 // A call of |function| with the neurons of |arguments| (variables or

@@ -233,8 +233,11 @@ void Hook(GenContext& g, const Site& site, const std::string& p);
 // root's In puts the one token into slot 0, and it moves one neuron per
 // iteration through slot k and its delay to slot k + 1, and from the last
 // slot's delay back to slot 0. LOCKs on one name and calls of one function
-// each own a slot. The ring is named after a counter neuron |ring| that the
-// translation removes once the program is complete.
+// each own a slot, counted in the circuit registry. The slots are named
+// after the neuron |ring|, which takes no part in the circuit: it is made
+// only because a compile that stops early lists it (with the count of
+// slots as its bias), and the translation removes it once the program is
+// complete.
 std::string RingSlotOf(std::string_view ring, std::int64_t k);
 std::string RingSlotDelayOf(std::string_view ring, std::int64_t k);
 
