@@ -5,6 +5,7 @@
 
 #include "frontend/net_translator.h"
 #include "generate/choice.h"
+#include "generate/token_ring.h"
 
 namespace veldor {
 

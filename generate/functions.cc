@@ -5,6 +5,7 @@
 
 #include "engine/codes.h"
 #include "generate/roles.h"
+#include "generate/token_ring.h"
 
 namespace veldor {
 namespace {

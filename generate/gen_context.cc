@@ -3,6 +3,7 @@
 #include "engine/codes.h"
 #include "engine/neuron_name.h"
 #include "generate/roles.h"
+#include "generate/token_ring.h"
 
 namespace veldor {
 namespace {
@@ -32,19 +33,6 @@ std::string BlockCounters::NextPrefix(std::string_view mnemonic) {
   auto [it, inserted] = counters_.try_emplace(CounterKey(mnemonic), start_);
   ++it->second;
   return CutName(std::string(mnemonic) + Int64ToText(it->second));
-}
-
-std::int64_t CircuitRegistry::AddSlot(const std::string& ring) {
-  auto [it, inserted] = slots_.try_emplace(ring, 0);
-  if (inserted) rings_.push_back(ring);
-  return ++it->second;
-}
-
-void CircuitRegistry::Clear() {
-  branches_.clear();
-  alternatives_.clear();
-  slots_.clear();
-  rings_.clear();
 }
 
 void GenContext::Start(std::int32_t initial_suffix) {
@@ -109,31 +97,6 @@ void InsertActivation(GenContext& g, const Site& site, const std::string& p) {
 void Hook(GenContext& g, const Site& site, const std::string& p) {
   InsertParBranch(g, site, p);
   InsertActivation(g, site, p);
-}
-
-std::string RingSlotOf(std::string_view ring, std::int64_t k) {
-  return RoleOf(ring, Int64ToText(k));
-}
-
-std::string RingSlotDelayOf(std::string_view ring, std::int64_t k) {
-  return RoleOf(ring, Int64ToText(k) + "d");
-}
-
-void InsertTokenRing(GenContext& g, const std::string& ring) {
-  g.Make(ring, 0);
-  g.Make(RingSlotOf(ring, 0), 0);
-  g.Make(RingSlotDelayOf(ring, 0), 0);
-  g.Link(RingSlotOf(ring, 0), RingSlotDelayOf(ring, 0), 1.0L);
-  g.Link(In(g.root()), RingSlotOf(ring, 0), 1.0L);  // the one token
-}
-
-std::int64_t AddRingSlot(GenContext& g, const std::string& ring) {
-  const std::int64_t k = g.circuits().AddSlot(ring);
-  g.Make(RingSlotOf(ring, k), 0);
-  g.Make(RingSlotDelayOf(ring, k), 0);
-  g.Link(RingSlotOf(ring, k), RingSlotDelayOf(ring, k), 1.0L);
-  g.Link(RingSlotDelayOf(ring, k - 1), RingSlotOf(ring, k), 1.0L);
-  return k;
 }
 
 std::string NextActivator(const Site& site, const std::string& p) {

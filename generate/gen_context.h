@@ -24,9 +24,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/net.h"
+#include "generate/circuit_registry.h"
 #include "symbols/name_tree.h"
 #include "symbols/symbol_table.h"
 
@@ -79,52 +79,6 @@ class BlockCounters {
  private:
   std::int64_t start_ = 0;
   std::unordered_map<std::string, std::int64_t> counters_;
-};
-
-// The circuits still being built, kept off the net: the branches each open
-// PAR has, the alternatives each open CHOOSE has, and the slots of every
-// token ring (one per lock name, one per function). The neurons they stand
-// for get their final biases when their block closes.
-class CircuitRegistry {
- public:
-  // Counts one more branch of |par| and gives its number (from 1).
-  std::int64_t AddBranch(const std::string& par) { return ++branches_[par]; }
-  std::int64_t BranchesOf(const std::string& par) const { return CountOf(branches_, par); }
-  void ClosePar(const std::string& par) { branches_.erase(par); }
-
-  void OpenChoose(const std::string& choose) { alternatives_[choose] = 0; }
-  bool IsOpenChoose(const std::string& choose) const { return alternatives_.count(choose) > 0; }
-  // Counts one more alternative of |choose| and gives its number (from 1).
-  std::int64_t AddAlternative(const std::string& choose) { return ++alternatives_[choose]; }
-  std::int64_t AlternativesOf(const std::string& choose) const {
-    return CountOf(alternatives_, choose);
-  }
-  void CloseChoose(const std::string& choose) { alternatives_.erase(choose); }
-
-  // Counts one more slot of the ring |ring| and gives its number (from 1).
-  std::int64_t AddSlot(const std::string& ring);
-  std::int64_t SlotsOf(const std::string& ring) const { return CountOf(slots_, ring); }
-  // The rings in the order they were first given a slot.
-  const std::vector<std::string>& rings() const { return rings_; }
-
-  void Clear();
-
-  // The open PARs and CHOOSEs with their counts, in no particular order.
-  const std::unordered_map<std::string, std::int64_t>& open_pars() const { return branches_; }
-  const std::unordered_map<std::string, std::int64_t>& open_chooses() const {
-    return alternatives_;
-  }
-
- private:
-  static std::int64_t CountOf(const std::unordered_map<std::string, std::int64_t>& counts,
-                              const std::string& key) {
-    const auto it = counts.find(key);
-    return it == counts.end() ? 0 : it->second;
-  }
-  std::unordered_map<std::string, std::int64_t> branches_;
-  std::unordered_map<std::string, std::int64_t> alternatives_;
-  std::unordered_map<std::string, std::int64_t> slots_;
-  std::vector<std::string> rings_;
 };
 
 // The generators' view of a compile: the Net they build, the symbol table
@@ -226,29 +180,6 @@ void InsertActivation(GenContext& g, const Site& site, const std::string& p);
 
 // Both wiring steps, in their order.
 void Hook(GenContext& g, const Site& site, const std::string& p);
-
-// --- token rings ---------------------------------------------------------------
-
-// A token ring |ring| serves its slots one at a time, in slot order: the
-// root's In puts the one token into slot 0, and it moves one neuron per
-// iteration through slot k and its delay to slot k + 1, and from the last
-// slot's delay back to slot 0. LOCKs on one name and calls of one function
-// each own a slot, counted in the circuit registry. The slots are named
-// after the neuron |ring|, which takes no part in the circuit: it is made
-// only because a compile that stops early lists it (with the count of
-// slots as its bias), and the translation removes it once the program is
-// complete.
-std::string RingSlotOf(std::string_view ring, std::int64_t k);
-std::string RingSlotDelayOf(std::string_view ring, std::int64_t k);
-
-// Makes the ring's counter neuron and slot 0 with its delay, which the
-// root's In fills.
-void InsertTokenRing(GenContext& g, const std::string& ring);
-
-// Adds the next slot of |ring| and its delay after the last one (the ring
-// closes when the program is complete). Gives the slot's number k (from 1);
-// the token comes to it from RingSlotDelayOf(ring, k - 1).
-std::int64_t AddRingSlot(GenContext& g, const std::string& ring);
 
 // The activator after a block |p| placed at |site|: p's Out inside a SEQ or
 // LOCK, so the next statement waits for p; the site's activator elsewhere.

@@ -66,20 +66,13 @@ TEST_F(ProcessesTest, ParBranchesGetLatchesInOrder) {
 // A compile that stops inside a PAR lists its Wait with the branches
 // counted so far.
 TEST_F(ProcessesTest, AnOpenParShowsItsBranchesWhenTheCompileStops) {
-  Net net;
-  SymbolTable symbols;
-  NameTree scopes;
-  {
-    GenContext g(net, symbols, scopes);
-    g.Start(0);
-    InsertRootBlock(g);
-    const Placed par = InsertPar(g, Site{"Mn0", BlockKind::kRoot, "Mn0", "Mn0In"});
-    const Site in_par{par.block, BlockKind::kPar, par.block, par.activator};
-    InsertSkip(g, in_par);
-    InsertSkip(g, in_par);
-    EXPECT_EQ(net.GetBias("PAR1Wait"), 1.0L);
-  }
-  EXPECT_EQ(net.GetBias("PAR1Wait"), -1.0L);
+  const Placed par = InsertPar(gen_, RootSite());
+  const Site in_par{par.block, BlockKind::kPar, par.block, par.activator};
+  InsertSkip(gen_, in_par);
+  InsertSkip(gen_, in_par);
+  EXPECT_EQ(net_.GetBias("PAR1Wait"), 1.0L);
+  gen_.ShowUnfinished();
+  EXPECT_EQ(net_.GetBias("PAR1Wait"), -1.0L);
 }
 
 // A CHOOSE's alternatives are started through numbered entries and finish
