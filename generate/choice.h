@@ -43,9 +43,8 @@ Placed CloseChoose(GenContext& g, const Site& site, const std::string& choose);
 
 // --- LOCK ----------------------------------------------------------------------
 
-// The token ring S of the lock named |name| (see InsertTokenRing): its
-// counter neuron's name, which its slots are named after; the circuit
-// registry counts its LOCKs.
+// The name S of the token ring of the lock named |name|, "VARL" + name
+// (see token_ring.h); the circuit registry counts its LOCKs.
 std::string LockCounterOf(std::string_view name);
 
 // Opens a LOCK on the ring |ring| (LockCounterOf the name): In latches the

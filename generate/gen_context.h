@@ -147,8 +147,8 @@ class GenContext {
   // For a compile that stops early, so that its net lists the circuits still
   // open as they stood: each open PAR's Wait and CHOOSE's dIn show the
   // branches and alternatives counted so far (1 - n and n + 1), each ring's
-  // counter neuron its slots, and the rings are closed. Does nothing once
-  // the rings were closed.
+  // own neuron its slots, and the rings are closed. Does nothing once the
+  // program is complete (CloseRings empties the registry).
   void ShowUnfinished();
 
  private:
