@@ -7,8 +7,8 @@
 #include "engine/neuron_name.h"
 #include "generate/expressions.h"
 #include "generate/roles.h"
-#include "generate/token_ring.h"
 #include "generate/scope_frame.h"
+#include "generate/token_ring.h"
 
 namespace veldor {
 namespace {
