@@ -234,8 +234,6 @@ class NetTranslator : public Translator {
   // True when the neurons a LOCK on |name| adds to its |ring| are new and
   // distinct; else reports why the ring would share neurons.
   bool LockRingFits(const std::string& name, const std::string& ring);
-  // The LOCKs made so far on each ring, by its counter neuron's name.
-  std::unordered_map<std::string, std::int64_t> locks_per_ring_;
 
   // Scope control (translate_exceptions.cc): RESET, ABORT or RETRY of the
   // scope |depth| carets out.

@@ -9,7 +9,6 @@
 #include "engine/codes.h"
 #include "frontend/net_translator.h"
 #include "generate/asm.h"
-#include "generate/roles.h"
 
 namespace veldor {
 namespace {
@@ -43,25 +42,21 @@ void NetTranslator::OpenAsm() {
 }
 
 ParseValue NetTranslator::AsmProcess() {
-  gen_.Link(asm_.target, Out(asm_.block), 1.0L);
-  return ParseValue::Name(asm_.block);
+  return ParseValue::Name(CloseAsm(gen_, asm_.site, asm_.block, asm_.target).block);
 }
 
 void NetTranslator::EquationTarget(const ParseValue& neuron) {
   if (!Check(!IsFrameName(neuron.name), kFrameNameMessage)) return;
   MarkLine();
-  asm_.target = AsmNeuron(gen_, asm_.site, asm_.block, neuron.name);
-  if (asm_.first_line) {
-    gen_.Link(In(asm_.block), asm_.target, 1.0L);
-    asm_.first_line = false;
-  }
+  asm_.target = AsmEquationTarget(gen_, asm_.site, asm_.block, neuron.name, asm_.first_line);
+  asm_.first_line = false;
 }
 
 void NetTranslator::AsmNeuronTerm(const ParseValue& weight, const ParseValue& neuron) {
   if (!Check(!IsFrameName(neuron.name), kFrameNameMessage)) return;
   MarkLine();
-  const std::string source = AsmNeuron(gen_, asm_.site, asm_.block, neuron.name);
-  gen_.Link(source, asm_.target, weight.real_value);
+  AddAsmTerm(gen_, AsmNeuron(gen_, asm_.site, asm_.block, neuron.name), asm_.target,
+             weight.real_value);
 }
 
 void NetTranslator::AsmVariableTerm(const ParseValue& weight, const ParseValue& variable) {
@@ -69,7 +64,7 @@ void NetTranslator::AsmVariableTerm(const ParseValue& weight, const ParseValue& 
   std::string key = symbols.FindVariable(state_.scopes(), state_.reset_scope(), variable.name);
   if (key.empty()) key = symbols.FindConstant(variable.name);
   if (!Check(!key.empty(), "Cannot access variable or constant")) return;
-  gen_.Link(key, asm_.target, weight.real_value);
+  AddAsmTerm(gen_, key, asm_.target, weight.real_value);
 }
 
 void NetTranslator::EquationFunction(const ParseValue& function, const ParseValue& bias) {

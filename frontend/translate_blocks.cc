@@ -74,7 +74,7 @@ void NetTranslator::OpenPar() {
 
 ParseValue NetTranslator::ParProcess() {
   const TranslationState::Compound par = state_.LeaveCompound();
-  return KeepBlock(ClosePar(par.site, par.block));
+  return KeepBlock(ClosePar(gen_, par.site, par.block));
 }
 
 }  // namespace veldor

@@ -5,6 +5,7 @@
 
 #include "frontend/net_translator.h"
 #include "generate/choice.h"
+#include "generate/token_ring.h"
 
 namespace veldor {
 
@@ -39,14 +40,11 @@ ParseValue NetTranslator::ChooseProcess() {
 // makes slots one neuron. Either way a token is lost or multiplied and the
 // LOCKs hang or stop excluding each other, so such a name is refused.
 bool NetTranslator::LockRingFits(const std::string& name, const std::string& ring) {
-  const auto known = locks_per_ring_.find(ring);
+  const std::int64_t locks = gen_.circuits().SlotsOf(ring);
   std::vector<std::string> adds;
-  if (known == locks_per_ring_.end()) {
-    adds = {ring, LockSlotOf(ring, 0), LockSlotDelayOf(ring, 0)};
-  }
-  const std::int64_t k = (known == locks_per_ring_.end() ? 0 : known->second) + 1;
-  adds.push_back(LockSlotOf(ring, k));
-  adds.push_back(LockSlotDelayOf(ring, k));
+  if (locks == 0) adds = {ring, RingSlotOf(ring, 0), RingSlotDelayOf(ring, 0)};
+  adds.push_back(RingSlotOf(ring, locks + 1));
+  adds.push_back(RingSlotDelayOf(ring, locks + 1));
   for (std::size_t i = 0; i < adds.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
       if (!Check(adds[i] != adds[j], "Name of LOCK " + name +
@@ -72,8 +70,7 @@ void NetTranslator::OpenLock(const ParseValue& lock) {
   const std::string ring = LockCounterOf(lock.name);
   if (!LockRingFits(lock.name, ring)) return;
   MarkLine();
-  if (!net_.NeuronExists(ring)) state_.QueueRemoval(ring);
-  ++locks_per_ring_[ring];
+  if (gen_.circuits().SlotsOf(ring) == 0) state_.QueueRemoval(ring);
   const Site site = state_.CurrentSite();
   state_.EnterCompound(site, InsertLock(gen_, site, ring), BlockKind::kLock);
 }

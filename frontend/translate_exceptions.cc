@@ -61,11 +61,11 @@ void NetTranslator::OpenHandler(const ParseValue& exception) {
 void NetTranslator::Handler(const ParseValue& exception, const ParseValue& statement) {
   state_.Reattach();
   state_.LeaveHandler();
-  const std::string scope = state_.reset_scope();
+  const Site site = state_.CurrentSite();
   const std::string key =
-      state_.symbols().FindVariable(state_.scopes(), scope, exception.name);
+      state_.symbols().FindVariable(state_.scopes(), site.reset, exception.name);
   if (!Check(key.rfind("VARE", 0) == 0, "Don't recognize exception")) return;
-  InsertWhen(gen_, scope, key, statement.name);
+  InsertWhen(gen_, site, key, statement.name);
   state_.pending_exceptions().Remove(exception.name);
 }
 
@@ -85,10 +85,10 @@ ParseValue NetTranslator::PropagateProcess() {
 // Just before a SEQ, PAR, CHOOSE or LOCK ends: what it raised and did not
 // catch goes to the enclosing scope, the latest raised first.
 void NetTranslator::PassExceptions() {
-  const std::string scope = state_.reset_scope();
-  const std::string outer = state_.scopes().ParentName(scope);
+  const Site site = state_.CurrentSite();
+  const std::string outer = state_.scopes().ParentName(site.reset);
   while (const std::optional<std::string> name = state_.pending_exceptions().RemoveFirst()) {
-    PassException(gen_, scope, outer, *name);
+    PassException(gen_, site, outer, *name);
   }
 }
 

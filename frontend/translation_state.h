@@ -79,8 +79,9 @@ class TranslationState {
 
   // A function declaration: its block |function| goes into the scope tree
   // under the current scope and becomes the scope of its body, which is
-  // made detached (the function block starts it); the bare key is a
-  // counter of the calls and goes at the end of the compile.
+  // made detached (the function block starts it); the neuron of the bare
+  // key, which names the function's token ring, goes at the end of the
+  // compile.
   void EnterFunction(const std::string& function);
   // Back from the body; gives the function block.
   std::string LeaveFunction();

@@ -22,7 +22,8 @@ std::int64_t ArrayNeuronCount(std::int64_t elements);
 std::int64_t MaxArrayElements(std::int64_t room);
 
 // Registers |key| ("CONI:k", "CONR:k" or "CONB:k") as a constant and makes
-// its neuron with the code of |literal_text| as bias.
+// its neuron with the code of |literal_text| as bias. No Site: a constant is
+// the program's, its key names no scope and nothing resets it.
 void InsertConstDecl(GenContext& g, const std::string& key,
                      const std::string& literal_text);
 

@@ -52,7 +52,8 @@ Placed InsertBusy(GenContext& g, const Site& site, const std::string& key);
 // GuessR, which the run gives a fresh number in [0, 1) after every
 // iteration; GuessBd = GuessR - 0.5 when positive; GuessB = 1 exactly when
 // GuessBd is positive, a random boolean two iterations behind GuessR.
-// RANDR() and RANDB() are variable reads of GuessR and GuessB.
+// RANDR() and RANDB() are variable reads of GuessR and GuessB. No Site and
+// no Placed: the source is the program's, shared by every read, not a block.
 inline constexpr const char* kRandomReal = "GuessR";
 inline constexpr const char* kRandomBoolean = "GuessB";
 void InsertGuessNeurons(GenContext& g);

@@ -34,7 +34,8 @@ std::string ParameterKey(std::string_view function, ValueType type, bool by_refe
 bool IsReferenceParameter(std::string_view key);
 
 // Makes function block |function| with its parameters |parameters| (keys,
-// in source order) and its token ring, which the root block's In fills.
+// in source order) and its token ring (InsertTokenRing). Not a Placed
+// generator: a declaration, placed nowhere; it gives the roles cut into one.
 // Gives pairs of roles whose names agree in their first 24 characters and
 // so are one neuron (e.g. a long name's In and Resl), each as the two
 // roles' names before the cut; empty when every role has a neuron of its
@@ -43,11 +44,13 @@ std::vector<std::pair<std::string, std::string>> InsertFunction(
     GenContext& g, const std::string& function, const std::vector<std::string>& parameters);
 
 // Ties the function's body |body| in: F In starts it, its Out and Resl
-// reach F Out and F Resl three iterations later.
+// reach F Out and F Resl three iterations later. No Site: the body was made
+// detached inside F, which closes as a declaration.
 void CloseFunction(GenContext& g, const std::string& function, const std::string& body);
 
 // A call of |function| with the neurons of |arguments| (variables or
-// constants, in source order): block CALL + counter with its ring slot. Its
+// constants, in source order): block CALL + counter with its own slot of the
+// function's ring (AddRingSlot). Its
 // Out fires when the function has finished, its Resl carries the result in
 // that iteration. A VAR parameter's final value replaces its argument's
 // when the call ends (one iteration after the call's Out the argument is

@@ -92,7 +92,7 @@ Placed InsertWeakOrder(GenContext& g, const Site& site, const char* mnemonic,
 }  // namespace
 
 Placed InsertNot(GenContext& g, const Site& site, const std::string& operand) {
-  return InsertComplement(g, site, "NOT", operand);
+  return InsertComplement(g, site, Complement::kNot, operand);
 }
 
 Placed InsertAnd(GenContext& g, const Site& site, const std::string& left,

@@ -36,6 +36,7 @@ std::vector<std::string> InsertChannels(GenContext& g, std::int32_t inputs,
 
 void FinishProgram(GenContext& g, const std::string& main_block,
                    const std::vector<std::string>& removals) {
+  g.CloseRings();
   g.Link(Out(main_block), Out(g.root()), 1.0L);
   if (g.net().remove_unused()) g.net().RemoveUnusedNeurons();
   for (const std::string& name : removals) g.net().RemoveNeuron(name);

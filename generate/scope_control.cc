@@ -79,23 +79,24 @@ Placed InsertRaise(GenContext& g, const Site& site, const std::string& exception
   return {p, site.activator};
 }
 
-std::string InsertWhen(GenContext& g, const std::string& scope, const std::string& exception,
-                       const std::string& handler) {
+Placed InsertWhen(GenContext& g, const Site& site, const std::string& exception,
+                  const std::string& handler) {
   const std::string p = g.NextPrefix("WHE");
   g.Link(exception, In(handler), 1.0L);
-  g.Link(Out(handler), ResetOf(scope), 1.0L);
-  return p;
+  g.Link(Out(handler), ResetOf(site.reset), 1.0L);
+  return {p, site.activator};
 }
 
-std::string PassException(GenContext& g, const std::string& scope, const std::string& outer,
-                          const std::string& name) {
+Placed PassException(GenContext& g, const Site& site, const std::string& outer,
+                     const std::string& name) {
   const std::string p = g.NextPrefix("WHE");
+  const std::string& scope = site.reset;
   const std::string outer_exception = ExceptionOf(outer, name);
   MakeException(g, outer_exception);
   const std::string exception = ExceptionOf(scope, name);
   g.Link(exception, outer_exception, 1.0L);
   g.Link(exception, ResetOf(scope), 1.0L);
-  return p;
+  return {p, site.activator};
 }
 
 }  // namespace veldor
