@@ -20,7 +20,7 @@
 #include "session/net_export.h"
 #include "cli/output_file.h"
 #include "cli/report.h"
-#include "generate/constructs.h"
+#include "naming/constructs.h"
 #include "notebook/notebook_line.h"
 #include "session/random_source.h"
 #include "session/vcd_writer.h"

@@ -9,7 +9,7 @@
 #include "engine/codes.h"
 #include "frontend/net_translator.h"
 #include "generate/asm.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {

@@ -1,7 +1,7 @@
 #include "frontend/translation_state.h"
 
 #include "engine/neuron_name.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 

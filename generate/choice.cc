@@ -3,7 +3,7 @@
 #include "engine/codes.h"
 #include "engine/neuron_name.h"
 #include "generate/expressions.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 #include "generate/scope_frame.h"
 
 namespace veldor {
@@ -128,16 +128,6 @@ Placed CloseChoose(GenContext& g, const Site& site, const std::string& c) {
 }
 
 // --- LOCK ----------------------------------------------------------------------
-
-std::string LockCounterOf(std::string_view name) { return CutName("VARL" + std::string(name)); }
-
-std::string LockSlotOf(std::string_view ring, std::int64_t k) {
-  return RoleOf(ring, Int64ToText(k));
-}
-
-std::string LockSlotDelayOf(std::string_view ring, std::int64_t k) {
-  return RoleOf(ring, Int64ToText(k) + "d");
-}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "generate/gen_context.h"
+#include "naming/lock_names.h"
 
 namespace veldor {
 
@@ -43,16 +44,6 @@ int ChooseBits(std::int64_t n);
 Placed CloseChoose(GenContext& g, const Site& site, const std::string& choose);
 
 // --- LOCK ----------------------------------------------------------------------
-
-// The counter neuron S of the lock named |name|; the ring's slots are
-// named after it. Its bias counts the LOCKs on the name while the program
-// is translated; it is to be removed once the program is complete.
-std::string LockCounterOf(std::string_view name);
-
-// Slot |k| of the ring S (S0 is where the start pulse puts the token) and
-// its delay.
-std::string LockSlotOf(std::string_view ring, std::int64_t k);
-std::string LockSlotDelayOf(std::string_view ring, std::int64_t k);
 
 // Opens a LOCK on the ring |ring| (LockCounterOf the name): In latches the
 // start, dIn takes the token when it comes by the slot before this LOCK's

@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "engine/codes.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
@@ -128,7 +128,7 @@ void InsertConstDecl(GenContext& g, const std::string& key,
 
 std::string InsertVariable(GenContext& g, const Site& site, const std::string& name,
                            ValueType type) {
-  const std::string n = VariableKey(KeyLetter(type), site.parent, name);
+  const std::string n = EncodeSymbolKey({SymbolKind::kVariable, type, site.parent, name});
   // A name whose key agrees with one made before, in the 24 characters
   // that are kept, is that variable: a second neuron of the same name
   // would double its self-synapse.
@@ -151,7 +151,7 @@ std::string InsertVariable(GenContext& g, const Site& site, const std::string& n
 }
 
 std::string ArrayKey(const Site& site, const std::string& name, ValueType element_type) {
-  return VariableKey(KeyLetter(element_type), site.parent, name);
+  return EncodeSymbolKey({SymbolKind::kVariable, element_type, site.parent, name});
 }
 
 bool ArrayNamesCollide(const std::string& key, std::int64_t elements) {

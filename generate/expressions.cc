@@ -1,7 +1,7 @@
 #include "generate/expressions.h"
 
 #include "engine/codes.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "engine/codes.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
@@ -47,44 +47,6 @@ std::vector<std::pair<std::string, std::string>> Collisions(
 }
 
 }  // namespace
-
-std::string FunctionKey(std::string_view name, ValueType result) {
-  const char* prefix = nullptr;
-  switch (result) {
-    case ValueType::kInteger: prefix = "FI:"; break;
-    case ValueType::kReal: prefix = "FR:"; break;
-    case ValueType::kBoolean: prefix = "FB:"; break;
-    case ValueType::kNil: prefix = "F_:"; break;
-    default: return "";
-  }
-  std::string key = prefix;
-  key += name;
-  return CutName(key);
-}
-
-std::optional<ValueType> FunctionResult(std::string_view function) {
-  if (function.size() < 2) return std::nullopt;
-  switch (function[1]) {
-    case 'I': return ValueType::kInteger;
-    case 'R': return ValueType::kReal;
-    case 'B': return ValueType::kBoolean;
-    default: return std::nullopt;
-  }
-}
-
-std::string ParameterKey(std::string_view function, ValueType type, bool by_reference,
-                         std::string_view name) {
-  std::string key = "VAR";
-  const std::string_view word = TypeWord(type);
-  key += word.empty() ? '?' : static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
-  key += by_reference ? 'V' : 'L';
-  key += function;
-  key += ':';
-  key += name;
-  return CutName(key);
-}
-
-bool IsReferenceParameter(std::string_view key) { return key.size() > 4 && key[4] == 'V'; }
 
 std::vector<std::pair<std::string, std::string>> InsertFunction(
     GenContext& g, const std::string& f, const std::vector<std::string>& parameters) {
@@ -189,7 +151,7 @@ Placed InsertCall(GenContext& g, const Site& site, const std::string& f,
   g.Link(Out(f), end, 1.0L);
   g.Link(begin, In(f), 1.0L);
   g.Link(Out(f), Out(c), 1.0L);
-  if (f.size() > 1 && f[1] != '_') g.Link(ReslOf(f), ReslOf(c), 1.0L);
+  if (ReturnsValue(f)) g.Link(ReslOf(f), ReslOf(c), 1.0L);
   g.Link(before, begin, 1.0L);
   g.Link(begin, slot_delay, -1.0L);
   g.Link(end, slot, 1.0L);

@@ -13,25 +13,11 @@
 #include <vector>
 
 #include "generate/gen_context.h"
+#include "naming/function_key.h"
+#include "naming/symbol_key.h"
 #include "symbols/value_type.h"
 
 namespace veldor {
-
-// The function key of |name| returning |result| (INTEGER, REAL, BOOLEAN or
-// NIL), or "" for any other result type.
-std::string FunctionKey(std::string_view name, ValueType result);
-
-// The type a function of key |function| returns; nothing for a procedure.
-std::optional<ValueType> FunctionResult(std::string_view function);
-
-// The key of a parameter of function |function|: "VAR", its type letter,
-// "V" for a VAR parameter or "L" for a value one, the function key, ":" and
-// its name.
-std::string ParameterKey(std::string_view function, ValueType type, bool by_reference,
-                         std::string_view name);
-
-// True for the key of a VAR parameter.
-bool IsReferenceParameter(std::string_view key);
 
 // Makes function block |function| with its parameters |parameters| (keys,
 // in source order) and its token ring, which the root block's In fills.

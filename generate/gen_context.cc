@@ -4,7 +4,7 @@
 
 #include "engine/codes.h"
 #include "engine/neuron_name.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {

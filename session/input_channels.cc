@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/neuron_name.h"
+#include "naming/channel_names.h"
 #include "session/input_value.h"
 #include "session/number_reading.h"
 
@@ -66,12 +66,11 @@ bool ComesBefore(const ScheduleEntry& a, const ScheduleEntry& b, int column,
 std::string ChannelLabel(int channel) { return "U" + std::to_string(channel); }
 
 std::string ChannelValueNeuron(std::string_view main_block, int channel) {
-  return CutName("VARC" + std::string(main_block) + ":IN" +
-                 std::to_string(channel));
+  return ChannelKey(main_block, ChannelDirection::kIn, channel);
 }
 
 std::string ChannelFlagNeuron(std::string_view main_block, int channel) {
-  return CutName(ChannelValueNeuron(main_block, channel) + "Flg");
+  return ChannelFlag(main_block, ChannelDirection::kIn, channel);
 }
 
 InputChannels::InputChannels() : queues_(kMinQueueSlots) {}

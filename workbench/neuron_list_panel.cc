@@ -27,7 +27,7 @@
 
 #include "engine/equations.h"
 #include "engine/neuron_name.h"
-#include "generate/constructs.h"
+#include "naming/constructs.h"
 #include "session/number_reading.h"
 
 namespace veldor {

@@ -2,15 +2,17 @@
 // named by its block's prefix and a role suffix; these helpers are the only
 // place the shared suffixes are spelt, so a misspelt role does not compile.
 // Names are cut to 24 characters here, as everywhere a name is stored.
-#ifndef VELDOR_GENERATE_ROLES_H_
-#define VELDOR_GENERATE_ROLES_H_
+#ifndef VELDOR_NAMING_ROLES_H_
+#define VELDOR_NAMING_ROLES_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/codes.h"
 #include "engine/neuron_name.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
 
@@ -49,19 +51,31 @@ inline std::string EntryOf(std::string_view choose, std::int64_t k) {
 }
 
 // An array's access neurons beside its In, Out and Resl: the index and the
-// value of a write, the index of a read; and the value neuron of element
-// |i| (from 1).
+// value of a write, the index of a read. Element names: naming/symbol_key.h.
 inline std::string ArrayWriteIndexOf(std::string_view array) { return RoleOf(array, "Id"); }
 inline std::string ArrayWriteValueOf(std::string_view array) { return RoleOf(array, "Val"); }
 inline std::string ArrayReadIndexOf(std::string_view array) { return RoleOf(array, "ValO"); }
-inline std::string ElementOf(std::string_view array, std::int64_t i) {
-  return RoleOf(array, "[" + Int64ToText(i) + "]");
-}
 
 // The flag neuron of a channel (1 while it may be written) or of a guard
 // (1 while it is free), beside the symbol's own neuron |key|.
 inline std::string FlagOf(std::string_view key) { return RoleOf(key, "Flg"); }
 
+// The inverse of RoleOf: the prefix of |name| when it ends in |suffix|
+// after at least one character; nothing otherwise. A name cut inside its
+// suffix is not recognised.
+std::optional<std::string_view> PrefixOfRole(std::string_view name, std::string_view suffix);
+
+// The inverse of FlagOf: the symbol whose flag |name| would be.
+inline std::optional<std::string_view> KeyOfFlag(std::string_view name) {
+  return PrefixOfRole(name, "Flg");
+}
+
+// The roles of an array's access circuit, which follow the array's key, in
+// the order its neurons are made (generate/declarations.cc makes them).
+inline constexpr std::string_view kArrayAccessRoles[] = {
+    "In",   "Out",  "Resl", "Val",  "dV",   "ddV",  "d3V",  "Id",   "dId",
+    "dIn",  "ddIn", "d3In", "d4In", "d5In", "d6In", "d7In", "ValO", "dVO"};
+
 }  // namespace veldor
 
-#endif  // VELDOR_GENERATE_ROLES_H_
+#endif  // VELDOR_NAMING_ROLES_H_
