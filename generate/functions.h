@@ -1,8 +1,8 @@
 // Generators of functions and calls. A function's body is compiled once,
-// into the function block F (its key: "FI:", "FR:", "FB:" or "F_:" and the
-// name); every call is a call block that waits for the function's token,
-// copies the arguments into the parameter neurons, starts F and finishes
-// when F does. Calls to one function are served one at a time: the token
+// into the function block F (its key, naming/function_key.h, tells the
+// result type and the name); every call is a call block that waits for the
+// function's token, copies the arguments into the parameter neurons, starts
+// F and finishes when F does. Calls to one function are served one at a time: the token
 // circles a ring with one slot per call, like a LOCK's.
 #ifndef VELDOR_GENERATE_FUNCTIONS_H_
 #define VELDOR_GENERATE_FUNCTIONS_H_

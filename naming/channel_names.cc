@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view kInputHead = "IN";
 constexpr std::string_view kOutputHead = "OUT";
+constexpr std::string_view kLabelHead = "U";
 
 std::string_view HeadOf(ChannelDirection direction) {
   return direction == ChannelDirection::kIn ? kInputHead : kOutputHead;
@@ -45,6 +46,13 @@ std::string ChannelKey(std::string_view main, ChannelDirection direction, std::i
 
 std::string ChannelFlag(std::string_view main, ChannelDirection direction, std::int64_t k) {
   return FlagOf(ChannelKey(main, direction, k));
+}
+
+std::string ChannelLabel(std::int64_t k) { return std::string(kLabelHead) + Int64ToText(k); }
+
+std::optional<std::string_view> ChannelLabelNumber(std::string_view label) {
+  if (label.size() <= kLabelHead.size() || !label.starts_with(kLabelHead)) return std::nullopt;
+  return label.substr(kLabelHead.size());
 }
 
 }  // namespace veldor

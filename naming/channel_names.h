@@ -35,6 +35,13 @@ std::string ChannelKey(std::string_view main, ChannelDirection direction, std::i
 // The flag neuron of that channel.
 std::string ChannelFlag(std::string_view main, ChannelDirection direction, std::int64_t k);
 
+// The label of input channel |k| in the input schedule: "U" followed by k.
+std::string ChannelLabel(std::int64_t k);
+
+// The number's text of a label "Uk" (what follows the "U"); nothing for a
+// text that does not start so or has nothing after it.
+std::optional<std::string_view> ChannelLabelNumber(std::string_view label);
+
 }  // namespace veldor
 
 #endif  // VELDOR_NAMING_CHANNEL_NAMES_H_

@@ -13,12 +13,6 @@
 namespace veldor {
 namespace {
 
-// The channel number of a label "Uk"; nullopt for any other text.
-std::optional<int> ChannelOfLabel(std::string_view label) {
-  if (label.empty() || label.front() != 'U') return std::nullopt;
-  return ReadInteger(label.substr(1));
-}
-
 bool IsDue(const ScheduleEntry& entry, int iteration) {
   const std::optional<std::int32_t> start = ReadInteger(entry.start);
   const std::optional<std::int32_t> cycle = ReadInteger(entry.cycle);
@@ -63,7 +57,11 @@ bool ComesBefore(const ScheduleEntry& a, const ScheduleEntry& b, int column,
 
 }  // namespace
 
-std::string ChannelLabel(int channel) { return "U" + std::to_string(channel); }
+std::optional<int> ChannelOfLabel(std::string_view label) {
+  const std::optional<std::string_view> number = ChannelLabelNumber(label);
+  if (!number) return std::nullopt;
+  return ReadInteger(*number);
+}
 
 std::string ChannelValueNeuron(std::string_view main_block, int channel) {
   return ChannelKey(main_block, ChannelDirection::kIn, channel);

@@ -46,8 +46,8 @@ NeuronCoder::NeuronCoder(const Net& net, const std::vector<ProgramVariable>& var
     if (v.type == ValueType::kChannel) channel_contents_.emplace(CutName(v.key), v.content);
 }
 
-// "VARIMn0:tableOut" is the Out of the array table's access circuit when
-// the net has table's first element; "VARCMn0:cFlg" the flag of channel c
+// VARIMn0:tableOut is the Out of the array table's access circuit when
+// the net has table's first element; VARCMn0:cFlg the flag of channel c
 // when the net has c. A variable of such a name beside such an array or
 // channel is taken for circuitry too: the names cannot tell them apart.
 bool NeuronCoder::NamedAfterAKey(std::string_view name) const {

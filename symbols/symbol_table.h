@@ -7,7 +7,7 @@
 // BOOLEAN, INTEGER, REAL), C (channels), G (guards), E (exceptions), BL, IL,
 // RL (value parameters), BV, IV, RV (VAR parameters). Constant kinds: B, I,
 // R. The scope of a variable is the prefix of the Block that declares it; a
-// parameter's scope is its function key ("FI:f" and so on).
+// parameter's scope is its function key (naming/function_key.h).
 //
 // Keys are hashed, so every lookup costs O(1) on average per scope on the
 // walk. The table owns no scope tree: the translation state owns it and
