@@ -23,9 +23,9 @@ bool EqualsIgnoringCase(const std::string& text, const char* word) {
 }
 
 extended ConstantCode(const std::string& key, const std::string& text) {
-  const char kind = key.size() > 3 ? key[3] : '?';
-  if (kind == 'I') return CodeInt(TextToInt64(text));
-  if (kind == 'R') return CodeReal(TextToReal(text));
+  const std::optional<ValueType> type = ValueTypeOfKey(key);
+  if (type == ValueType::kInteger) return CodeInt(TextToInt64(text));
+  if (type == ValueType::kReal) return CodeReal(TextToReal(text));
   return EqualsIgnoringCase(text, "TRUE") ? 1.0L : 0.0L;
 }
 

@@ -1,11 +1,13 @@
 #include "naming/constructs.h"
 
 #include <array>
-#include <cctype>
+#include <optional>
 #include <utility>
 
+#include "naming/block_prefix.h"
 #include "naming/function_key.h"
 #include "naming/lock_names.h"
+#include "naming/random_source_names.h"
 #include "naming/symbol_key.h"
 
 namespace veldor {
@@ -78,27 +80,13 @@ Construct SymbolConstruct(std::string_view name) {
 Construct ConstructOfNeuron(std::string_view name) {
   if (HasVariableHead(name)) return SymbolConstruct(name);
   if (HasConstantHead(name)) return {std::string(name), "constant"};
-  if (name == "GuessR" || name == "GuessBd" || name == "GuessB") {
-    return {"Guess", "random source"};
-  }
+  if (IsRandomSourceName(name)) return {"Guess", "random source"};
   if (IsFunctionKey(name)) return {std::string(name), "function"};
-  // A mnemonic of letters (or "V?") and then the block's number.
-  std::size_t letters = 0;
-  while (letters < name.size() &&
-         (std::isalpha(static_cast<unsigned char>(name[letters])) || name[letters] == '?')) {
-    ++letters;
-  }
-  std::size_t digits = letters;
-  while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
-  if (digits == letters) return {std::string(name), ""};
-  // The longest mnemonic that is one: "SEQ12Out" is SEQ, "RSET3In" RSET.
-  for (std::size_t n = letters; n > 0; --n) {
-    const std::string_view kind = KindOfMnemonic(name.substr(0, n));
-    if (!kind.empty() && n == letters) {
-      return {std::string(name.substr(0, digits)), std::string(kind)};
-    }
-  }
-  return {std::string(name.substr(0, digits)), ""};
+  // A mnemonic of letters (or "V?") and then the block's number: all the
+  // letters are the mnemonic, so "SEQ12Out" is SEQ and "RSET3In" RSET.
+  const std::optional<PrefixParts> parts = DecodeBlockPrefix(name);
+  if (!parts) return {std::string(name), ""};
+  return {std::string(parts->prefix), std::string(KindOfMnemonic(parts->mnemonic))};
 }
 
 }  // namespace veldor

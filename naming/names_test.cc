@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "naming/block_prefix.h"
 #include "naming/channel_names.h"
 #include "naming/function_key.h"
 #include "naming/lock_names.h"
+#include "naming/random_source_names.h"
 #include "naming/roles.h"
 #include "naming/symbol_key.h"
 
@@ -210,6 +212,44 @@ TEST(RoleTest, EveryRoleItWritesItReadsBack) {
   EXPECT_EQ(PrefixOfRole("SEQ1In", "Out"), std::nullopt);
   // Cut to 24 characters: a prefix of 22 keeps two of the suffix.
   EXPECT_EQ(ResetOf("ABCDEFGHIJKLMNOPQRSTUV"), "ABCDEFGHIJKLMNOPQRSTUVRe");
+}
+
+TEST(BlockPrefixTest, EveryPrefixItWritesItReadsBack) {
+  const struct {
+    const char* mnemonic;
+    std::int64_t number;
+    const char* prefix;
+  } cases[] = {
+      {"SKIP", 1, "SKIP1"}, {"SEQ", 12, "SEQ12"}, {"V?", 3, "V?3"},
+      {"RSET", 7, "RSET7"}, {"LT", 1, "LT1"},
+  };
+  for (const auto& c : cases) {
+    const std::string prefix = BlockPrefix(c.mnemonic, c.number);
+    EXPECT_EQ(prefix, c.prefix);
+    for (const std::string& name : {prefix, Out(prefix), LatchOf(prefix, 2), EntryOf(prefix, 3)}) {
+      const std::optional<PrefixParts> parts = DecodeBlockPrefix(name);
+      ASSERT_TRUE(parts.has_value()) << name;
+      EXPECT_EQ(parts->mnemonic, c.mnemonic) << name;
+      EXPECT_EQ(parts->prefix, c.prefix) << name;
+    }
+  }
+  EXPECT_EQ(RootPrefix(0), "Mn0");
+  EXPECT_EQ(RootPrefix(10), "Mn10");
+  EXPECT_EQ(DecodeBlockPrefix(In(RootPrefix(10)))->prefix, "Mn10");
+  // A negative suffix has no digit right after the letters.
+  EXPECT_EQ(DecodeBlockPrefix(RootPrefix(-3)), std::nullopt);
+  EXPECT_EQ(DetachedName("if"), "dummy if");
+  for (const char* name : {"", "SEQ", "dummy if", "GuessR"}) {
+    EXPECT_EQ(DecodeBlockPrefix(name), std::nullopt) << name;
+  }
+}
+
+TEST(RandomSourceNameTest, TheThreeNamesAreKnown) {
+  for (const char* name : {kRandomReal, kRandomMiddle, kRandomBoolean}) {
+    EXPECT_TRUE(IsRandomSourceName(name)) << name;
+  }
+  EXPECT_FALSE(IsRandomSourceName("Guess"));
+  EXPECT_FALSE(IsRandomSourceName("GuessRIn"));
 }
 
 }  // namespace
