@@ -5,6 +5,7 @@
 
 #include "frontend/net_translator.h"
 #include "generate/choice.h"
+#include "naming/roles.h"
 
 namespace veldor {
 
@@ -42,11 +43,11 @@ bool NetTranslator::LockRingFits(const std::string& name, const std::string& rin
   const auto known = locks_per_ring_.find(ring);
   std::vector<std::string> adds;
   if (known == locks_per_ring_.end()) {
-    adds = {ring, LockSlotOf(ring, 0), LockSlotDelayOf(ring, 0)};
+    adds = {ring, RingSlotOf(ring, 0), RingSlotDelayOf(ring, 0)};
   }
   const std::int64_t k = (known == locks_per_ring_.end() ? 0 : known->second) + 1;
-  adds.push_back(LockSlotOf(ring, k));
-  adds.push_back(LockSlotDelayOf(ring, k));
+  adds.push_back(RingSlotOf(ring, k));
+  adds.push_back(RingSlotDelayOf(ring, k));
   for (std::size_t i = 0; i < adds.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
       if (!Check(adds[i] != adds[j], "Name of LOCK " + name +

@@ -163,23 +163,23 @@ Placed InsertLock(GenContext& g, const Site& site, const std::string& ring) {
   g.Make(take, -1);
   if (!g.net().NeuronExists(ring)) {
     g.Make(ring, 0);
-    g.Make(LockSlotOf(ring, 0), 0);
-    g.Make(LockSlotDelayOf(ring, 0), 0);
-    g.Link(LockSlotOf(ring, 0), LockSlotDelayOf(ring, 0), 1.0L);
-    g.Link(In(g.root()), LockSlotOf(ring, 0), 1.0L);  // the one token
+    g.Make(RingSlotOf(ring, 0), 0);
+    g.Make(RingSlotDelayOf(ring, 0), 0);
+    g.Link(RingSlotOf(ring, 0), RingSlotDelayOf(ring, 0), 1.0L);
+    g.Link(In(g.root()), RingSlotOf(ring, 0), 1.0L);  // the one token
   }
   if (g.reset_enabled()) AddScopeFrameNeurons(g, p);
   InsertParBranch(g, site, p);
   // This LOCK's slot goes in after the last one, before the ring closes.
   const auto m = static_cast<std::int64_t>(g.net().GetBias(ring));  // truncation
   const std::int64_t k = m + 1;
-  const std::string slot = LockSlotOf(ring, k);
+  const std::string slot = RingSlotOf(ring, k);
   g.Make(slot, 0);
-  g.Make(LockSlotDelayOf(ring, k), 0);
-  g.Link(slot, LockSlotDelayOf(ring, k), 1.0L);
-  g.net().RemoveSynapse(LockSlotDelayOf(ring, m), LockSlotOf(ring, 0), 1.0L);
-  g.Link(LockSlotDelayOf(ring, m), slot, 1.0L);
-  g.Link(LockSlotDelayOf(ring, k), LockSlotOf(ring, 0), 1.0L);
+  g.Make(RingSlotDelayOf(ring, k), 0);
+  g.Link(slot, RingSlotDelayOf(ring, k), 1.0L);
+  g.net().RemoveSynapse(RingSlotDelayOf(ring, m), RingSlotOf(ring, 0), 1.0L);
+  g.Link(RingSlotDelayOf(ring, m), slot, 1.0L);
+  g.Link(RingSlotDelayOf(ring, k), RingSlotOf(ring, 0), 1.0L);
   g.net().SetBias(ring, static_cast<extended>(k));
   InsertActivation(g, site, p);
   // In holds the start until the token comes by the slot before this one;
@@ -188,7 +188,7 @@ Placed InsertLock(GenContext& g, const Site& site, const std::string& ring) {
   g.Link(In(p), In(p), 1.0L);
   g.Link(In(p), take, 1.0L);
   g.Link(take, In(p), -1.0L);
-  g.Link(LockSlotOf(ring, m), take, 1.0L);
+  g.Link(RingSlotOf(ring, m), take, 1.0L);
   g.Link(take, slot, -1.0L);
   g.Link(Out(p), slot, 1.0L);
   AddFrameAroundDIn(g, site, p, take);

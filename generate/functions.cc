@@ -12,26 +12,22 @@ namespace {
 
 std::string ArgOf(std::string_view f, std::size_t k) { return RoleOf(f, "Arg" + Int64ToText(k)); }
 std::string RetOf(std::string_view f, std::size_t k) { return RoleOf(f, "Ret" + Int64ToText(k)); }
-std::string SlotOf(std::string_view f, std::int64_t s) { return RoleOf(f, Int64ToText(s)); }
-std::string SlotDelayOf(std::string_view f, std::int64_t s) {
-  return RoleOf(f, Int64ToText(s) + "d");
-}
 
 // The neurons a function's roles name, each with the role's name uncut.
 std::vector<std::pair<std::string, std::string>> FunctionRoles(
     const std::string& f, const std::vector<std::string>& parameters) {
   std::vector<std::pair<std::string, std::string>> roles;
   for (const char* role : {"In", "Out", "Resl", "dOut", "ddOut", "dRes", "ddRes", "Reset"}) {
-    roles.push_back({RoleOf(f, role), f + role});
+    roles.push_back({RoleOf(f, role), RoleText(f, role)});
   }
   for (std::size_t k = 1; k <= parameters.size(); ++k) {
     roles.push_back({parameters[k - 1], parameters[k - 1]});
-    roles.push_back({ArgOf(f, k), f + "Arg" + Int64ToText(k)});
-    roles.push_back({RetOf(f, k), f + "Ret" + Int64ToText(k)});
+    roles.push_back({ArgOf(f, k), RoleText(f, "Arg" + Int64ToText(k))});
+    roles.push_back({RetOf(f, k), RoleText(f, "Ret" + Int64ToText(k))});
   }
   roles.push_back({f, f});
-  roles.push_back({SlotOf(f, 0), f + "0"});
-  roles.push_back({SlotDelayOf(f, 0), f + "0d"});
+  roles.push_back({RingSlotOf(f, 0), RoleText(f, "0")});
+  roles.push_back({RingSlotDelayOf(f, 0), RoleText(f, "0d")});
   return roles;
 }
 
@@ -70,10 +66,10 @@ std::vector<std::pair<std::string, std::string>> InsertFunction(
     }
   }
   g.Make(f, 0);
-  g.Make(SlotOf(f, 0), 0);
-  g.Make(SlotDelayOf(f, 0), 0);
-  g.Link(SlotOf(f, 0), SlotDelayOf(f, 0), 1.0L);
-  g.Link(In(g.root()), SlotOf(f, 0), 1.0L);
+  g.Make(RingSlotOf(f, 0), 0);
+  g.Make(RingSlotDelayOf(f, 0), 0);
+  g.Link(RingSlotOf(f, 0), RingSlotDelayOf(f, 0), 1.0L);
+  g.Link(In(g.root()), RingSlotOf(f, 0), 1.0L);
   g.Link(dout, ddout, 1.0L);
   g.Link(ddout, Out(f), 1.0L);
   g.Link(dres, ddres, 1.0L);
@@ -103,14 +99,14 @@ Placed InsertCall(GenContext& g, const Site& site, const std::string& f,
 
   // The call's slot in the ring, between the last one and the start.
   const std::int64_t s = static_cast<std::int64_t>(std::trunc(g.net().GetBias(f))) + 1;
-  const std::string slot = SlotOf(f, s), slot_delay = SlotDelayOf(f, s);
-  const std::string before = SlotDelayOf(f, s - 1);
+  const std::string slot = RingSlotOf(f, s), slot_delay = RingSlotDelayOf(f, s);
+  const std::string before = RingSlotDelayOf(f, s - 1);
   g.Make(slot, 0);
   g.Make(slot_delay, 0);
   g.Link(slot, slot_delay, 1.0L);
-  g.net().RemoveSynapse(before, SlotOf(f, 0), 1.0L);
+  g.net().RemoveSynapse(before, RingSlotOf(f, 0), 1.0L);
   g.Link(before, slot, 1.0L);
-  g.Link(slot_delay, SlotOf(f, 0), 1.0L);
+  g.Link(slot_delay, RingSlotOf(f, 0), 1.0L);
   g.net().SetBias(f, static_cast<extended>(s));
 
   for (std::size_t k = arguments.size(); k >= 1; --k) {

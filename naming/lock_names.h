@@ -1,6 +1,7 @@
 // The names of a LOCK's token ring. All LOCKs on one name share a ring:
 // its counter S is "VARL" + the lock's name, its slots S0, S1, ... and
-// their delays S0d, S1d, ...; cut to 24 characters.
+// their delays S0d, S1d, ... (RingSlotOf, RingSlotDelayOf); cut to 24
+// characters.
 #ifndef VELDOR_NAMING_LOCK_NAMES_H_
 #define VELDOR_NAMING_LOCK_NAMES_H_
 
@@ -11,13 +12,8 @@
 namespace veldor {
 
 // The counter neuron S of the lock named |name|; the ring's slots are
-// named after it.
+// named after it (RingSlotOf, naming/roles.h).
 std::string LockCounterOf(std::string_view name);
-
-// Slot |k| of the ring S (S0 is where the start pulse puts the token) and
-// its delay.
-std::string LockSlotOf(std::string_view ring, std::int64_t k);
-std::string LockSlotDelayOf(std::string_view ring, std::int64_t k);
 
 // True for the counter, a slot or a delay of a lock's ring.
 bool IsLockRingName(std::string_view name);

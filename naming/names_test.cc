@@ -184,9 +184,9 @@ TEST(ChannelNameTest, EveryChannelItWritesItReadsBack) {
 TEST(LockNameTest, RingNamesAreKnownAsSuch) {
   const std::string ring = LockCounterOf("printer");
   EXPECT_EQ(ring, "VARLprinter");
-  EXPECT_EQ(LockSlotOf(ring, 0), "VARLprinter0");
-  EXPECT_EQ(LockSlotDelayOf(ring, 3), "VARLprinter3d");
-  for (const std::string& name : {ring, LockSlotOf(ring, 0), LockSlotDelayOf(ring, 3)}) {
+  EXPECT_EQ(RingSlotOf(ring, 0), "VARLprinter0");
+  EXPECT_EQ(RingSlotDelayOf(ring, 3), "VARLprinter3d");
+  for (const std::string& name : {ring, RingSlotOf(ring, 0), RingSlotDelayOf(ring, 3)}) {
     EXPECT_TRUE(IsLockRingName(name)) << name;
     EXPECT_EQ(DecodeSymbolKey(name), std::nullopt) << name;
   }

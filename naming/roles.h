@@ -16,12 +16,18 @@
 
 namespace veldor {
 
+// |prefix| followed by |suffix| as written, before the cut: for telling
+// which roles a cut merges.
+inline std::string RoleText(std::string_view prefix, std::string_view suffix) {
+  std::string name(prefix);
+  name += suffix;
+  return name;
+}
+
 // |prefix| followed by |suffix|, cut to 24 characters. For the roles of one
 // construct only (an array's dV, a channel's Flg); the shared ones below.
 inline std::string RoleOf(std::string_view prefix, std::string_view suffix) {
-  std::string name(prefix);
-  name += suffix;
-  return CutName(name);
+  return CutName(RoleText(prefix, suffix));
 }
 
 // Start pulse and completion pulse of a block.
@@ -55,6 +61,15 @@ inline std::string EntryOf(std::string_view choose, std::int64_t k) {
 inline std::string ArrayWriteIndexOf(std::string_view array) { return RoleOf(array, "Id"); }
 inline std::string ArrayWriteValueOf(std::string_view array) { return RoleOf(array, "Val"); }
 inline std::string ArrayReadIndexOf(std::string_view array) { return RoleOf(array, "ValO"); }
+
+// Slot |k| of the token ring |ring| (slot 0 is where the start pulse puts
+// the token) and its delay: the rings of LOCKs and of functions' calls.
+inline std::string RingSlotOf(std::string_view ring, std::int64_t k) {
+  return RoleOf(ring, Int64ToText(k));
+}
+inline std::string RingSlotDelayOf(std::string_view ring, std::int64_t k) {
+  return RoleOf(ring, Int64ToText(k) + "d");
+}
 
 // The flag neuron of a channel (1 while it may be written) or of a guard
 // (1 while it is free), beside the symbol's own neuron |key|.
