@@ -208,6 +208,13 @@ TEST(RoleTest, EveryRoleItWritesItReadsBack) {
     EXPECT_EQ(c.name, "SEQ1" + std::string(c.suffix));
     EXPECT_EQ(PrefixOfRole(c.name, c.suffix), "SEQ1") << c.name;
   }
+  for (Role role : {Role::kIn, Role::kOut, Role::kReset, Role::kRetry, Role::kAbort, Role::kResl,
+                    Role::kDRet, Role::kDAbr, Role::kWait, Role::kEntryCounter, Role::kFlag}) {
+    const std::string name = RoleName("SEQ1", role);
+    EXPECT_EQ(DecodeRole(name), (BlockRole{"SEQ1", role})) << name;
+  }
+  EXPECT_EQ(DecodeRole("SEQ1WPr2"), std::nullopt);
+  EXPECT_EQ(DecodeRole("In"), std::nullopt);
   EXPECT_EQ(PrefixOfRole("Out", "Out"), std::nullopt);
   EXPECT_EQ(PrefixOfRole("SEQ1In", "Out"), std::nullopt);
   // Cut to 24 characters: a prefix of 22 keeps two of the suffix.
