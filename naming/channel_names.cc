@@ -1,6 +1,7 @@
 #include "naming/channel_names.h"
 
 #include "engine/codes.h"
+#include "naming/name_chars.h"
 #include "naming/roles.h"
 #include "naming/symbol_key.h"
 
@@ -13,13 +14,6 @@ constexpr std::string_view kLabelHead = "U";
 
 std::string_view HeadOf(ChannelDirection direction) {
   return direction == ChannelDirection::kIn ? kInputHead : kOutputHead;
-}
-
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/codes.h"
 #include "engine/neuron_name.h"
+#include "naming/name_chars.h"
 
 namespace veldor {
 namespace {
@@ -14,21 +15,11 @@ constexpr char kExceptionLetter = 'E';
 constexpr char kValueParameterMark = 'L';
 constexpr char kReferenceParameterMark = 'V';
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (!IsDigit(c)) return false;
-  return true;
-}
-
 // An identifier, optionally followed by an element index "[12]".
 bool IsIdentifierOrElement(std::string_view text) {
-  if (text.empty() || !IsLetter(text[0])) return false;
+  if (text.empty() || !IsNameLetter(text[0])) return false;
   std::size_t i = 1;
-  while (i < text.size() && (IsLetter(text[i]) || IsDigit(text[i]))) ++i;
+  while (i < text.size() && (IsNameLetter(text[i]) || IsNameDigit(text[i]))) ++i;
   if (i == text.size()) return true;
   if (text[i] != '[' || text.back() != ']' || i + 2 >= text.size()) return false;
   return AllDigits(text.substr(i + 1, text.size() - i - 2));
