@@ -126,7 +126,8 @@ bool NetTranslator::ArgumentsFit(const std::string& name, const std::string& fun
                "Argument " + position + " of " + name + " has another type than its parameter")) {
       return false;
     }
-    if (!Check(!IsReferenceParameter(parameters[k]) || SymbolKindOfKey(arguments[k]) != SymbolKind::kConstant,
+    const bool constant = SymbolKindOfKey(arguments[k]) == SymbolKind::kConstant;
+    if (!Check(!IsReferenceParameter(parameters[k]) || !constant,
                "Argument " + position + " of " + name +
                    " must be a variable: its parameter is VAR")) {
       return false;

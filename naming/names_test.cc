@@ -117,7 +117,8 @@ TEST(ElementNameTest, EveryElementItWritesItReadsBack) {
     EXPECT_EQ(DecodeElement(c.text), (ElementName{c.array, c.index})) << c.text;
     EXPECT_EQ(WithoutElement(c.text), c.array);
     // A cell of the element ("[2]3") belongs to the same array.
-    EXPECT_EQ(WithoutElement(std::string(c.text) + "3"), c.array);
+    EXPECT_EQ(ElementCellOf(c.text, 3), std::string(c.text) + "3");
+    EXPECT_EQ(WithoutElement(ElementCellOf(c.text, 3)), c.array);
   }
   EXPECT_EQ(ElementOf("VARIMn0:abcdefghijklmn", 12), "VARIMn0:abcdefghijklmn[1");
   for (const char* name : {"VARIMn0:a", "VARIMn0:a[1]3", "VARIMn0:a[]", "VARIMn0:a[x]"}) {

@@ -125,7 +125,8 @@ std::optional<SymbolKey> DecodeSymbolKey(std::string_view key) {
   if (!IsIdentifierOrElement(name)) return std::nullopt;
   SymbolKey symbol;
   symbol.kind = *kind;
-  if (*kind != SymbolKind::kException) symbol.type = TypeOfLetter(key[3]).value_or(ValueType::kOther);
+  if (*kind != SymbolKind::kException)
+    symbol.type = TypeOfLetter(key[3]).value_or(ValueType::kOther);
   const std::size_t scope_start = parameter ? 5 : 4;
   if (!constant) symbol.scope = key.substr(scope_start, colon - scope_start);
   symbol.name = name;
@@ -169,6 +170,10 @@ std::string IndexedName(std::string_view array, std::int64_t index) {
 
 std::string ElementOf(std::string_view array, std::int64_t index) {
   return CutName(IndexedName(array, index));
+}
+
+std::string ElementCellOf(std::string_view element, int k) {
+  return CutName(std::string(element) + Int64ToText(k));
 }
 
 std::optional<ElementName> DecodeElement(std::string_view name) {

@@ -112,6 +112,10 @@ std::string IndexedName(std::string_view array, std::int64_t index);
 // IndexedName, cut to 24 characters.
 std::string ElementOf(std::string_view array, std::int64_t index);
 
+// Cell |k| (1 to 6) of the element neuron |element|: its name followed by
+// the digit, cut to 24 characters ("VARIMn0:a[2]3").
+std::string ElementCellOf(std::string_view element, int k);
+
 // The element |name| names, or nothing when it ends in no "[digits]".
 std::optional<ElementName> DecodeElement(std::string_view name);
 
