@@ -4,6 +4,7 @@
 #include "frontend/net_translator.h"
 #include "generate/processes.h"
 #include "generate/scope_control.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
 

@@ -9,6 +9,7 @@
 #include "generate/expressions.h"
 #include "generate/logic.h"
 #include "naming/roles.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
 

@@ -5,6 +5,8 @@
 #include "engine/codes.h"
 #include "frontend/net_translator.h"
 #include "generate/functions.h"
+#include "naming/function_key.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
 

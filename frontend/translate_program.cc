@@ -7,6 +7,7 @@
 #include "generate/declarations.h"
 #include "generate/program.h"
 #include "naming/channel_names.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
 
