@@ -53,8 +53,8 @@ std::string EncodeSymbolKey(const SymbolKey& key);
 // neuron, a lock ring, a function key). The name is what follows the last
 // ":", and must be an identifier, optionally with an element index ("a[2]");
 // a key cut inside its scope keeps what is left of the scope. Decoding a
-// key that EncodeSymbolKey made gives the record back whenever nothing was
-// cut.
+// key that EncodeSymbolKey made gives the record back when nothing was cut
+// and its type has a letter (BOOLEAN, INTEGER, REAL, CHANNEL, GUARD).
 std::optional<SymbolKey> DecodeSymbolKey(std::string_view key);
 
 // The kind of symbol |key| names, read from its head alone ("VARE" an
@@ -78,7 +78,8 @@ std::string VariableKeyOfCode(std::string_view code, std::string_view scope,
 // The key of the constant |name| of type letter |letter| ("B", "I", "R").
 std::string ConstantKeyOfLetter(std::string_view letter, std::string_view name);
 
-// The key of exception |name| in |scope|.
+// The key of exception |name| in |scope|; its neuron fires for one
+// iteration per raise.
 std::string ExceptionKey(std::string_view scope, std::string_view name);
 
 // The key of a parameter of function |function| (its function key).
