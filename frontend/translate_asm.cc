@@ -9,13 +9,16 @@
 #include "engine/codes.h"
 #include "frontend/net_translator.h"
 #include "generate/asm.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
 
 // The block's own In and Out are its frame, not equation neurons: an
 // equation on them would rewire how the block starts and ends.
-bool IsFrameName(const std::string& name) { return name == "In" || name == "Out"; }
+bool IsFrameName(const std::string& name) {
+  return name == RoleSuffix(Role::kIn) || name == RoleSuffix(Role::kOut);
+}
 
 constexpr char kFrameNameMessage[] = "Cannot use IN or OUT id. for Neuron name on ASM lines";
 

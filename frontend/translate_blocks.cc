@@ -3,6 +3,7 @@
 // simplest blocks: SKIP, STOP, SEQ and PAR.
 #include "frontend/net_translator.h"
 #include "generate/processes.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
 

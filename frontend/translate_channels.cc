@@ -2,6 +2,7 @@
 #include "frontend/net_translator.h"
 #include "generate/channels.h"
 #include "generate/guards.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
 

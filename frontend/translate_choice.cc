@@ -6,6 +6,7 @@
 #include "frontend/net_translator.h"
 #include "generate/choice.h"
 #include "generate/token_ring.h"
+#include "naming/roles.h"
 
 namespace veldor {
 

@@ -6,6 +6,7 @@
 #include "frontend/tokens.h"
 #include "generate/control.h"
 #include "generate/timers.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
 

@@ -4,6 +4,7 @@
 #include "frontend/net_translator.h"
 #include "generate/processes.h"
 #include "generate/scope_control.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
 
@@ -46,7 +47,7 @@ ParseValue NetTranslator::ReturnProcess(const ParseValue& name) {
 ParseValue NetTranslator::RaiseProcess(const ParseValue& exception) {
   MarkLine();
   const ParseValue block = KeepBlock(InsertRaise(
-      gen_, state_.CurrentSite(), ExceptionOf(state_.reset_scope(), exception.name)));
+      gen_, state_.CurrentSite(), ExceptionKey(state_.reset_scope(), exception.name)));
   if (!state_.pending_exceptions().Contains(exception.name)) {
     state_.pending_exceptions().InsertFront(exception.name);
   }
@@ -64,7 +65,7 @@ void NetTranslator::Handler(const ParseValue& exception, const ParseValue& state
   const Site site = state_.CurrentSite();
   const std::string key =
       state_.symbols().FindVariable(state_.scopes(), site.reset, exception.name);
-  if (!Check(key.rfind("VARE", 0) == 0, "Don't recognize exception")) return;
+  if (!Check(SymbolKindOfKey(key) == SymbolKind::kException, "Don't recognize exception")) return;
   InsertWhen(gen_, site, key, statement.name);
   state_.pending_exceptions().Remove(exception.name);
 }

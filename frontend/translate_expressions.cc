@@ -8,7 +8,8 @@
 #include "generate/assignments.h"
 #include "generate/expressions.h"
 #include "generate/logic.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
 
@@ -196,7 +197,7 @@ std::string NetTranslator::FindFlagged(const std::string& name, ValueType type,
                                        std::string_view message) {
   const std::string key =
       state_.symbols().FindVariable(state_.scopes(), state_.reset_scope(), name);
-  const bool found = key.size() >= 4 && key.substr(3, 1) == KeyLetter(type);
+  const bool found = DeclaredTypeOfKey(key) == type;
   if (!Check(found, message)) return "";
   return key;
 }

@@ -5,6 +5,8 @@
 #include "engine/codes.h"
 #include "frontend/net_translator.h"
 #include "generate/functions.h"
+#include "naming/function_key.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
 
@@ -59,8 +61,8 @@ bool NetTranslator::FunctionDeclarable(const std::string& name, const std::strin
              "Function " + name + " must return INTEGER, REAL, BOOLEAN or NIL")) {
     return false;
   }
-  for (const char* prefix : {"FR:", "FI:", "FB:", "F_:"}) {
-    if (!Check(!state_.scopes().Contains(CutName(prefix + name)),
+  for (const std::string& key : FunctionKeysOf(name)) {
+    if (!Check(!state_.scopes().Contains(key),
                "Function " + name + " is declared twice")) {
       return false;
     }
@@ -96,8 +98,7 @@ ParseValue NetTranslator::Call(const ParseValue& function) {
   std::vector<std::string> arguments = std::move(call_arguments_);
   call_arguments_.clear();
   std::string key;
-  for (const char* prefix : {"FR:", "FI:", "FB:", "F_:"}) {
-    const std::string candidate = CutName(prefix + function.name);
+  for (const std::string& candidate : FunctionKeysOf(function.name)) {
     if (state_.scopes().Contains(candidate)) {
       key = candidate;
       break;
@@ -127,7 +128,8 @@ bool NetTranslator::ArgumentsFit(const std::string& name, const std::string& fun
                "Argument " + position + " of " + name + " has another type than its parameter")) {
       return false;
     }
-    if (!Check(!IsReferenceParameter(parameters[k]) || arguments[k].rfind("CON", 0) != 0,
+    const bool constant = SymbolKindOfKey(arguments[k]) == SymbolKind::kConstant;
+    if (!Check(!IsReferenceParameter(parameters[k]) || !constant,
                "Argument " + position + " of " + name +
                    " must be a variable: its parameter is VAR")) {
       return false;

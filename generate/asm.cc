@@ -1,7 +1,7 @@
 #include "generate/asm.h"
 
 #include "engine/neuron_name.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 

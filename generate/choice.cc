@@ -6,7 +6,7 @@
 #include "engine/codes.h"
 #include "engine/neuron_name.h"
 #include "generate/expressions.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 #include "generate/scope_frame.h"
 #include "generate/token_ring.h"
 
@@ -135,8 +135,6 @@ Placed CloseChoose(GenContext& g, const Site& site, const std::string& c) {
 }
 
 // --- LOCK ----------------------------------------------------------------------
-
-std::string LockCounterOf(std::string_view name) { return CutName("VARL" + std::string(name)); }
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "generate/gen_context.h"
+#include "naming/lock_names.h"
 
 namespace veldor {
 
@@ -42,10 +43,6 @@ int ChooseBits(std::int64_t n);
 Placed CloseChoose(GenContext& g, const Site& site, const std::string& choose);
 
 // --- LOCK ----------------------------------------------------------------------
-
-// The name S of the token ring of the lock named |name|, "VARL" + name
-// (see token_ring.h); the circuit registry counts its LOCKs.
-std::string LockCounterOf(std::string_view name);
 
 // Opens a LOCK on the ring |ring| (LockCounterOf the name): In latches the
 // start, dIn takes the token when it comes by the slot before this LOCK's

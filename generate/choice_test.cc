@@ -11,7 +11,7 @@
 #include "engine/equations.h"
 #include "generate/processes.h"
 #include "generate/program.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {

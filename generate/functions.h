@@ -1,8 +1,8 @@
 // Generators of functions and calls. A function's body is compiled once,
-// into the function block F (its key: "FI:", "FR:", "FB:" or "F_:" and the
-// name); every call is a call block that waits for the function's token,
-// copies the arguments into the parameter neurons, starts F and finishes
-// when F does. Calls to one function are served one at a time: the token
+// into the function block F (its key, naming/function_key.h, tells the
+// result type and the name); every call is a call block that waits for the
+// function's token, copies the arguments into the parameter neurons, starts
+// F and finishes when F does. Calls to one function are served one at a time: the token
 // circles a ring with one slot per call, like a LOCK's.
 #ifndef VELDOR_GENERATE_FUNCTIONS_H_
 #define VELDOR_GENERATE_FUNCTIONS_H_
@@ -13,25 +13,11 @@
 #include <vector>
 
 #include "generate/gen_context.h"
+#include "naming/function_key.h"
+#include "naming/symbol_key.h"
 #include "symbols/value_type.h"
 
 namespace veldor {
-
-// The function key of |name| returning |result| (INTEGER, REAL, BOOLEAN or
-// NIL), or "" for any other result type.
-std::string FunctionKey(std::string_view name, ValueType result);
-
-// The type a function of key |function| returns; nothing for a procedure.
-std::optional<ValueType> FunctionResult(std::string_view function);
-
-// The key of a parameter of function |function|: "VAR", its type letter,
-// "V" for a VAR parameter or "L" for a value one, the function key, ":" and
-// its name.
-std::string ParameterKey(std::string_view function, ValueType type, bool by_reference,
-                         std::string_view name);
-
-// True for the key of a VAR parameter.
-bool IsReferenceParameter(std::string_view key);
 
 // Makes function block |function| with its parameters |parameters| (keys,
 // in source order) and its token ring (InsertTokenRing). Not a Placed

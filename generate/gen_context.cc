@@ -2,8 +2,9 @@
 
 #include "engine/codes.h"
 #include "engine/neuron_name.h"
-#include "generate/roles.h"
 #include "generate/token_ring.h"
+#include "naming/block_prefix.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
@@ -32,13 +33,13 @@ void BlockCounters::Reset(std::int32_t start) {
 std::string BlockCounters::NextPrefix(std::string_view mnemonic) {
   auto [it, inserted] = counters_.try_emplace(CounterKey(mnemonic), start_);
   ++it->second;
-  return CutName(std::string(mnemonic) + Int64ToText(it->second));
+  return BlockPrefix(mnemonic, it->second);
 }
 
 void GenContext::Start(std::int32_t initial_suffix) {
   counters_.Reset(initial_suffix);
   circuits_.Clear();
-  root_ = "Mn" + Int64ToText(initial_suffix);
+  root_ = RootPrefix(initial_suffix);
   reset_enabled_ = true;
   random_source_made_ = false;
   neuron_limit_passed_ = false;

@@ -4,7 +4,7 @@
 
 #include "generate/arithmetic.h"
 #include "generate/binary_frame.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {

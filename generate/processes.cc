@@ -1,6 +1,6 @@
 #include "generate/processes.h"
 
-#include "generate/roles.h"
+#include "naming/roles.h"
 #include "generate/scope_frame.h"
 
 namespace veldor {

@@ -5,7 +5,7 @@
 #include "generate/generator_fixture.h"
 #include "engine/equations.h"
 #include "generate/program.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {

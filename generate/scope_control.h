@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "generate/gen_context.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
-
-// The neuron of exception |name| raised or caught in |scope|: it fires for
-// one iteration per raise.
-std::string ExceptionOf(std::string_view scope, std::string_view name);
 
 enum class ScopeRequest {
   kReset,  // RESET: the scope stops

@@ -1,17 +1,8 @@
 #include "generate/token_ring.h"
 
-#include "engine/codes.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
-
-std::string RingSlotOf(std::string_view ring, std::int64_t k) {
-  return RoleOf(ring, Int64ToText(k));
-}
-
-std::string RingSlotDelayOf(std::string_view ring, std::int64_t k) {
-  return RoleOf(ring, Int64ToText(k) + "d");
-}
 
 void InsertTokenRing(GenContext& g, const std::string& ring) {
   g.Make(ring, 0);

@@ -17,12 +17,9 @@
 #include <string_view>
 
 #include "generate/gen_context.h"
+#include "naming/roles.h"  // RingSlotOf, RingSlotDelayOf
 
 namespace veldor {
-
-// Slot |k| of the ring and its delay.
-std::string RingSlotOf(std::string_view ring, std::int64_t k);
-std::string RingSlotDelayOf(std::string_view ring, std::int64_t k);
 
 // Makes the ring's own neuron and slot 0 with its delay, which the
 // root's In fills.

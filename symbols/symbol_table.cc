@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "engine/neuron_name.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
 
@@ -26,11 +27,11 @@ std::string Concat(std::initializer_list<std::string_view> parts) {
 
 std::string VariableKey(std::string_view kind, std::string_view scope,
                         std::string_view name) {
-  return CutName(Concat({"VAR", kind, scope, ":", name}));
+  return VariableKeyOfCode(kind, scope, name);
 }
 
 std::string ConstantKey(std::string_view kind, std::string_view name) {
-  return CutName(Concat({"CON", kind, ":", name}));
+  return ConstantKeyOfLetter(kind, name);
 }
 
 bool SymbolTable::AddVariable(std::string_view key) {
@@ -75,8 +76,8 @@ std::string SymbolTable::FindRaiseTarget(const NameTree& scopes,
   std::string s(scope);
   while (s != NameTree::kRootName && scopes.Contains(s)) {
     std::string parent = scopes.ParentName(s);
-    if (variables_.count(VariableKey("E", s, name)) != 0) {
-      return VariableKey("E", parent, name);
+    if (variables_.count(ExceptionKey(s, name)) != 0) {
+      return ExceptionKey(parent, name);
     }
     s = parent;
   }
