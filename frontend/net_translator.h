@@ -90,7 +90,7 @@ class NetTranslator : public Translator {
   ParseValue RealFactor() override;
   ParseValue BooleanFactor(const ParseValue& literal) override;
   ParseValue StringFactor() override;
-  ParseValue LostExpression() override;
+  ParseValue LostExpression(ValueType discarded) override;
   ParseValue NotFactor(const ParseValue& operand) override;
   ParseValue NegateFactor(const ParseValue& operand) override;
   ParseValue RandomBoolean() override;
@@ -109,6 +109,7 @@ class NetTranslator : public Translator {
   ParseValue IsEmptyOf(const ParseValue& channel) override;
 
   // translate_control.cc
+  ParseValue Condition(const ParseValue& expression) override;
   void OpenIf() override;
   ParseValue IfProcess(const ParseValue& condition, const ParseValue& then_process,
                        const ParseValue& else_process) override;
@@ -178,10 +179,13 @@ class NetTranslator : public Translator {
   bool ResetLinksExist();
   // Records the current source line for the neurons made next.
   void MarkLine();
-  // Keeps what a generator placed and gives it as the reduced symbol's value.
-  ParseValue KeepBlock(const Placed& placed);
-  // Pushes the type |key| stands for; a guard's or an exception's has none.
-  void PushTypeOfKey(const std::string& key);
+  // Keeps what a generator placed and gives it as the reduced symbol's
+  // value, an expression's with the type of its value.
+  ParseValue KeepBlock(const Placed& placed, ValueType type = ValueType::kOther);
+  // The type |key| stands for; kOther for a guard's or an exception's.
+  static ValueType TypeOfKey(const std::string& key);
+  // The type an assignment, SEND or RECEIVE judges |target| by.
+  ValueType TargetType(const ParseValue& target);
   // Reports |message| unless |holds|; gives |holds|.
   bool Check(bool holds, std::string_view message);
 
@@ -206,11 +210,11 @@ class NetTranslator : public Translator {
   std::string FindArray(const std::string& name);
   // True when |key| is an array's (its elements are neurons, its key not).
   bool IsWholeArray(const std::string& key) const;
-  // Pops the value's type and the target's; reports a mismatch.
-  bool AssignedTypesAgree();
+  // Reports a value whose type is not its target's.
+  bool AssignedTypesAgree(const ParseValue& target, const ParseValue& value);
 
   // Control flow and timers (translate_control.cc).
-  // Pops the condition's type if it is BOOLEAN; otherwise reports |message|.
+  // Takes the condition's type; reports |message| unless it is BOOLEAN.
   bool ConditionIsBoolean(std::string_view message);
   // Makes the loop block with |open| at the current site, puts it on the
   // loop stack and detaches its components with |word|.
@@ -222,8 +226,8 @@ class NetTranslator : public Translator {
   std::vector<std::string> loop_scopes_;
 
   // Channels and guards (translate_channels.cc).
-  // The channel |channel| of a SEND or RECEIVE of |target|, whose type is
-  // on the type stack (it is popped): its key, or "" after reporting.
+  // The channel |channel| of a SEND or RECEIVE of |target|: its key, or ""
+  // after reporting.
   std::string TransferChannel(const ParseValue& target, const ParseValue& channel);
   // The key of the guard variable |guard|, or "" after reporting.
   std::string FindGuard(const ParseValue& guard);
@@ -284,7 +288,6 @@ class NetTranslator : public Translator {
   AsmBlock asm_;
   std::vector<Parameter> parameters_;
   std::vector<std::string> call_arguments_;
-  std::optional<ValueType> last_call_result_;
   // Each function's parameter keys, in source order.
   std::unordered_map<std::string, std::vector<std::string>> function_parameters_;
   // Per channel key, the one type of what travels through it (kOther: mixed).

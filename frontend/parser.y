@@ -22,6 +22,10 @@
 %parse-param {veldor::ParserContext& ctx}
 %lex-param {veldor::ParserContext& ctx}
 
+// The values that error recovery pops are noted: an expression lost to a
+// syntax error is judged by the operand it was reading.
+%destructor { ctx.Discard($$); } expression simple_expression term factor builtin call
+
 // The four shift/reduce conflicts are part of the language and are resolved
 // by shifting: after a CONST, TYPE or VAR section's ";" an IDENTIFIER starts
 // another definition, and in a call a ")" right after "(" ends a call
@@ -674,14 +678,14 @@ open_handler
   ;
 
 condition
-  : expression
+  : expression  { TRANSLATE($$ = TR.Condition($1)); }
   ;
 
 expression
   : simple_expression
   | simple_expression rel_op simple_expression
       { TRANSLATE($$ = TR.Relation($1, $2, $3)); }
-  | error  { TRANSLATE($$ = TR.LostExpression()); }
+  | error  { TRANSLATE($$ = TR.LostExpression(ctx.TakeDiscardedType())); }
   ;
 
 simple_expression

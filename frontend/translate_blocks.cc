@@ -10,9 +10,9 @@ namespace veldor {
 
 void NetTranslator::MarkLine() { net_.SetOriginLine(Line()); }
 
-ParseValue NetTranslator::KeepBlock(const Placed& placed) {
+ParseValue NetTranslator::KeepBlock(const Placed& placed, ValueType type) {
   state_.Keep(placed);
-  return ParseValue::Name(state_.current_block());
+  return ParseValue::Typed(state_.current_block(), type);
 }
 
 bool NetTranslator::Check(bool holds, std::string_view message) {
@@ -26,19 +26,28 @@ bool NetTranslator::ResetLinksExist() {
 
 void NetTranslator::CheckReset() { ResetLinksExist(); }
 
-void NetTranslator::PushTypeOfKey(const std::string& key) {
-  if (const std::optional<ValueType> type = ValueTypeOfKey(key)) state_.types().Push(*type);
+ValueType NetTranslator::TypeOfKey(const std::string& key) {
+  return ValueTypeOfKey(key).value_or(ValueType::kOther);
 }
 
-// A variable's key, or failing that a constant's; its type goes on the type
-// stack (a guard's or an exception's has none).
+// A variable's key, or failing that a constant's, with its type (a guard's
+// or an exception's has none).
 ParseValue NetTranslator::Target(const ParseValue& name) {
   const SymbolTable& symbols = state_.symbols();
   std::string key = symbols.FindVariable(state_.scopes(), state_.reset_scope(), name.name);
   if (key.empty()) key = symbols.FindConstant(name.name);
   if (!Check(!key.empty(), "Don't recognize variable")) return {};
-  PushTypeOfKey(key);
-  return ParseValue::Name(key);
+  return ParseValue::Typed(key, TypeOfKey(key));
+}
+
+// A target without a type of its own (a guard, an exception) is judged by
+// the condition of the innermost IF or WHILE around it that no such target
+// has taken yet, and takes it: that IF or WHILE then answers for the next
+// one out. Programs have always been judged so, and a program must keep
+// the messages it gets.
+ValueType NetTranslator::TargetType(const ParseValue& target) {
+  if (target.type != ValueType::kOther) return target.type;
+  return state_.TakeConditionType();
 }
 
 // --- SKIP, STOP ------------------------------------------------------------------

@@ -5,12 +5,12 @@
 
 namespace veldor {
 
-// The target's type is on the type stack: a channel carries the code of a
-// boolean, an integer or a real, and nothing else has one neuron to copy.
+// A channel carries the code of a boolean, an integer or a real, and
+// nothing else has one neuron to copy.
 // An array's key carries its elements' type letter but names no neuron, so
 // its values would be lost on the way: it is no primitive either.
 std::string NetTranslator::TransferChannel(const ParseValue& target, const ParseValue& channel) {
-  const std::optional<ValueType> type = state_.types().Pop();
+  const ValueType type = TargetType(target);
   const bool primitive =
       type == ValueType::kBoolean || type == ValueType::kInteger || type == ValueType::kReal;
   if (!Check(primitive && !IsWholeArray(target.name), "Can only send primitive types")) return "";

@@ -9,11 +9,14 @@
 
 namespace veldor {
 
-// Pops the condition's type once it is BOOLEAN; otherwise reports |message|.
+// The condition's type, unless a target inside took it (TargetType).
 bool NetTranslator::ConditionIsBoolean(std::string_view message) {
-  if (!Check(state_.types().TopIsOneOf({ValueType::kBoolean}), message)) return false;
-  state_.types().Pop();
-  return true;
+  return Check(state_.TakeConditionType() == ValueType::kBoolean, message);
+}
+
+ParseValue NetTranslator::Condition(const ParseValue& expression) {
+  state_.OpenCondition(expression.type);
+  return expression;
 }
 
 // --- IF ------------------------------------------------------------------------------

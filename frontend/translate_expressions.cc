@@ -1,8 +1,10 @@
-// Translation of assignments and of expressions. Every operand pushes its
-// type on the type stack, every operator pops its operands' types and
-// pushes its result's, and an assignment pops the value's and the target's.
+// Translation of assignments and of expressions. Every expression's value
+// carries its block and its type; an operator checks its operands' types
+// and gives its result's, and an assignment checks the value's against the
+// target's.
 #include "frontend/net_translator.h"
 #include "engine/codes.h"
+#include "frontend/operand_checks.h"
 #include "frontend/tokens.h"
 #include "generate/arithmetic.h"
 #include "generate/assignments.h"
@@ -21,16 +23,16 @@ void NetTranslator::OpenAssign(const ParseValue& target) {
   state_.Detach("assign");
 }
 
-// A value or a target without a type (a guard, a string) agrees with nothing.
-bool NetTranslator::AssignedTypesAgree() {
-  const Operands types = state_.types().PopOperands();  // target, value
-  return Check(types.Same(), "Diferent types in assignment");
+// A value or a target without a type agrees with nothing.
+bool NetTranslator::AssignedTypesAgree(const ParseValue& target, const ParseValue& value) {
+  const ValueType type = TargetType(target);
+  return Check(type != ValueType::kOther && type == value.type, "Diferent types in assignment");
 }
 
 ParseValue NetTranslator::Assignment(const ParseValue& target,
                                      const ParseValue& expression) {
   state_.Reattach();
-  if (!AssignedTypesAgree()) return {};
+  if (!AssignedTypesAgree(target, expression)) return {};
   if (!Check(!IsWholeArray(target.name),
              "An array is assigned one element at a time: name[index] := value")) {
     return {};
@@ -40,20 +42,15 @@ ParseValue NetTranslator::Assignment(const ParseValue& target,
 }
 
 void NetTranslator::OpenElementAssign(const ParseValue& target, const ParseValue& index) {
-  (void)index;
   state_.Detach("assign");
   if (!Check(net_.NeuronExists(ElementOf(target.name, 1)), "Don't recognize array")) return;
-  if (!Check(state_.types().TopIsOneOf({ValueType::kInteger}),
-             "Index array type must be integer")) {
-    return;
-  }
-  state_.types().Pop();
+  Check(HasTypeIn(index, {ValueType::kInteger}), "Index array type must be integer");
 }
 
 ParseValue NetTranslator::ElementAssignment(const ParseValue& target, const ParseValue& index,
                                             const ParseValue& value) {
   state_.Reattach();
-  if (!AssignedTypesAgree()) return {};
+  if (!AssignedTypesAgree(target, value)) return {};
   MarkLine();
   return KeepBlock(
       InsertArrayAssign(gen_, state_.CurrentSite(), target.name, index.name, value.name));
@@ -63,8 +60,7 @@ ParseValue NetTranslator::ElementAssignment(const ParseValue& target, const Pars
 
 ParseValue NetTranslator::Relation(const ParseValue& left, const ParseValue& op,
                                    const ParseValue& right) {
-  const Operands types = state_.types().PopOperands();
-  if (!Check(types.Same(), "Diferent Data Types in Relational Operator")) return {};
+  if (!Check(SameType(left, right), "Diferent Data Types in Relational Operator")) return {};
   MarkLine();
   const Site site = state_.CurrentSite();
   Placed placed;
@@ -76,29 +72,26 @@ ParseValue NetTranslator::Relation(const ParseValue& left, const ParseValue& op,
     case token::kLe: placed = InsertLe(gen_, site, left.name, right.name); break;
     default: placed = InsertGe(gen_, site, left.name, right.name); break;
   }
-  state_.types().Push(ValueType::kBoolean);
-  return KeepBlock(placed);
+  return KeepBlock(placed, ValueType::kBoolean);
 }
 
 ParseValue NetTranslator::AddOperation(const ParseValue& left, const ParseValue& op,
                                        const ParseValue& right) {
-  const Operands types = state_.types().PopOperands();
   const Site site = state_.CurrentSite();
   if (op.int_value == token::kOr) {
-    if (!Check(types.BothAre(ValueType::kBoolean), "Invalid Data Types in OR")) return {};
+    if (!Check(BothAre(left, right, ValueType::kBoolean), "Invalid Data Types in OR")) return {};
     MarkLine();
-    state_.types().Push(ValueType::kBoolean);
-    return KeepBlock(InsertOr(gen_, site, left.name, right.name));
+    return KeepBlock(InsertOr(gen_, site, left.name, right.name), ValueType::kBoolean);
   }
   const bool plus = op.int_value == token::kPlus;
-  if (!Check(types.SameOf({ValueType::kReal, ValueType::kInteger}),
+  if (!Check(SameTypeIn(left, right, {ValueType::kReal, ValueType::kInteger}),
              plus ? "Invalid Data Types in +" : "Invalid Data Types in -")) {
     return {};
   }
   MarkLine();
-  state_.types().Push(*types.right);
   return KeepBlock(plus ? InsertSum(gen_, site, left.name, right.name)
-                        : InsertSub(gen_, site, left.name, right.name));
+                        : InsertSub(gen_, site, left.name, right.name),
+                   right.type);
 }
 
 // The language has no division: a "/" would make nothing and leave the
@@ -109,35 +102,29 @@ ParseValue NetTranslator::MulOperation(const ParseValue& left, const ParseValue&
              "Division is not supported (multiply by a REAL reciprocal)")) {
     return {};
   }
-  const Operands types = state_.types().PopOperands();
   const Site site = state_.CurrentSite();
   if (op.int_value == token::kAnd) {
-    if (!Check(types.BothAre(ValueType::kBoolean), "Invalid Data Types in AND")) return {};
+    if (!Check(BothAre(left, right, ValueType::kBoolean), "Invalid Data Types in AND")) {
+      return {};
+    }
     MarkLine();
-    state_.types().Push(ValueType::kBoolean);
-    return KeepBlock(InsertAnd(gen_, site, left.name, right.name));
+    return KeepBlock(InsertAnd(gen_, site, left.name, right.name), ValueType::kBoolean);
   }
-  if (!Check(types.BothAre(ValueType::kReal),
+  if (!Check(BothAre(left, right, ValueType::kReal),
              "Invalid Data Types in Multiplication (Use Reals)")) {
     return {};
   }
   MarkLine();
-  state_.types().Push(ValueType::kReal);
-  return KeepBlock(InsertMul(gen_, site, left.name, right.name));
+  return KeepBlock(InsertMul(gen_, site, left.name, right.name), ValueType::kReal);
 }
 
 ParseValue NetTranslator::UnaryOperation(const ParseValue& operand,
                                          std::initializer_list<ValueType> accepted,
                                          std::string_view message, UnaryGenerator make,
                                          std::optional<ValueType> result) {
-  if (!Check(state_.types().TopIsOneOf(accepted), message)) return {};
+  if (!Check(HasTypeIn(operand, accepted), message)) return {};
   MarkLine();
-  const ParseValue block = KeepBlock(make(gen_, state_.CurrentSite(), operand.name));
-  if (result) {
-    state_.types().Pop();
-    state_.types().Push(*result);
-  }
-  return block;
+  return KeepBlock(make(gen_, state_.CurrentSite(), operand.name), result.value_or(operand.type));
 }
 
 ParseValue NetTranslator::NotFactor(const ParseValue& operand) {
@@ -154,11 +141,11 @@ ParseValue NetTranslator::NegateFactor(const ParseValue& operand) {
 // MAX and MIN take two integers or two reals and give the right one's type.
 ParseValue NetTranslator::Extremum(const ParseValue& first, const ParseValue& second,
                                    std::string_view message, BinaryGenerator make) {
-  const Operands types = state_.types().PopOperands();
-  if (!Check(types.SameOf({ValueType::kReal, ValueType::kInteger}), message)) return {};
+  if (!Check(SameTypeIn(first, second, {ValueType::kReal, ValueType::kInteger}), message)) {
+    return {};
+  }
   MarkLine();
-  state_.types().Push(*types.right);
-  return KeepBlock(make(gen_, state_.CurrentSite(), first.name, second.name));
+  return KeepBlock(make(gen_, state_.CurrentSite(), first.name, second.name), second.type);
 }
 
 ParseValue NetTranslator::MaxOf(const ParseValue& first, const ParseValue& second) {
@@ -205,8 +192,7 @@ ParseValue NetTranslator::BusyOf(const ParseValue& guard) {
   const std::string key = FindFlagged(guard.name, ValueType::kGuard, "Cannot access guard");
   if (key.empty()) return {};
   MarkLine();
-  state_.types().Push(ValueType::kBoolean);
-  return KeepBlock(InsertBusy(gen_, state_.CurrentSite(), key));
+  return KeepBlock(InsertBusy(gen_, state_.CurrentSite(), key), ValueType::kBoolean);
 }
 
 ParseValue NetTranslator::IsEmptyOf(const ParseValue& channel) {
@@ -214,17 +200,14 @@ ParseValue NetTranslator::IsEmptyOf(const ParseValue& channel) {
       FindFlagged(channel.name, ValueType::kChannel, "Cannot access channel");
   if (key.empty()) return {};
   MarkLine();
-  state_.types().Push(ValueType::kBoolean);
-  return KeepBlock(InsertIsEmpty(gen_, state_.CurrentSite(), key));
+  return KeepBlock(InsertIsEmpty(gen_, state_.CurrentSite(), key), ValueType::kBoolean);
 }
 
 // --- literals and reads --------------------------------------------------------------
 
 ParseValue NetTranslator::Literal(const std::string& text, ValueType kind) {
   MarkLine();
-  const ParseValue block = KeepBlock(InsertConst(gen_, state_.CurrentSite(), text, kind));
-  state_.types().Push(kind);
-  return block;
+  return KeepBlock(InsertConst(gen_, state_.CurrentSite(), text, kind), kind);
 }
 
 // Digits beyond 64 bits would wrap around to some small number; they stand
@@ -245,20 +228,23 @@ ParseValue NetTranslator::BooleanFactor(const ParseValue& literal) {
   return Literal(TokenText(), ValueType::kBoolean);
 }
 
-// A string has no value a net can hold; taken as an operand it would leave
-// the next check reading some other operand's type.
+// A string has no value a net can hold.
 ParseValue NetTranslator::StringFactor() {
   Check(false, "A string cannot be used as a value");
   return {};
 }
 
 // The parse goes on after a syntax error inside an expression, so that one
-// compile shows more of a program's errors. The expression has no block and
-// no type, though: the net it leaves cannot compute, so the compile must
-// not end as a success.
-ParseValue NetTranslator::LostExpression() {
+// compile shows more of a program's errors. The expression has no block,
+// so the net it leaves cannot compute and the compile must not end as a
+// success. It is taken to have the type of the innermost operand the parser
+// gave up with it, if any: the checks that follow judge the expression the
+// programmer had begun to write.
+ParseValue NetTranslator::LostExpression(ValueType discarded) {
   outcome_.expression_lost = true;
-  return {};
+  ParseValue lost;
+  lost.type = discarded;
+  return lost;
 }
 
 // RANDR() and RANDB() read the random source, made for the first of them.
@@ -266,18 +252,16 @@ ParseValue NetTranslator::RandomValue(const char* source, ValueType type) {
   MarkLine();
   InsertGuessNeurons(gen_);
   outcome_.uses_random = true;
-  const ParseValue block = KeepBlock(InsertVarValue(gen_, state_.CurrentSite(), source));
-  state_.types().Push(type);
-  return block;
+  return KeepBlock(InsertVarValue(gen_, state_.CurrentSite(), source), type);
 }
 
 ParseValue NetTranslator::RandomBoolean() { return RandomValue(kRandomBoolean, ValueType::kBoolean); }
 ParseValue NetTranslator::RandomReal() { return RandomValue(kRandomReal, ValueType::kReal); }
 
 // A variable's value, or failing that a constant's. Only booleans, integers
-// and reals are values: a channel, a guard or an exception read as one
-// would leave no type for the next check, and an array's name alone names
-// no neuron, so each is reported.
+// and reals are values: a channel, a guard or an exception holds none a
+// read could copy, and an array's name alone names no neuron, so each is
+// reported where it is read.
 ParseValue NetTranslator::VariableFactor(const ParseValue& name) {
   const SymbolTable& symbols = state_.symbols();
   std::string key = symbols.FindVariable(state_.scopes(), state_.reset_scope(), name.name);
@@ -293,9 +277,7 @@ ParseValue NetTranslator::VariableFactor(const ParseValue& name) {
     return {};
   }
   MarkLine();
-  const ParseValue block = KeepBlock(InsertVarValue(gen_, state_.CurrentSite(), key));
-  PushTypeOfKey(key);
-  return block;
+  return KeepBlock(InsertVarValue(gen_, state_.CurrentSite(), key), *type);
 }
 
 bool NetTranslator::IsWholeArray(const std::string& key) const {
@@ -318,24 +300,18 @@ ParseValue NetTranslator::ConstIndexElement(const ParseValue& array, const Parse
   if (key.empty()) return {};
   MarkLine();
   const std::int64_t element = index.exact ? index.int_value : 0;
-  const ParseValue block = KeepBlock(InsertArrayValue(gen_, state_.CurrentSite(), key, element));
-  PushTypeOfKey(key);
-  return block;
+  return KeepBlock(InsertArrayValue(gen_, state_.CurrentSite(), key, element), TypeOfKey(key));
 }
 
 ParseValue NetTranslator::ExprIndexElement(const ParseValue& array, const ParseValue& index) {
   const std::string key = FindArray(array.name);
   if (key.empty()) return {};
-  if (!Check(state_.types().TopIsOneOf({ValueType::kInteger}),
-             "Index array type must be integer")) {
+  if (!Check(HasTypeIn(index, {ValueType::kInteger}), "Index array type must be integer")) {
     return {};
   }
-  state_.types().Pop();
   MarkLine();
-  const ParseValue block =
-      KeepBlock(InsertArrayValueByExpr(gen_, state_.CurrentSite(), key, index.name));
-  PushTypeOfKey(key);
-  return block;
+  return KeepBlock(InsertArrayValueByExpr(gen_, state_.CurrentSite(), key, index.name),
+                   TypeOfKey(key));
 }
 
 }  // namespace veldor

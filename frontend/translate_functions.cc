@@ -106,8 +106,8 @@ ParseValue NetTranslator::Call(const ParseValue& function) {
   if (!Check(!key.empty(), "Function must return a primitive type")) return {};
   if (!ArgumentsFit(function.name, key, arguments)) return {};
   MarkLine();
-  last_call_result_ = FunctionResult(key);
-  return KeepBlock(InsertCall(gen_, state_.CurrentSite(), key, arguments));
+  return KeepBlock(InsertCall(gen_, state_.CurrentSite(), key, arguments),
+                   FunctionResult(key).value_or(ValueType::kOther));
 }
 
 // Each argument passes its neuron's code to a parameter: a code of another
@@ -136,14 +136,14 @@ bool NetTranslator::ArgumentsFit(const std::string& name, const std::string& fun
   return true;
 }
 
-// A statement's call leaves no type behind.
-ParseValue NetTranslator::CallStatement(const ParseValue& call) { return call; }
+// A statement is a block; its result, if any, goes nowhere.
+ParseValue NetTranslator::CallStatement(const ParseValue& call) {
+  return ParseValue::Name(call.name);
+}
 
-// A procedure has no value: read as one it would leave the next check
-// reading another operand's type.
+// A procedure (a NIL function) has no value to read.
 ParseValue NetTranslator::CallValue(const ParseValue& call) {
-  if (!Check(last_call_result_.has_value(), "A NIL function has no value")) return {};
-  state_.types().Push(*last_call_result_);
+  if (!Check(call.type != ValueType::kOther, "A NIL function has no value")) return {};
   return call;
 }
 

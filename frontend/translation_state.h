@@ -17,7 +17,6 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/type_stack.h"
 #include "generate/gen_context.h"
 #include "symbols/name_list.h"
 #include "symbols/name_stack.h"
@@ -44,7 +43,6 @@ class TranslationState {
 
   SymbolTable& symbols() { return symbols_; }
   NameTree& scopes() { return scopes_; }
-  TypeStack& types() { return types_; }
 
   // --- where blocks go ------------------------------------------------------
 
@@ -91,6 +89,15 @@ class TranslationState {
   void Detach(std::string_view word);
   // Back to the parent and the activator saved by the matching Detach.
   void Reattach();
+
+  // --- conditions -------------------------------------------------------------
+
+  // The condition of an IF, WHILE or REPEAT, of type |type|, is complete;
+  // its construct takes its type when it is complete too.
+  void OpenCondition(ValueType type) { conditions_.push_back(type); }
+  // Takes the type of the innermost condition not taken yet; kOther when
+  // every one is.
+  ValueType TakeConditionType();
 
   // --- enclosing loops and handlers -------------------------------------------
 
@@ -148,7 +155,7 @@ class TranslationState {
   std::string current_block_;
   std::vector<Compound> compounds_;
   NameStack saved_activators_;
-  TypeStack types_;
+  std::vector<ValueType> conditions_;
   NameStack listed_names_;
   NameStack loops_;
   NameStack handlers_;

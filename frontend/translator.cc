@@ -271,7 +271,7 @@ ParseValue Translator::BooleanFactor(const ParseValue&) {
 
 ParseValue Translator::StringFactor() { return {}; }
 
-ParseValue Translator::LostExpression() { return {}; }
+ParseValue Translator::LostExpression(ValueType) { return {}; }
 
 ParseValue Translator::NotFactor(const ParseValue&) {
   return {};

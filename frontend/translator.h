@@ -139,6 +139,9 @@ class Translator {
   virtual ParseValue CallStatement(const ParseValue& call) { return call; }
   virtual ParseValue CallValue(const ParseValue& call) { return call; }
 
+  // condition: the expression of an IF, WHILE or REPEAT, complete; by
+  // default passed on.
+  virtual ParseValue Condition(const ParseValue& expression) { return expression; }
   virtual void OpenRepeat();
   virtual ParseValue RepeatProcess(const ParseValue& statement,
                                    const ParseValue& condition);
@@ -212,8 +215,9 @@ class Translator {
   // A string literal where a value is expected; by default nothing.
   virtual ParseValue StringFactor();
   // An expression the parser gave up after a syntax error (it goes on
-  // after it); by default nothing.
-  virtual ParseValue LostExpression();
+  // after it). |discarded| is the type of the innermost operand given up
+  // with it (kOther: none); by default nothing.
+  virtual ParseValue LostExpression(ValueType discarded);
   virtual ParseValue NotFactor(const ParseValue& operand);
   virtual ParseValue NegateFactor(const ParseValue& operand);
   virtual ParseValue RandomBoolean();
