@@ -182,8 +182,10 @@ class NetTranslator : public Translator {
   // Keeps what a generator placed and gives it as the reduced symbol's
   // value, an expression's with the type of its value.
   ParseValue KeepBlock(const Placed& placed, ValueType type = ValueType::kOther);
-  // The type |key| stands for; kOther for a guard's or an exception's.
-  static ValueType TypeOfKey(const std::string& key);
+  // The variable |name| visible from the current scope; Resolve: failing
+  // that, the constant.
+  Symbol FindVariable(const std::string& name) const;
+  Symbol Resolve(const std::string& name) const;
   // The type an assignment, SEND or RECEIVE judges |target| by.
   ValueType TargetType(const ParseValue& target);
   // Reports |message| unless |holds|; gives |holds|.
@@ -206,8 +208,8 @@ class NetTranslator : public Translator {
   // The key of the channel or guard |name| of type |type|, or "" after
   // reporting |message|.
   std::string FindFlagged(const std::string& name, ValueType type, std::string_view message);
-  // The key of the array |name| visible here, or "" after reporting.
-  std::string FindArray(const std::string& name);
+  // The array |name| visible here; one not found() after reporting.
+  Symbol FindArray(const std::string& name);
   // True when |key| is an array's (its elements are neurons, its key not).
   bool IsWholeArray(const std::string& key) const;
   // Reports a value whose type is not its target's.
@@ -231,8 +233,8 @@ class NetTranslator : public Translator {
   std::string TransferChannel(const ParseValue& target, const ParseValue& channel);
   // The key of the guard variable |guard|, or "" after reporting.
   std::string FindGuard(const ParseValue& guard);
-  // Records that |target|'s values travel through |channel|.
-  void NoteChannelContent(const std::string& channel, const std::string& target);
+  // Records that values of |type| travel through |channel|.
+  void NoteChannelContent(const std::string& channel, ValueType type);
 
   // CHOOSE and LOCK (translate_choice.cc).
   // True when the neurons a LOCK on |name| adds to its |ring| are new and
@@ -249,7 +251,7 @@ class NetTranslator : public Translator {
   bool FunctionDeclarable(const std::string& name, const std::string& function);
   void OpenFunctionBlock(const std::string& function, const std::vector<std::string>& parameters);
   bool ArgumentsFit(const std::string& name, const std::string& function,
-                    const std::vector<std::string>& arguments);
+                    const std::vector<Symbol>& arguments);
 
   // Declarations (translate_program.cc).
   void DeclareConstant(const char* kind, const ParseValue& name);
@@ -287,7 +289,7 @@ class NetTranslator : public Translator {
   GenContext gen_;
   AsmBlock asm_;
   std::vector<Parameter> parameters_;
-  std::vector<std::string> call_arguments_;
+  std::vector<Symbol> call_arguments_;
   // Each function's parameter keys, in source order.
   std::unordered_map<std::string, std::vector<std::string>> function_parameters_;
   // Per channel key, the one type of what travels through it (kOther: mixed).

@@ -65,11 +65,9 @@ void NetTranslator::AsmNeuronTerm(const ParseValue& weight, const ParseValue& ne
 }
 
 void NetTranslator::AsmVariableTerm(const ParseValue& weight, const ParseValue& variable) {
-  const SymbolTable& symbols = state_.symbols();
-  std::string key = symbols.FindVariable(state_.scopes(), state_.reset_scope(), variable.name);
-  if (key.empty()) key = symbols.FindConstant(variable.name);
-  if (!Check(!key.empty(), "Cannot access variable or constant")) return;
-  gen_.Link(key, asm_.target, weight.real_value);
+  const Symbol symbol = Resolve(variable.name);
+  if (!Check(symbol.found(), "Cannot access variable or constant")) return;
+  gen_.Link(symbol.key, asm_.target, weight.real_value);
 }
 
 void NetTranslator::EquationFunction(const ParseValue& function, const ParseValue& bias) {

@@ -26,18 +26,20 @@ bool NetTranslator::ResetLinksExist() {
 
 void NetTranslator::CheckReset() { ResetLinksExist(); }
 
-ValueType NetTranslator::TypeOfKey(const std::string& key) {
-  return ValueTypeOfKey(key).value_or(ValueType::kOther);
+Symbol NetTranslator::FindVariable(const std::string& name) const {
+  return state_.symbols().FindVariable(state_.scopes(), state_.reset_scope(), name);
+}
+
+Symbol NetTranslator::Resolve(const std::string& name) const {
+  return state_.symbols().Resolve(state_.scopes(), state_.reset_scope(), name);
 }
 
 // A variable's key, or failing that a constant's, with its type (a guard's
 // or an exception's has none).
 ParseValue NetTranslator::Target(const ParseValue& name) {
-  const SymbolTable& symbols = state_.symbols();
-  std::string key = symbols.FindVariable(state_.scopes(), state_.reset_scope(), name.name);
-  if (key.empty()) key = symbols.FindConstant(name.name);
-  if (!Check(!key.empty(), "Don't recognize variable")) return {};
-  return ParseValue::Typed(key, TypeOfKey(key));
+  const Symbol symbol = Resolve(name.name);
+  if (!Check(symbol.found(), "Don't recognize variable")) return {};
+  return ParseValue::Typed(symbol.key, symbol.value_type());
 }
 
 // A target without a type of its own (a guard, an exception) is judged by

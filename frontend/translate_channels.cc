@@ -23,8 +23,7 @@ std::string NetTranslator::FindGuard(const ParseValue& guard) {
 
 // What a channel carries has no type of its own; the variables the
 // program moves through it give it one, unless they disagree.
-void NetTranslator::NoteChannelContent(const std::string& channel, const std::string& target) {
-  const ValueType type = ValueTypeOfKey(target).value_or(ValueType::kOther);
+void NetTranslator::NoteChannelContent(const std::string& channel, ValueType type) {
   const auto [it, inserted] = channel_contents_.try_emplace(channel, type);
   if (!inserted && it->second != type) it->second = ValueType::kOther;
 }
@@ -33,7 +32,7 @@ void NetTranslator::NoteChannelContent(const std::string& channel, const std::st
 ParseValue NetTranslator::SendProcess(const ParseValue& target, const ParseValue& channel) {
   const std::string key = TransferChannel(target, channel);
   if (key.empty()) return {};
-  NoteChannelContent(key, target.name);
+  NoteChannelContent(key, target.type);
   MarkLine();
   return KeepBlock(InsertSend(gen_, state_.CurrentSite(), key, target.name));
 }
@@ -42,7 +41,7 @@ ParseValue NetTranslator::SendProcess(const ParseValue& target, const ParseValue
 ParseValue NetTranslator::ReceiveProcess(const ParseValue& target, const ParseValue& channel) {
   const std::string key = TransferChannel(target, channel);
   if (key.empty()) return {};
-  NoteChannelContent(key, target.name);
+  NoteChannelContent(key, target.type);
   MarkLine();
   return KeepBlock(InsertReceive(gen_, state_.CurrentSite(), key, target.name));
 }

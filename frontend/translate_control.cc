@@ -100,14 +100,12 @@ void NetTranslator::OpenTimed(const ParseValue& kind) {
 ParseValue NetTranslator::TimedProcess(const ParseValue& kind, const ParseValue& alarm,
                                        const ParseValue& process) {
   state_.Reattach();
-  const SymbolTable& symbols = state_.symbols();
-  std::string time = symbols.FindVariable(state_.scopes(), state_.reset_scope(), alarm.name);
-  if (time.empty()) time = symbols.FindConstant(alarm.name);
-  if (!Check(!time.empty(), "Cannot access variable or constant for alarm")) return {};
-  if (!Check(ValueTypeOfKey(time) == ValueType::kInteger,
-             "Alarm Guards must be integer variables")) {
+  const Symbol alarm_symbol = Resolve(alarm.name);
+  if (!Check(alarm_symbol.found(), "Cannot access variable or constant for alarm")) return {};
+  if (!Check(alarm_symbol.type == ValueType::kInteger, "Alarm Guards must be integer variables")) {
     return {};
   }
+  const std::string& time = alarm_symbol.key;
   MarkLine();
   const Site site = state_.CurrentSite();
   switch (kind.int_value) {

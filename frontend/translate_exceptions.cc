@@ -34,12 +34,10 @@ ParseValue NetTranslator::ResetProcess(const ParseValue& depth) {
 
 ParseValue NetTranslator::ReturnProcess(const ParseValue& name) {
   if (!ResetLinksExist()) return {};
-  const SymbolTable& symbols = state_.symbols();
-  std::string key = symbols.FindVariable(state_.scopes(), state_.reset_scope(), name.name);
-  if (key.empty()) key = symbols.FindConstant(name.name);
-  if (!Check(!key.empty(), "Don't recognize variable to return")) return {};
+  const Symbol value = Resolve(name.name);
+  if (!Check(value.found(), "Don't recognize variable to return")) return {};
   MarkLine();
-  return KeepBlock(InsertReturn(gen_, state_.CurrentSite(), key));
+  return KeepBlock(InsertReturn(gen_, state_.CurrentSite(), value.key));
 }
 
 // The check for NORESET has run at the name ({check_reset}).
@@ -62,10 +60,9 @@ void NetTranslator::Handler(const ParseValue& exception, const ParseValue& state
   state_.Reattach();
   state_.LeaveHandler();
   const std::string scope = state_.reset_scope();
-  const std::string key =
-      state_.symbols().FindVariable(state_.scopes(), scope, exception.name);
-  if (!Check(key.rfind("VARE", 0) == 0, "Don't recognize exception")) return;
-  InsertWhen(gen_, scope, key, statement.name);
+  const Symbol handled = FindVariable(exception.name);
+  if (!Check(handled.kind == SymbolKind::kException, "Don't recognize exception")) return;
+  InsertWhen(gen_, scope, handled.key, statement.name);
   state_.pending_exceptions().Remove(exception.name);
 }
 

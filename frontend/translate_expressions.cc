@@ -43,7 +43,7 @@ ParseValue NetTranslator::Assignment(const ParseValue& target,
 
 void NetTranslator::OpenElementAssign(const ParseValue& target, const ParseValue& index) {
   state_.Detach("assign");
-  if (!Check(net_.NeuronExists(ElementOf(target.name, 1)), "Don't recognize array")) return;
+  if (!Check(IsWholeArray(target.name), "Don't recognize array")) return;
   Check(HasTypeIn(index, {ValueType::kInteger}), "Index array type must be integer");
 }
 
@@ -181,11 +181,10 @@ ParseValue NetTranslator::RealOf(const ParseValue& operand) {
 
 std::string NetTranslator::FindFlagged(const std::string& name, ValueType type,
                                        std::string_view message) {
-  const std::string key =
-      state_.symbols().FindVariable(state_.scopes(), state_.reset_scope(), name);
-  const bool found = key.size() >= 4 && key.substr(3, 1) == KeyLetter(type);
+  const Symbol symbol = FindVariable(name);
+  const bool found = symbol.kind == SymbolKind::kVariable && symbol.type == type;
   if (!Check(found, message)) return "";
-  return key;
+  return symbol.key;
 }
 
 ParseValue NetTranslator::BusyOf(const ParseValue& guard) {
@@ -263,55 +262,51 @@ ParseValue NetTranslator::RandomReal() { return RandomValue(kRandomReal, ValueTy
 // read could copy, and an array's name alone names no neuron, so each is
 // reported where it is read.
 ParseValue NetTranslator::VariableFactor(const ParseValue& name) {
-  const SymbolTable& symbols = state_.symbols();
-  std::string key = symbols.FindVariable(state_.scopes(), state_.reset_scope(), name.name);
-  if (key.empty()) key = symbols.FindConstant(name.name);
-  if (!Check(!key.empty(), "Cannot access variable or constant")) return {};
-  const std::optional<ValueType> type = ValueTypeOfKey(key);
+  const Symbol symbol = Resolve(name.name);
+  if (!Check(symbol.found(), "Cannot access variable or constant")) return {};
+  const ValueType type = symbol.value_type();
   if (!Check(type != ValueType::kChannel,
              "A channel is not a value: RECEIVE from it, or ask ISEMPTY")) {
     return {};
   }
-  if (!Check(type.has_value(), "A guard or an exception is not a value")) return {};
-  if (!Check(!IsWholeArray(key), "An array is read one element at a time: name[index]")) {
+  if (!Check(type != ValueType::kOther, "A guard or an exception is not a value")) return {};
+  if (!Check(!symbol.IsWholeArray(), "An array is read one element at a time: name[index]")) {
     return {};
   }
   MarkLine();
-  return KeepBlock(InsertVarValue(gen_, state_.CurrentSite(), key), *type);
+  return KeepBlock(InsertVarValue(gen_, state_.CurrentSite(), symbol.key), type);
 }
 
 bool NetTranslator::IsWholeArray(const std::string& key) const {
-  return !net_.NeuronExists(key) && net_.NeuronExists(ElementOf(key, 1));
+  return state_.symbols().IsWholeArray(key);
 }
 
-std::string NetTranslator::FindArray(const std::string& name) {
-  const std::string key =
-      state_.symbols().FindVariable(state_.scopes(), state_.reset_scope(), name);
-  if (!Check(!key.empty() && net_.NeuronExists(ElementOf(key, 1)), "Don't recognize array")) {
-    return "";
-  }
-  return key;
+Symbol NetTranslator::FindArray(const std::string& name) {
+  const Symbol symbol = FindVariable(name);
+  if (!Check(symbol.IsWholeArray(), "Don't recognize array")) return {};
+  return symbol;
 }
 
 // An index whose digits do not fit in 64 bits names no element (elements
 // count from 1), so the read delivers 0 like any index outside the array.
 ParseValue NetTranslator::ConstIndexElement(const ParseValue& array, const ParseValue& index) {
-  const std::string key = FindArray(array.name);
-  if (key.empty()) return {};
+  const Symbol symbol = FindArray(array.name);
+  if (!symbol.found()) return {};
   MarkLine();
   const std::int64_t element = index.exact ? index.int_value : 0;
-  return KeepBlock(InsertArrayValue(gen_, state_.CurrentSite(), key, element), TypeOfKey(key));
+  return KeepBlock(InsertArrayValue(gen_, state_.CurrentSite(), symbol.key, element),
+                   symbol.type);
 }
 
 ParseValue NetTranslator::ExprIndexElement(const ParseValue& array, const ParseValue& index) {
-  const std::string key = FindArray(array.name);
-  if (key.empty()) return {};
+  const Symbol symbol = FindArray(array.name);
+  if (!symbol.found()) return {};
   if (!Check(HasTypeIn(index, {ValueType::kInteger}), "Index array type must be integer")) {
     return {};
   }
   MarkLine();
-  return KeepBlock(InsertArrayValueByExpr(gen_, state_.CurrentSite(), key, index.name),
-                   TypeOfKey(key));
+  return KeepBlock(InsertArrayValueByExpr(gen_, state_.CurrentSite(), symbol.key, index.name),
+                   symbol.type);
 }
 
 }  // namespace veldor

@@ -85,15 +85,13 @@ void NetTranslator::FunctionDecl(const ParseValue& body) {
 }
 
 void NetTranslator::CallArgument(const ParseValue& name) {
-  const SymbolTable& symbols = state_.symbols();
-  std::string key = symbols.FindVariable(state_.scopes(), state_.reset_scope(), name.name);
-  if (key.empty()) key = symbols.FindConstant(name.name);
-  if (!Check(!key.empty(), "Cannot access variable/constant in func. call")) return;
-  call_arguments_.push_back(key);
+  Symbol argument = Resolve(name.name);
+  if (!Check(argument.found(), "Cannot access variable/constant in func. call")) return;
+  call_arguments_.push_back(std::move(argument));
 }
 
 ParseValue NetTranslator::Call(const ParseValue& function) {
-  std::vector<std::string> arguments = std::move(call_arguments_);
+  std::vector<Symbol> arguments = std::move(call_arguments_);
   call_arguments_.clear();
   std::string key;
   for (const char* prefix : {"FR:", "FI:", "FB:", "F_:"}) {
@@ -106,14 +104,16 @@ ParseValue NetTranslator::Call(const ParseValue& function) {
   if (!Check(!key.empty(), "Function must return a primitive type")) return {};
   if (!ArgumentsFit(function.name, key, arguments)) return {};
   MarkLine();
-  return KeepBlock(InsertCall(gen_, state_.CurrentSite(), key, arguments),
+  std::vector<std::string> keys;
+  for (const Symbol& argument : arguments) keys.push_back(argument.key);
+  return KeepBlock(InsertCall(gen_, state_.CurrentSite(), key, keys),
                    FunctionResult(key).value_or(ValueType::kOther));
 }
 
 // Each argument passes its neuron's code to a parameter: a code of another
 // type, or a count that does not match, would compute garbage silently.
 bool NetTranslator::ArgumentsFit(const std::string& name, const std::string& function,
-                                 const std::vector<std::string>& arguments) {
+                                 const std::vector<Symbol>& arguments) {
   const std::vector<std::string>& parameters = function_parameters_[function];
   if (!Check(arguments.size() == parameters.size(),
              "Function " + name + " takes " + Int64ToText(static_cast<std::int64_t>(
@@ -123,11 +123,12 @@ bool NetTranslator::ArgumentsFit(const std::string& name, const std::string& fun
   }
   for (std::size_t k = 0; k < arguments.size(); ++k) {
     const std::string position = Int64ToText(static_cast<std::int64_t>(k + 1));
-    if (!Check(ValueTypeOfKey(arguments[k]) == ValueTypeOfKey(parameters[k]),
+    const ValueType parameter_type = ValueTypeOfKey(parameters[k]).value_or(ValueType::kOther);
+    if (!Check(arguments[k].value_type() == parameter_type,
                "Argument " + position + " of " + name + " has another type than its parameter")) {
       return false;
     }
-    if (!Check(!IsReferenceParameter(parameters[k]) || arguments[k].rfind("CON", 0) != 0,
+    if (!Check(!IsReferenceParameter(parameters[k]) || arguments[k].kind != SymbolKind::kConstant,
                "Argument " + position + " of " + name +
                    " must be a variable: its parameter is VAR")) {
       return false;

@@ -117,14 +117,14 @@ bool NetTranslator::ArraySizeUsable(std::int64_t size) {
 
 void NetTranslator::ArrayOfNamedSize(const ParseValue& size_name,
                                      const ParseValue& element_type) {
-  const std::string key = state_.symbols().FindConstant(size_name.name);
-  if (!Check(!key.empty(), "Don't recognize constant in ARRAY declaration")) return;
+  const Symbol constant = state_.symbols().FindConstant(size_name.name);
+  if (!Check(constant.found(), "Don't recognize constant in ARRAY declaration")) return;
   // A REAL or BOOLEAN code read as an integer is no size at all.
-  if (!Check(ValueTypeOfKey(key) == ValueType::kInteger,
+  if (!Check(constant.type == ValueType::kInteger,
              "ARRAY size must be an INTEGER constant")) {
     return;
   }
-  const std::optional<std::int64_t> size = DecodeInt(net_.GetBias(key));
+  const std::optional<std::int64_t> size = DecodeInt(net_.GetBias(constant.key));
   if (!Check(size.has_value(), "ARRAY size out of range")) return;
   if (!ArraySizeUsable(*size)) return;
   state_.SetArrayType(*size, element_type.type);
@@ -175,7 +175,9 @@ std::string NetTranslator::DeclareArray(const Site& site, const std::string& nam
                  " too long: its neurons' names agree in their first 24 characters")) {
     return "";
   }
-  return InsertArray(gen_, site, name, size, element);
+  const std::string key = InsertArray(gen_, site, name, size, element);
+  state_.symbols().MarkArray(key, size);
+  return key;
 }
 
 }  // namespace veldor

@@ -42,7 +42,9 @@ class TranslationState {
   void Finish();
 
   SymbolTable& symbols() { return symbols_; }
+  const SymbolTable& symbols() const { return symbols_; }
   NameTree& scopes() { return scopes_; }
+  const NameTree& scopes() const { return scopes_; }
 
   // --- where blocks go ------------------------------------------------------
 

@@ -59,7 +59,7 @@ TEST_F(SymbolTableTest, FindVariableWalksFromTheScopeTowardsTheRoot) {
       {"SEQ2", "X", ""},             // names are case sensitive
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(table_.FindVariable(scopes_, c.scope, c.name), c.expected)
+    EXPECT_EQ(table_.FindVariable(scopes_, c.scope, c.name).key, c.expected)
         << c.scope << " " << c.name;
   }
 }
@@ -73,14 +73,14 @@ TEST_F(SymbolTableTest, KindsOfOneScopeAreTriedInAFixedOrder) {
     for (std::size_t j = i; j < order.size(); ++j) {
       table.AddVariable("VAR" + order[j] + "SEQ1:n");
     }
-    EXPECT_EQ(table.FindVariable(scopes_, "SEQ2", "n"),
+    EXPECT_EQ(table.FindVariable(scopes_, "SEQ2", "n").key,
               "VAR" + order[i] + "SEQ1:n");
   }
   // Codes outside the order (parameters of other types) are never found.
   Add({"VARCLFI:f:c", "VARAVFI:f:d", "VARLSEQ1:n"});
-  EXPECT_EQ(table_.FindVariable(scopes_, "FI:f", "c"), "");
-  EXPECT_EQ(table_.FindVariable(scopes_, "FI:f", "d"), "");
-  EXPECT_EQ(table_.FindVariable(scopes_, "SEQ1", "n"), "");
+  EXPECT_EQ(table_.FindVariable(scopes_, "FI:f", "c").key, "");
+  EXPECT_EQ(table_.FindVariable(scopes_, "FI:f", "d").key, "");
+  EXPECT_EQ(table_.FindVariable(scopes_, "SEQ1", "n").key, "");
 }
 
 TEST_F(SymbolTableTest, KeysAreCutTo24Characters) {
@@ -103,7 +103,7 @@ TEST_F(SymbolTableTest, KeysAreCutTo24Characters) {
   // Identifiers that agree up to the cut are one symbol.
   EXPECT_TRUE(table_.AddVariable(VariableKey("I", "Mn0", "abcdefghijklmnopX")));
   EXPECT_FALSE(table_.AddVariable(VariableKey("I", "Mn0", "abcdefghijklmnopY")));
-  EXPECT_EQ(table_.FindVariable(scopes_, "SEQ2", "abcdefghijklmnopZZZ"),
+  EXPECT_EQ(table_.FindVariable(scopes_, "SEQ2", "abcdefghijklmnopZZZ").key,
             "VARIMn0:abcdefghijklmnop");
   EXPECT_TRUE(table_.HasVariable("VARIMn0:abcdefghijklmnop_anything"));
   EXPECT_EQ(table_.VariableCount(), 1u);
@@ -111,7 +111,7 @@ TEST_F(SymbolTableTest, KeysAreCutTo24Characters) {
   // In a scope whose prefix fills the key, every name meets the same key.
   scopes_.AddChild("ABCDEFGHIJKLMNOPQRSTUV", "SEQ1");
   table_.AddVariable(VariableKey("I", "ABCDEFGHIJKLMNOPQRSTUV", "x"));
-  EXPECT_EQ(table_.FindVariable(scopes_, "ABCDEFGHIJKLMNOPQRSTUV", "other"),
+  EXPECT_EQ(table_.FindVariable(scopes_, "ABCDEFGHIJKLMNOPQRSTUV", "other").key,
             "VARIABCDEFGHIJKLMNOPQRST");
 }
 
@@ -125,7 +125,7 @@ TEST_F(SymbolTableTest, FindConstantTriesRealThenIntegerThenBoolean) {
     const char* expected;
   } cases[] = {{"k", "CONR:k"}, {"t", "CONB:t"}, {"n", "CONI:n"}, {"m", ""}};
   for (const auto& c : cases) {
-    EXPECT_EQ(table_.FindConstant(c.name), c.expected) << c.name;
+    EXPECT_EQ(table_.FindConstant(c.name).key, c.expected) << c.name;
   }
   EXPECT_EQ(table_.ConstantCount(), 5u);
 }
@@ -134,11 +134,11 @@ TEST_F(SymbolTableTest, FindConstantTriesRealThenIntegerThenBoolean) {
 TEST_F(SymbolTableTest, VariablesAndConstantsAreSeparateSets) {
   Add({"VARIMn0:x"});
   table_.AddConstant("CONI:x");
-  EXPECT_EQ(table_.FindVariable(scopes_, "SEQ1", "x"), "VARIMn0:x");
-  EXPECT_EQ(table_.FindConstant("x"), "CONI:x");
+  EXPECT_EQ(table_.FindVariable(scopes_, "SEQ1", "x").key, "VARIMn0:x");
+  EXPECT_EQ(table_.FindConstant("x").key, "CONI:x");
   EXPECT_FALSE(table_.HasVariable("CONI:x"));
   EXPECT_FALSE(table_.HasConstant("VARIMn0:x"));
-  EXPECT_EQ(table_.FindVariable(scopes_, "SEQ1", "k"), "");
+  EXPECT_EQ(table_.FindVariable(scopes_, "SEQ1", "k").key, "");
 }
 
 TEST_F(SymbolTableTest, FindRaiseTargetNamesTheScopeOutsideTheKnownOne) {
@@ -179,7 +179,7 @@ TEST_F(SymbolTableTest, ANameIsDeclaredOncePerScope) {
   EXPECT_TRUE(table_.DeclareName("FI:f", "abcdefghijklmnopqrstuvwxyz1"));
   EXPECT_FALSE(table_.DeclareName("FI:f", "abcdefghijklmnopqrstuvwxyz2"));
   // Declaring adds no symbol: lookups see only what AddVariable added.
-  EXPECT_EQ(table_.FindVariable(scopes_, "Mn0", "x"), "");
+  EXPECT_EQ(table_.FindVariable(scopes_, "Mn0", "x").key, "");
   table_.ClearVariables();
   EXPECT_TRUE(table_.DeclareName("Mn0", "x"));
 }
@@ -190,19 +190,19 @@ TEST_F(SymbolTableTest, ClearForgetsEverySymbol) {
   Add({"VARIMn0:x", "VARESEQ1:e"});
   table_.AddConstant("CONI:k");
   table_.Clear();
-  EXPECT_EQ(table_.FindVariable(scopes_, "SEQ2", "x"), "");
+  EXPECT_EQ(table_.FindVariable(scopes_, "SEQ2", "x").key, "");
   EXPECT_EQ(table_.FindRaiseTarget(scopes_, "SEQ2", "e"), "");
-  EXPECT_EQ(table_.FindConstant("k"), "");
+  EXPECT_EQ(table_.FindConstant("k").key, "");
   EXPECT_EQ(table_.VariableCount(), 0u);
   EXPECT_EQ(table_.ConstantCount(), 0u);
 
   table_.AddVariable("VARIMn0:x");
   table_.AddConstant("CONI:k");
   table_.ClearVariables();
-  EXPECT_EQ(table_.FindVariable(scopes_, "Mn0", "x"), "");
-  EXPECT_EQ(table_.FindConstant("k"), "CONI:k");
+  EXPECT_EQ(table_.FindVariable(scopes_, "Mn0", "x").key, "");
+  EXPECT_EQ(table_.FindConstant("k").key, "CONI:k");
   table_.ClearConstants();
-  EXPECT_EQ(table_.FindConstant("k"), "");
+  EXPECT_EQ(table_.FindConstant("k").key, "");
 }
 
 }  // namespace
