@@ -64,6 +64,57 @@ TEST_F(SymbolTableTest, FindVariableWalksFromTheScopeTowardsTheRoot) {
   }
 }
 
+// A lookup says what the name is, so that no caller takes its key apart.
+TEST_F(SymbolTableTest, ALookupGivesTheSymbolsKindTypeScopeAndSize) {
+  Add({"VARIMn0:n", "VARRSEQ1:v", "VARCMn0:IN1", "VARGSEQ1:g", "VARESEQ2:e",
+       "VARBLFI:f:a", "VARIVFI:f:b", "VARBSEQ3:z"});
+  table_.MarkArray("VARRSEQ1:v", 4);
+  table_.MarkArray("VARBSEQ3:z", 0);
+  table_.AddConstant("CONR:k");
+  const struct {
+    const char* scope;
+    const char* name;
+    SymbolKind kind;
+    ValueType type;
+    const char* declared_in;
+    std::int64_t elements;
+    bool by_reference;
+    ValueType value_type;
+  } cases[] = {
+      {"SEQ2", "n", SymbolKind::kVariable, ValueType::kInteger, "Mn0", 0, false,
+       ValueType::kInteger},
+      {"SEQ2", "v", SymbolKind::kArray, ValueType::kReal, "SEQ1", 4, false, ValueType::kReal},
+      {"SEQ3", "z", SymbolKind::kArray, ValueType::kBoolean, "SEQ3", 0, false,
+       ValueType::kBoolean},
+      {"SEQ1", "IN1", SymbolKind::kVariable, ValueType::kChannel, "Mn0", 0, false,
+       ValueType::kChannel},
+      {"SEQ2", "g", SymbolKind::kVariable, ValueType::kGuard, "SEQ1", 0, false, ValueType::kOther},
+      {"SEQ2", "e", SymbolKind::kException, ValueType::kOther, "SEQ2", 0, false,
+       ValueType::kOther},
+      {"FI:f", "a", SymbolKind::kParameter, ValueType::kBoolean, "FI:f", 0, false,
+       ValueType::kBoolean},
+      {"FI:f", "b", SymbolKind::kParameter, ValueType::kInteger, "FI:f", 0, true,
+       ValueType::kInteger},
+      {"SEQ2", "k", SymbolKind::kConstant, ValueType::kReal, "", 0, false, ValueType::kReal},
+  };
+  for (const auto& c : cases) {
+    const Symbol symbol = table_.Resolve(scopes_, c.scope, c.name);
+    ASSERT_TRUE(symbol.found()) << c.name;
+    EXPECT_EQ(symbol.kind, c.kind) << c.name;
+    EXPECT_EQ(symbol.type, c.type) << c.name;
+    EXPECT_EQ(symbol.scope, c.declared_in) << c.name;
+    EXPECT_EQ(symbol.elements, c.elements) << c.name;
+    EXPECT_EQ(symbol.by_reference, c.by_reference) << c.name;
+    EXPECT_EQ(symbol.value_type(), c.value_type) << c.name;
+    EXPECT_EQ(symbol.IsWholeArray(), c.elements > 0) << c.name;
+    EXPECT_EQ(table_.IsWholeArray(symbol.key), c.elements > 0) << c.name;
+  }
+  EXPECT_FALSE(table_.Resolve(scopes_, "SEQ3", "v").found());
+  // An array is forgotten with the variables.
+  table_.Clear();
+  EXPECT_FALSE(table_.IsWholeArray("VARRSEQ1:v"));
+}
+
 TEST_F(SymbolTableTest, KindsOfOneScopeAreTriedInAFixedOrder) {
   const std::vector<std::string> order = {"R",  "I",  "B",  "C",  "E",  "G",
                                           "RL", "IL", "BL", "RV", "IV", "BV"};

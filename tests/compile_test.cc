@@ -212,6 +212,14 @@ TEST(CompileTest, MessagesEndTheCompile) {
        "Warning at line 2: BREAK outside a WHILE or REPEAT loop at or before `BREAK'."},
       {Program("SEQ PROPAGATE; ENDSEQ;"),
        "Warning at line 2: PROPAGATE outside an exception handler at or before `PROPAGATE'."},
+      // A target without a type (a guard) is judged by the condition of the
+      // IF or WHILE around it, which it takes from its construct.
+      {Program("IF y THEN g := TRUE ELSE SKIP;", "p(0,0)", "VAR y : BOOLEAN; g : GUARD;\n"),
+       "Warning at line 3: IF must have a boolean expression at or before `SKIP'."},
+      {Program("WHILE y DO SEND g TO OUT1;", "p(0,1)", "VAR y : BOOLEAN; g : GUARD;\n"),
+       "Warning at line 3: WHILE must have a boolean expression at or before `OUT1'."},
+      {Program("SEQ g := TRUE; ENDSEQ;", "p(0,0)", "VAR g : GUARD;\n"),
+       "Warning at line 3: Diferent types in assignment at or before `;'."},
       // The parse goes on after an expression lost to a syntax error, but
       // the net would have a hole there: the compile fails.
       {Program("SEQ x := (1 + ); SKIP; ENDSEQ;", "p(0,0)", "VAR x : INTEGER;\n"),
