@@ -18,6 +18,7 @@
 %define api.pure full
 %define api.prefix {veldor_yy}
 %define api.token.prefix {TOK_}
+%define api.header.include {"frontend/parser.h"}
 %define lr.default-reduction consistent
 %parse-param {veldor::ParserContext& ctx}
 %lex-param {veldor::ParserContext& ctx}
@@ -34,7 +35,10 @@
 
 %code requires {
 #include "frontend/parse_value.h"
-#include "frontend/parser_context.h"
+
+namespace veldor {
+struct ParserContext;
+}
 
 // Declared here rather than with api.value.type, which would tell the
 // skeleton that a ParseValue may be copied with memcpy.
@@ -45,8 +49,9 @@
 %code {
 #include <string_view>
 
+#include "frontend/parser_context.h"
+
 #include "engine/codes.h"
-#include "frontend/tokens.h"
 
 // The parser's stack holds at most 1024 entries. The skeleton cannot move a
 // stack of class values, so the stack never grows, and it reports
@@ -106,7 +111,7 @@ veldor::ParseValue Sign(int sign) { return veldor::ParseValue::Real(sign); }
 #define TR ctx.translator
 }
 
-// Token codes are those of frontend/tokens.h (checked below).
+// The token codes; the scanner reads them from the generated header.
 %token ABORT            257
 %token ABS              258
 %token AND              260
@@ -784,107 +789,6 @@ name
   ;
 
 %%
-
-// The grammar's token codes are the scanner's.
-static_assert(TOK_ABORT == veldor::token::kAbort);
-static_assert(TOK_ABS == veldor::token::kAbs);
-static_assert(TOK_AND == veldor::token::kAnd);
-static_assert(TOK_ARRAY == veldor::token::kArray);
-static_assert(TOK_ASM == veldor::token::kAsm);
-static_assert(TOK_ASSIGN == veldor::token::kAssign);
-static_assert(TOK_BOOLEAN == veldor::token::kBoolean);
-static_assert(TOK_BREAK == veldor::token::kBreak);
-static_assert(TOK_BUSY == veldor::token::kBusy);
-static_assert(TOK_CASE == veldor::token::kCase);
-static_assert(TOK_CHANNEL == veldor::token::kChannel);
-static_assert(TOK_STRING_LITERAL == veldor::token::kStringLiteral);
-static_assert(TOK_CHOOSE == veldor::token::kChoose);
-static_assert(TOK_COLON == veldor::token::kColon);
-static_assert(TOK_COMMA == veldor::token::kComma);
-static_assert(TOK_CONST == veldor::token::kConst);
-static_assert(TOK_CONTINUE == veldor::token::kContinue);
-static_assert(TOK_CYCLE == veldor::token::kCycle);
-static_assert(TOK_DELAY == veldor::token::kDelay);
-static_assert(TOK_INTEGER_LITERAL == veldor::token::kIntegerLiteral);
-static_assert(TOK_DO == veldor::token::kDo);
-static_assert(TOK_DOT == veldor::token::kDot);
-static_assert(TOK_DOTDOT == veldor::token::kDotdot);
-static_assert(TOK_ELSE == veldor::token::kElse);
-static_assert(TOK_ENDASM == veldor::token::kEndasm);
-static_assert(TOK_ENDCHOOSE == veldor::token::kEndchoose);
-static_assert(TOK_ENDDEF == veldor::token::kEnddef);
-static_assert(TOK_ENDLOCK == veldor::token::kEndlock);
-static_assert(TOK_ENDPAR == veldor::token::kEndpar);
-static_assert(TOK_ENDRECORD == veldor::token::kEndrecord);
-static_assert(TOK_ENDSEQ == veldor::token::kEndseq);
-static_assert(TOK_EQUAL == veldor::token::kEqual);
-static_assert(TOK_EXCEPTION == veldor::token::kException);
-static_assert(TOK_FALSE == veldor::token::kFalse);
-static_assert(TOK_FROM == veldor::token::kFrom);
-static_assert(TOK_FUNCTION == veldor::token::kFunction);
-static_assert(TOK_GE == veldor::token::kGe);
-static_assert(TOK_GT == veldor::token::kGt);
-static_assert(TOK_GUARD == veldor::token::kGuard);
-static_assert(TOK_CARETS == veldor::token::kCarets);
-static_assert(TOK_IDENTIFIER == veldor::token::kIdentifier);
-static_assert(TOK_IF == veldor::token::kIf);
-static_assert(TOK_INTEGER == veldor::token::kInteger);
-static_assert(TOK_IS == veldor::token::kIs);
-static_assert(TOK_ISEMPTY == veldor::token::kIsempty);
-static_assert(TOK_LBRACKET == veldor::token::kLbracket);
-static_assert(TOK_LE == veldor::token::kLe);
-static_assert(TOK_LOCK == veldor::token::kLock);
-static_assert(TOK_LPAREN == veldor::token::kLparen);
-static_assert(TOK_LT == veldor::token::kLt);
-static_assert(TOK_MINUS == veldor::token::kMinus);
-static_assert(TOK_MACRO == veldor::token::kMacro);
-static_assert(TOK_MAX == veldor::token::kMax);
-static_assert(TOK_MIN == veldor::token::kMin);
-static_assert(TOK_VELDOR == veldor::token::kVeldor);
-static_assert(TOK_NIL == veldor::token::kNil);
-static_assert(TOK_NORESET == veldor::token::kNoreset);
-static_assert(TOK_NOT == veldor::token::kNot);
-static_assert(TOK_NOTEQUAL == veldor::token::kNotequal);
-static_assert(TOK_OF == veldor::token::kOf);
-static_assert(TOK_OR == veldor::token::kOr);
-static_assert(TOK_PAR == veldor::token::kPar);
-static_assert(TOK_PLUS == veldor::token::kPlus);
-static_assert(TOK_PRED == veldor::token::kPred);
-static_assert(TOK_PROPAGATE == veldor::token::kPropagate);
-static_assert(TOK_RBRACKET == veldor::token::kRbracket);
-static_assert(TOK_RAISE == veldor::token::kRaise);
-static_assert(TOK_RANDB == veldor::token::kRandb);
-static_assert(TOK_RANDR == veldor::token::kRandr);
-static_assert(TOK_REAL_LITERAL == veldor::token::kRealLiteral);
-static_assert(TOK_REAL == veldor::token::kReal);
-static_assert(TOK_RECEIVE == veldor::token::kReceive);
-static_assert(TOK_RECORD == veldor::token::kRecord);
-static_assert(TOK_REPEAT == veldor::token::kRepeat);
-static_assert(TOK_RESET == veldor::token::kReset);
-static_assert(TOK_RETRY == veldor::token::kRetry);
-static_assert(TOK_RETURN == veldor::token::kReturn);
-static_assert(TOK_RPAREN == veldor::token::kRparen);
-static_assert(TOK_SEMICOLON == veldor::token::kSemicolon);
-static_assert(TOK_SEND == veldor::token::kSend);
-static_assert(TOK_SEQ == veldor::token::kSeq);
-static_assert(TOK_SKIP == veldor::token::kSkip);
-static_assert(TOK_SLASH == veldor::token::kSlash);
-static_assert(TOK_STAR == veldor::token::kStar);
-static_assert(TOK_START == veldor::token::kStart);
-static_assert(TOK_STOP == veldor::token::kStop);
-static_assert(TOK_SUCC == veldor::token::kSucc);
-static_assert(TOK_THEN == veldor::token::kThen);
-static_assert(TOK_TO == veldor::token::kTo);
-static_assert(TOK_TRUE == veldor::token::kTrue);
-static_assert(TOK_TRY == veldor::token::kTry);
-static_assert(TOK_TYPE == veldor::token::kType);
-static_assert(TOK_UNTIL == veldor::token::kUntil);
-static_assert(TOK_VAR == veldor::token::kVar);
-static_assert(TOK_WAIT == veldor::token::kWait);
-static_assert(TOK_WHEN == veldor::token::kWhen);
-static_assert(TOK_WHILE == veldor::token::kWhile);
-static_assert(TOK_WITH == veldor::token::kWith);
-static_assert(TOK_ILLEGAL == veldor::token::kIllegal);
 
 namespace {
 

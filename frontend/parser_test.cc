@@ -10,7 +10,7 @@
 #include "frontend/messages.h"
 #include "frontend/parse.h"
 #include "frontend/scanner.h"
-#include "frontend/tokens.h"
+#include "frontend/parser.h"
 #include "frontend/translator.h"
 
 namespace veldor {
@@ -358,29 +358,29 @@ class RecordingTranslator : public Translator {
   }
   static std::string OpText(int64_t code) {
     switch (code) {
-      case token::kPlus:
+      case TOK_PLUS:
         return "+";
-      case token::kMinus:
+      case TOK_MINUS:
         return "-";
-      case token::kOr:
+      case TOK_OR:
         return "OR";
-      case token::kStar:
+      case TOK_STAR:
         return "*";
-      case token::kSlash:
+      case TOK_SLASH:
         return "/";
-      case token::kAnd:
+      case TOK_AND:
         return "AND";
-      case token::kEqual:
+      case TOK_EQUAL:
         return "=";
-      case token::kNotequal:
+      case TOK_NOTEQUAL:
         return "<>";
-      case token::kLt:
+      case TOK_LT:
         return "<";
-      case token::kGt:
+      case TOK_GT:
         return ">";
-      case token::kLe:
+      case TOK_LE:
         return "<=";
-      case token::kGe:
+      case TOK_GE:
         return ">=";
       default:
         return "?" + std::to_string(code);

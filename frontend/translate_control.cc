@@ -3,7 +3,7 @@
 // detached and wired by the construct's generator at the end; a loop's own
 // block is made at its keyword, so that a BREAK inside can reach it.
 #include "frontend/net_translator.h"
-#include "frontend/tokens.h"
+#include "frontend/parser.h"
 #include "generate/control.h"
 #include "generate/timers.h"
 
@@ -93,7 +93,7 @@ ParseValue NetTranslator::ContinueProcess() {
 
 // TRY needs the scope frame to cancel its process; DELAY and CYCLE do not.
 void NetTranslator::OpenTimed(const ParseValue& kind) {
-  if (kind.int_value == token::kTry && !ResetLinksExist()) return;
+  if (kind.int_value == TOK_TRY && !ResetLinksExist()) return;
   state_.Detach("alarm");
 }
 
@@ -109,9 +109,9 @@ ParseValue NetTranslator::TimedProcess(const ParseValue& kind, const ParseValue&
   MarkLine();
   const Site site = state_.CurrentSite();
   switch (kind.int_value) {
-    case token::kTry:
+    case TOK_TRY:
       return KeepBlock(InsertTry(gen_, site, process.name, time));
-    case token::kDelay:
+    case TOK_DELAY:
       return KeepBlock(InsertDelay(gen_, site, process.name, time));
     default:
       return KeepBlock(InsertCycle(gen_, site, process.name, time));

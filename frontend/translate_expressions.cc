@@ -5,7 +5,7 @@
 #include "frontend/net_translator.h"
 #include "engine/codes.h"
 #include "frontend/operand_checks.h"
-#include "frontend/tokens.h"
+#include "frontend/parser.h"
 #include "generate/arithmetic.h"
 #include "generate/assignments.h"
 #include "generate/expressions.h"
@@ -65,11 +65,11 @@ ParseValue NetTranslator::Relation(const ParseValue& left, const ParseValue& op,
   const Site site = state_.CurrentSite();
   Placed placed;
   switch (op.int_value) {
-    case token::kEqual: placed = InsertEql(gen_, site, left.name, right.name); break;
-    case token::kNotequal: placed = InsertNeq(gen_, site, left.name, right.name); break;
-    case token::kLt: placed = InsertLt(gen_, site, left.name, right.name); break;
-    case token::kGt: placed = InsertGt(gen_, site, left.name, right.name); break;
-    case token::kLe: placed = InsertLe(gen_, site, left.name, right.name); break;
+    case TOK_EQUAL: placed = InsertEql(gen_, site, left.name, right.name); break;
+    case TOK_NOTEQUAL: placed = InsertNeq(gen_, site, left.name, right.name); break;
+    case TOK_LT: placed = InsertLt(gen_, site, left.name, right.name); break;
+    case TOK_GT: placed = InsertGt(gen_, site, left.name, right.name); break;
+    case TOK_LE: placed = InsertLe(gen_, site, left.name, right.name); break;
     default: placed = InsertGe(gen_, site, left.name, right.name); break;
   }
   return KeepBlock(placed, ValueType::kBoolean);
@@ -78,12 +78,12 @@ ParseValue NetTranslator::Relation(const ParseValue& left, const ParseValue& op,
 ParseValue NetTranslator::AddOperation(const ParseValue& left, const ParseValue& op,
                                        const ParseValue& right) {
   const Site site = state_.CurrentSite();
-  if (op.int_value == token::kOr) {
+  if (op.int_value == TOK_OR) {
     if (!Check(BothAre(left, right, ValueType::kBoolean), "Invalid Data Types in OR")) return {};
     MarkLine();
     return KeepBlock(InsertOr(gen_, site, left.name, right.name), ValueType::kBoolean);
   }
-  const bool plus = op.int_value == token::kPlus;
+  const bool plus = op.int_value == TOK_PLUS;
   if (!Check(SameTypeIn(left, right, {ValueType::kReal, ValueType::kInteger}),
              plus ? "Invalid Data Types in +" : "Invalid Data Types in -")) {
     return {};
@@ -98,12 +98,12 @@ ParseValue NetTranslator::AddOperation(const ParseValue& left, const ParseValue&
 // expression's value to whatever block came last, so it is refused.
 ParseValue NetTranslator::MulOperation(const ParseValue& left, const ParseValue& op,
                                        const ParseValue& right) {
-  if (!Check(op.int_value != token::kSlash,
+  if (!Check(op.int_value != TOK_SLASH,
              "Division is not supported (multiply by a REAL reciprocal)")) {
     return {};
   }
   const Site site = state_.CurrentSite();
-  if (op.int_value == token::kAnd) {
+  if (op.int_value == TOK_AND) {
     if (!Check(BothAre(left, right, ValueType::kBoolean), "Invalid Data Types in AND")) {
       return {};
     }
