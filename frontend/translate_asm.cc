@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/codes.h"
-#include "frontend/net_translator.h"
+#include "frontend/net_family.h"
 #include "generate/asm.h"
 #include "generate/roles.h"
 
@@ -30,73 +30,94 @@ std::int64_t TruncatedInteger(extended inner) {
   return static_cast<std::int64_t>(std::truncl(inner));
 }
 
+class NetAsm final : public AsmActions, NetFamily {
+ public:
+  explicit NetAsm(TranslationContext& context) : NetFamily(context) {}
+
+  void OpenAsm() override {
+    MarkLine();
+    asm_.site = state_.CurrentSite();
+    const Placed placed = InsertAsm(gen_, asm_.site);
+    state_.Keep(placed);
+    asm_.block = placed.block;
+    asm_.target.clear();
+    asm_.first_line = true;
+  }
+
+  ParseValue AsmProcess() override {
+    gen_.Link(asm_.target, Out(asm_.block), 1.0L);
+    return ParseValue::Name(asm_.block);
+  }
+
+  void EquationTarget(const ParseValue& neuron) override {
+    if (!Check(!IsFrameName(neuron.name), kFrameNameMessage)) return;
+    MarkLine();
+    asm_.target = AsmNeuron(gen_, asm_.site, asm_.block, neuron.name);
+    if (asm_.first_line) {
+      gen_.Link(In(asm_.block), asm_.target, 1.0L);
+      asm_.first_line = false;
+    }
+  }
+
+  void AsmNeuronTerm(const ParseValue& weight, const ParseValue& neuron) override {
+    if (!Check(!IsFrameName(neuron.name), kFrameNameMessage)) return;
+    MarkLine();
+    const std::string source = AsmNeuron(gen_, asm_.site, asm_.block, neuron.name);
+    gen_.Link(source, asm_.target, weight.real_value);
+  }
+
+  void AsmVariableTerm(const ParseValue& weight, const ParseValue& variable) override {
+    const Symbol symbol = Resolve(variable.name);
+    if (!Check(symbol.found(), "Cannot access variable or constant")) return;
+    gen_.Link(symbol.key, asm_.target, weight.real_value);
+  }
+
+  void EquationFunction(const ParseValue& function, const ParseValue& bias) override {
+    SetAsmEquation(gen_, asm_.target, AsmFunctionNamed(function.name), bias.real_value);
+  }
+
+  ParseValue AsmRealWeight(const ParseValue& sign, const ParseValue& real) override {
+    return ParseValue::Real(sign.real_value * real.real_value);
+  }
+
+  ParseValue AsmIntWeight(const ParseValue& sign, const ParseValue& integer) override {
+    return ParseValue::Real(sign.real_value * static_cast<extended>(integer.int_value));
+  }
+
+  // alfaR(x) and alfaI(n) write a value in its coding, as a weight or a bias.
+  ParseValue AsmCodedWeight(const ParseValue& sign, const ParseValue& coding,
+                            const ParseValue& inner) override {
+    if (coding.name == "alfaR")
+      return ParseValue::Real(sign.real_value * CodeReal(inner.real_value));
+    if (coding.name == "alfaI") {
+      return ParseValue::Real(sign.real_value * CodeInt(TruncatedInteger(inner.real_value)));
+    }
+    Check(false, "Unknown ASM function");
+    return {};
+  }
+
+  // M is the weight that turns any positive code into a full pulse.
+  ParseValue AsmNamedWeight(const ParseValue& sign, const ParseValue& name) override {
+    if (!Check(name.name == "M", "Unknown ASM value")) return {};
+    return ParseValue::Real(sign.real_value * 1e13L);
+  }
+
+ private:
+  // The ASM block being translated: where it stands, its prefix, the
+  // neuron of the line being read, and whether that is the first line.
+  struct AsmBlock {
+    Site site;
+    std::string block;
+    std::string target;
+    bool first_line = true;
+  };
+  AsmBlock asm_;
+};
+
 }  // namespace
 
-void NetTranslator::OpenAsm() {
-  MarkLine();
-  asm_.site = state_.CurrentSite();
-  const Placed placed = InsertAsm(gen_, asm_.site);
-  state_.Keep(placed);
-  asm_.block = placed.block;
-  asm_.target.clear();
-  asm_.first_line = true;
-}
-
-ParseValue NetTranslator::AsmProcess() {
-  gen_.Link(asm_.target, Out(asm_.block), 1.0L);
-  return ParseValue::Name(asm_.block);
-}
-
-void NetTranslator::EquationTarget(const ParseValue& neuron) {
-  if (!Check(!IsFrameName(neuron.name), kFrameNameMessage)) return;
-  MarkLine();
-  asm_.target = AsmNeuron(gen_, asm_.site, asm_.block, neuron.name);
-  if (asm_.first_line) {
-    gen_.Link(In(asm_.block), asm_.target, 1.0L);
-    asm_.first_line = false;
-  }
-}
-
-void NetTranslator::AsmNeuronTerm(const ParseValue& weight, const ParseValue& neuron) {
-  if (!Check(!IsFrameName(neuron.name), kFrameNameMessage)) return;
-  MarkLine();
-  const std::string source = AsmNeuron(gen_, asm_.site, asm_.block, neuron.name);
-  gen_.Link(source, asm_.target, weight.real_value);
-}
-
-void NetTranslator::AsmVariableTerm(const ParseValue& weight, const ParseValue& variable) {
-  const Symbol symbol = Resolve(variable.name);
-  if (!Check(symbol.found(), "Cannot access variable or constant")) return;
-  gen_.Link(symbol.key, asm_.target, weight.real_value);
-}
-
-void NetTranslator::EquationFunction(const ParseValue& function, const ParseValue& bias) {
-  SetAsmEquation(gen_, asm_.target, AsmFunctionNamed(function.name), bias.real_value);
-}
-
-ParseValue NetTranslator::AsmRealWeight(const ParseValue& sign, const ParseValue& real) {
-  return ParseValue::Real(sign.real_value * real.real_value);
-}
-
-ParseValue NetTranslator::AsmIntWeight(const ParseValue& sign, const ParseValue& integer) {
-  return ParseValue::Real(sign.real_value * static_cast<extended>(integer.int_value));
-}
-
-// alfaR(x) and alfaI(n) write a value in its coding, as a weight or a bias.
-ParseValue NetTranslator::AsmCodedWeight(const ParseValue& sign, const ParseValue& coding,
-                                         const ParseValue& inner) {
-  if (coding.name == "alfaR") return ParseValue::Real(sign.real_value * CodeReal(inner.real_value));
-  if (coding.name == "alfaI") {
-    return ParseValue::Real(sign.real_value * CodeInt(TruncatedInteger(inner.real_value)));
-  }
-  Check(false, "Unknown ASM function");
-  return {};
-}
-
-// M is the weight that turns any positive code into a full pulse.
-ParseValue NetTranslator::AsmNamedWeight(const ParseValue& sign, const ParseValue& name) {
-  if (!Check(name.name == "M", "Unknown ASM value")) return {};
-  return ParseValue::Real(sign.real_value * 1e13L);
+std::unique_ptr<AsmActions> NetAsmActions(TranslationContext& context) {
+  return std::make_unique<NetAsm>(context);
 }
 
 }  // namespace veldor

@@ -1,91 +1,55 @@
-// Translation of what every process construct shares (targets, the reset
-// check, the source line, keeping what a generator placed) and of the
-// simplest blocks: SKIP, STOP, SEQ and PAR.
-#include "frontend/net_translator.h"
+// Translation of the simplest blocks: SKIP, STOP, SEQ and PAR.
+#include "frontend/net_family.h"
 #include "generate/processes.h"
 
 namespace veldor {
+namespace {
 
-// --- shared by every action ----------------------------------------------------
+class NetBlocks final : public BlockActions, NetFamily {
+ public:
+  explicit NetBlocks(TranslationContext& context) : NetFamily(context) {}
 
-void NetTranslator::MarkLine() { net_.SetOriginLine(Line()); }
+  // --- SKIP, STOP ------------------------------------------------------------------
 
-ParseValue NetTranslator::KeepBlock(const Placed& placed, ValueType type) {
-  state_.Keep(placed);
-  return ParseValue::Typed(state_.current_block(), type);
-}
+  ParseValue SkipProcess() override {
+    MarkLine();
+    return KeepBlock(InsertSkip(gen_, state_.CurrentSite()));
+  }
 
-bool NetTranslator::Check(bool holds, std::string_view message) {
-  if (!holds) Report(message);
-  return holds;
-}
+  ParseValue StopProcess() override {
+    MarkLine();
+    return KeepBlock(InsertStop(gen_, state_.CurrentSite()));
+  }
 
-bool NetTranslator::ResetLinksExist() {
-  return Check(gen_.reset_enabled(), "NORESET flag is ON");
-}
+  // --- SEQ, PAR --------------------------------------------------------------------
 
-void NetTranslator::CheckReset() { ResetLinksExist(); }
+  void OpenSeq() override {
+    MarkLine();
+    const Site site = state_.CurrentSite();
+    state_.EnterCompound(site, InsertSeq(gen_, site), BlockKind::kSeq);
+  }
 
-Symbol NetTranslator::FindVariable(const std::string& name) const {
-  return state_.symbols().FindVariable(state_.scopes(), state_.reset_scope(), name);
-}
+  ParseValue SeqProcess() override {
+    const TranslationState::Compound seq = state_.LeaveCompound();
+    return KeepBlock(CloseSeq(gen_, seq.site, seq.block, state_.activator()));
+  }
 
-Symbol NetTranslator::Resolve(const std::string& name) const {
-  return state_.symbols().Resolve(state_.scopes(), state_.reset_scope(), name);
-}
+  void OpenPar() override {
+    MarkLine();
+    const Site site = state_.CurrentSite();
+    state_.EnterCompound(site, InsertPar(gen_, site), BlockKind::kPar);
+  }
 
-// A variable's key, or failing that a constant's, with its type (a guard's
-// or an exception's has none).
-ParseValue NetTranslator::Target(const ParseValue& name) {
-  const Symbol symbol = Resolve(name.name);
-  if (!Check(symbol.found(), "Don't recognize variable")) return {};
-  return ParseValue::Typed(symbol.key, symbol.value_type());
-}
+  ParseValue ParProcess() override {
+    const TranslationState::Compound par = state_.LeaveCompound();
+    return KeepBlock(ClosePar(par.site, par.block));
+  }
+};
 
-// A target without a type of its own (a guard, an exception) is judged by
-// the condition of the innermost IF or WHILE around it that no such target
-// has taken yet, and takes it: that IF or WHILE then answers for the next
-// one out. Programs have always been judged so, and a program must keep
-// the messages it gets.
-ValueType NetTranslator::TargetType(const ParseValue& target) {
-  if (target.type != ValueType::kOther) return target.type;
-  return state_.TakeConditionType();
-}
+}  // namespace
 
-// --- SKIP, STOP ------------------------------------------------------------------
-
-ParseValue NetTranslator::SkipProcess() {
-  MarkLine();
-  return KeepBlock(InsertSkip(gen_, state_.CurrentSite()));
-}
-
-ParseValue NetTranslator::StopProcess() {
-  MarkLine();
-  return KeepBlock(InsertStop(gen_, state_.CurrentSite()));
-}
-
-// --- SEQ, PAR --------------------------------------------------------------------
-
-void NetTranslator::OpenSeq() {
-  MarkLine();
-  const Site site = state_.CurrentSite();
-  state_.EnterCompound(site, InsertSeq(gen_, site), BlockKind::kSeq);
-}
-
-ParseValue NetTranslator::SeqProcess() {
-  const TranslationState::Compound seq = state_.LeaveCompound();
-  return KeepBlock(CloseSeq(gen_, seq.site, seq.block, state_.activator()));
-}
-
-void NetTranslator::OpenPar() {
-  MarkLine();
-  const Site site = state_.CurrentSite();
-  state_.EnterCompound(site, InsertPar(gen_, site), BlockKind::kPar);
-}
-
-ParseValue NetTranslator::ParProcess() {
-  const TranslationState::Compound par = state_.LeaveCompound();
-  return KeepBlock(ClosePar(par.site, par.block));
+std::unique_ptr<BlockActions> NetBlockActions(TranslationContext& context) {
+  return std::make_unique<NetBlocks>(context);
 }
 
 }  // namespace veldor

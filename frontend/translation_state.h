@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "generate/gen_context.h"
@@ -134,6 +135,11 @@ class TranslationState {
   std::int64_t array_size() const { return array_size_; }
   ValueType array_element_type() const { return array_element_type_; }
 
+  // --- channels ----------------------------------------------------------------
+
+  // Per channel key, the one type of what travels through it (kOther: mixed).
+  std::unordered_map<std::string, ValueType>& channel_contents() { return channel_contents_; }
+
   // --- completion --------------------------------------------------------------
 
   // A neuron to remove from the net once the program is complete.
@@ -166,6 +172,7 @@ class TranslationState {
   std::vector<NameList> pending_outside_handlers_;
   std::int64_t array_size_ = 1;
   ValueType array_element_type_ = ValueType::kOther;
+  std::unordered_map<std::string, ValueType> channel_contents_;
   SymbolTable symbols_;
   NameTree scopes_;
 };
