@@ -103,15 +103,7 @@ class NetAsm final : public AsmActions, NetFamily {
   }
 
  private:
-  // The ASM block being translated: where it stands, its prefix, the
-  // neuron of the line being read, and whether that is the first line.
-  struct AsmBlock {
-    Site site;
-    std::string block;
-    std::string target;
-    bool first_line = true;
-  };
-  AsmBlock asm_;
+  TranslationState::AsmBlock& asm_ = state_.asm_block();
 };
 
 }  // namespace

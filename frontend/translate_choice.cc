@@ -92,8 +92,7 @@ class NetChoice final : public ChoiceActions, NetFamily {
   }
 
  private:
-  // The LOCKs made so far on each ring, by its counter neuron's name.
-  std::unordered_map<std::string, std::int64_t> locks_per_ring_;
+  std::unordered_map<std::string, std::int64_t>& locks_per_ring_ = state_.locks_per_ring();
 };
 
 }  // namespace

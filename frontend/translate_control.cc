@@ -96,9 +96,9 @@ class NetControl final : public ControlActions, NetFamily {
   }
 
  private:
-  // The reset scope each open loop was made in, innermost last: a BREAK in
-  // that same scope is in a loop body that has no scope of its own.
-  std::vector<std::string> loop_scopes_;
+  // A BREAK in the scope its loop was made in is in a loop body that has
+  // no scope of its own.
+  std::vector<std::string>& loop_scopes_ = state_.loop_scopes();
 };
 
 }  // namespace

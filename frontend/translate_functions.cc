@@ -155,16 +155,11 @@ class NetFunctions final : public FunctionActions, NetFamily {
   }
 
  private:
-  // A parameter of the function being declared, as its list is read.
-  struct Parameter {
-    std::string name;
-    ValueType type;
-    bool by_reference;
-  };
-  std::vector<Parameter> parameters_;
-  std::vector<Symbol> call_arguments_;
-  // Each function's parameter keys, in source order.
-  std::unordered_map<std::string, std::vector<std::string>> function_parameters_;
+  using Parameter = TranslationState::Parameter;
+  std::vector<Parameter>& parameters_ = state_.functions().parameters;
+  std::vector<Symbol>& call_arguments_ = state_.functions().call_arguments;
+  std::unordered_map<std::string, std::vector<std::string>>& function_parameters_ =
+      state_.functions().parameter_keys;
 };
 
 }  // namespace

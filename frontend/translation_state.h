@@ -22,6 +22,7 @@
 #include "symbols/name_list.h"
 #include "symbols/name_stack.h"
 #include "symbols/name_tree.h"
+#include "symbols/symbol.h"
 #include "symbols/symbol_table.h"
 #include "symbols/value_type.h"
 
@@ -135,10 +136,42 @@ class TranslationState {
   std::int64_t array_size() const { return array_size_; }
   ValueType array_element_type() const { return array_element_type_; }
 
-  // --- channels ----------------------------------------------------------------
+  // --- what one family keeps between its actions --------------------------------
 
-  // Per channel key, the one type of what travels through it (kOther: mixed).
+  // Channels: per channel key, the one type of what travels through it
+  // (kOther: mixed). The program's completion reads it too.
   std::unordered_map<std::string, ValueType>& channel_contents() { return channel_contents_; }
+
+  // Control: the reset scope each open loop was made in, innermost last.
+  std::vector<std::string>& loop_scopes() { return loop_scopes_; }
+
+  // Choice: the LOCKs made so far on each ring, by its counter neuron's name.
+  std::unordered_map<std::string, std::int64_t>& locks_per_ring() { return locks_per_ring_; }
+
+  // Functions: the parameters of the function being declared, as its list
+  // is read; the arguments of the call being read; each function's
+  // parameter keys, in source order.
+  struct Parameter {
+    std::string name;
+    ValueType type;
+    bool by_reference;
+  };
+  struct Functions {
+    std::vector<Parameter> parameters;
+    std::vector<Symbol> call_arguments;
+    std::unordered_map<std::string, std::vector<std::string>> parameter_keys;
+  };
+  Functions& functions() { return functions_; }
+
+  // ASM: the block being translated: where it stands, its prefix, the
+  // neuron of the line being read, and whether that is the first line.
+  struct AsmBlock {
+    Site site;
+    std::string block;
+    std::string target;
+    bool first_line = true;
+  };
+  AsmBlock& asm_block() { return asm_block_; }
 
   // --- completion --------------------------------------------------------------
 
@@ -173,6 +206,10 @@ class TranslationState {
   std::int64_t array_size_ = 1;
   ValueType array_element_type_ = ValueType::kOther;
   std::unordered_map<std::string, ValueType> channel_contents_;
+  std::vector<std::string> loop_scopes_;
+  std::unordered_map<std::string, std::int64_t> locks_per_ring_;
+  Functions functions_;
+  AsmBlock asm_block_;
   SymbolTable symbols_;
   NameTree scopes_;
 };
