@@ -170,6 +170,34 @@ TEST(CompileTest, RecordFieldsAreNotVariables) {
   }
 }
 
+// After a syntax error the parse goes on; the expression it lost is judged
+// by the operand the parser was reading when it gave up (none for a name
+// not yet reduced), so the checks that follow may add one warning.
+TEST(CompileTest, ALostExpressionIsJudgedByTheOperandItWasReading) {
+  const std::string declarations = "VAR x : INTEGER;\n";
+  const struct {
+    std::string statement;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"SEQ x := (1 + ); ENDSEQ;", {"Error at line 3: syntax error at or before `)'."}},
+      {"SEQ x := (TRUE + ); ENDSEQ;",
+       {"Error at line 3: syntax error at or before `)'.",
+        "Warning at line 3: Diferent types in assignment at or before `;'."}},
+      {"SEQ x := a b; ENDSEQ;",
+       {"Error at line 3: syntax error at or before `b'.",
+        "Warning at line 3: Diferent types in assignment at or before `b'."}},
+      {"SEQ IF 1 + THEN SKIP ELSE SKIP; ENDSEQ;",
+       {"Error at line 3: syntax error at or before `THEN'.",
+        "Warning at line 3: IF must have a boolean expression at or before `SKIP'."}},
+  };
+  for (const auto& c : cases) {
+    Net net;
+    const Compiled compiled = CompileText(Program(c.statement, "p(0,0)", declarations), net);
+    EXPECT_FALSE(compiled.outcome.accepted) << c.statement;
+    EXPECT_EQ(compiled.messages, c.messages) << c.statement;
+  }
+}
+
 TEST(CompileTest, MessagesEndTheCompile) {
   struct Case {
     std::string text;
