@@ -440,9 +440,7 @@ bool RunParser::ParseInput(const std::string& spec, std::string* error) {
   }
   const std::string where = "--input " + Quoted(spec) + ": ";
   if (parts.size() != 4) return Fail(error, where + "expected Uk:START:CYCLE:VALUE");
-  const std::optional<std::int32_t> channel =
-      parts[0].size() > 1 && parts[0][0] == 'U' ? ReadInteger(parts[0].substr(1))
-                                                : std::nullopt;
+  const std::optional<std::int32_t> channel = ChannelOfLabel(parts[0]);
   if (!channel || *channel < 1) {
     return Fail(error, where + "the channel must be U1, U2, ...");
   }

@@ -20,7 +20,7 @@
 #include "cli/veldorc.h"
 #include "frontend/compiler.h"
 #include "frontend/diagnostics.h"
-#include "generate/constructs.h"
+#include "naming/constructs.h"
 #include "session/session.h"
 
 namespace veldor {

@@ -84,7 +84,23 @@ TEST_F(OutputFilesTest, AnInterruptedRunLeavesTheOldFiles) {
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(::sigaction(SIGINT, &ignore, &previous), 0);
   std::atomic<bool> done{false};
-  std::thread interrupter([&done] {
+  // Ctrl+C comes once the trace has reached the disk, so that there is
+  // something to keep however slowly a loaded machine starts the run.
+  const auto trace_written = [this] {
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      std::error_code ignored;
+      if (entry.path().filename().string().rfind("trace.csv.", 0) == 0 &&
+          fs::file_size(entry.path(), ignored) > 0) {
+        return true;
+      }
+    }
+    return false;
+  };
+  std::thread interrupter([&done, &trace_written] {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done.load() && !trace_written() && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     while (!done.load()) {
       ::kill(::getpid(), SIGINT);
       std::this_thread::sleep_for(std::chrono::milliseconds(20));

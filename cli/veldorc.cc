@@ -20,7 +20,7 @@
 #include "session/net_export.h"
 #include "cli/output_file.h"
 #include "cli/report.h"
-#include "generate/constructs.h"
+#include "naming/constructs.h"
 #include "notebook/notebook_line.h"
 #include "session/random_source.h"
 #include "session/vcd_writer.h"
@@ -202,7 +202,7 @@ void WarnAboutInputs(const std::vector<ScheduleEntry>& inputs, int channels,
   for (const ScheduleEntry& entry : inputs) {
     const std::string where = "--input '" + entry.label + ":" + entry.start + ":" +
                               entry.cycle + ":" + entry.value + "': ";
-    const std::int32_t channel = ReadInteger(entry.label.substr(1)).value_or(0);
+    const std::int32_t channel = ChannelOfLabel(entry.label).value_or(0);
     const std::int64_t start = ReadInteger(entry.start).value_or(0);
     const std::int64_t cycle = ReadInteger(entry.cycle).value_or(0);
     if (channel > channels) {

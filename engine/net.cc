@@ -112,7 +112,7 @@ std::uint32_t Net::InternName(std::string_view cut_name) {
 }
 
 std::uint32_t Net::NameIdOf(std::string_view name) const {
-  return name_index_.Find(name.substr(0, kMaxNameLength));
+  return name_index_.Find(CutNameView(name));
 }
 
 Net::Id Net::Find(std::string_view name) const {
@@ -136,7 +136,7 @@ Net::Id Net::FindTargetFor(Id from, std::string_view to) const {
 void Net::AddNeuron(std::string_view name, extended bias) {
   const Id id = static_cast<Id>(slots_.size());
   Slot slot;
-  slot.name_id = InternName(name.substr(0, kMaxNameLength));
+  slot.name_id = InternName(CutNameView(name));
   slot.bias = bias;
   slot.function = ActivationFunction::kSigma;
   slot.alive = true;

@@ -12,10 +12,14 @@ namespace veldor {
 
 inline constexpr std::size_t kMaxNameLength = 24;
 
-// Returns the first 24 characters of |text| (all of it when shorter).
-inline std::string CutName(std::string_view text) {
-  return std::string(text.substr(0, kMaxNameLength));
+// The first 24 characters of |text| (all of it when shorter), as a view
+// into |text|: for lookups that need no copy.
+inline std::string_view CutNameView(std::string_view text) {
+  return text.substr(0, kMaxNameLength);
 }
+
+// Returns the first 24 characters of |text| (all of it when shorter).
+inline std::string CutName(std::string_view text) { return std::string(CutNameView(text)); }
 
 }  // namespace veldor
 

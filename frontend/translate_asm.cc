@@ -9,14 +9,16 @@
 #include "engine/codes.h"
 #include "frontend/net_family.h"
 #include "generate/asm.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
 
 // The block's own In and Out are its frame, not equation neurons: an
 // equation on them would rewire how the block starts and ends.
-bool IsFrameName(const std::string& name) { return name == "In" || name == "Out"; }
+bool IsFrameName(const std::string& name) {
+  return name == RoleSuffix(Role::kIn) || name == RoleSuffix(Role::kOut);
+}
 
 constexpr char kFrameNameMessage[] = "Cannot use IN or OUT id. for Neuron name on ASM lines";
 
@@ -45,31 +47,27 @@ class NetAsm final : public AsmActions, NetFamily {
   }
 
   ParseValue AsmProcess() override {
-    gen_.Link(asm_.target, Out(asm_.block), 1.0L);
-    return ParseValue::Name(asm_.block);
+    return ParseValue::Name(CloseAsm(gen_, asm_.site, asm_.block, asm_.target).block);
   }
 
   void EquationTarget(const ParseValue& neuron) override {
     if (!Check(!IsFrameName(neuron.name), kFrameNameMessage)) return;
     MarkLine();
-    asm_.target = AsmNeuron(gen_, asm_.site, asm_.block, neuron.name);
-    if (asm_.first_line) {
-      gen_.Link(In(asm_.block), asm_.target, 1.0L);
-      asm_.first_line = false;
-    }
+    asm_.target = AsmEquationTarget(gen_, asm_.site, asm_.block, neuron.name, asm_.first_line);
+    asm_.first_line = false;
   }
 
   void AsmNeuronTerm(const ParseValue& weight, const ParseValue& neuron) override {
     if (!Check(!IsFrameName(neuron.name), kFrameNameMessage)) return;
     MarkLine();
-    const std::string source = AsmNeuron(gen_, asm_.site, asm_.block, neuron.name);
-    gen_.Link(source, asm_.target, weight.real_value);
+    AddAsmTerm(gen_, AsmNeuron(gen_, asm_.site, asm_.block, neuron.name), asm_.target,
+               weight.real_value);
   }
 
   void AsmVariableTerm(const ParseValue& weight, const ParseValue& variable) override {
     const Symbol symbol = Resolve(variable.name);
     if (!Check(symbol.found(), "Cannot access variable or constant")) return;
-    gen_.Link(symbol.key, asm_.target, weight.real_value);
+    AddAsmTerm(gen_, symbol.key, asm_.target, weight.real_value);
   }
 
   void EquationFunction(const ParseValue& function, const ParseValue& bias) override {

@@ -42,7 +42,7 @@ class NetBlocks final : public BlockActions, NetFamily {
 
   ParseValue ParProcess() override {
     const TranslationState::Compound par = state_.LeaveCompound();
-    return KeepBlock(ClosePar(par.site, par.block));
+    return KeepBlock(ClosePar(gen_, par.site, par.block));
   }
 };
 

@@ -2,11 +2,12 @@
 // and closed after it like SEQ.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "frontend/net_family.h"
 #include "generate/choice.h"
+#include "generate/token_ring.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
@@ -46,14 +47,11 @@ class NetChoice final : public ChoiceActions, NetFamily {
   // makes slots one neuron. Either way a token is lost or multiplied and the
   // LOCKs hang or stop excluding each other, so such a name is refused.
   bool LockRingFits(const std::string& name, const std::string& ring) {
-    const auto known = locks_per_ring_.find(ring);
+    const std::int64_t locks = gen_.circuits().SlotsOf(ring);
     std::vector<std::string> adds;
-    if (known == locks_per_ring_.end()) {
-      adds = {ring, LockSlotOf(ring, 0), LockSlotDelayOf(ring, 0)};
-    }
-    const std::int64_t k = (known == locks_per_ring_.end() ? 0 : known->second) + 1;
-    adds.push_back(LockSlotOf(ring, k));
-    adds.push_back(LockSlotDelayOf(ring, k));
+    if (locks == 0) adds = {ring, RingSlotOf(ring, 0), RingSlotDelayOf(ring, 0)};
+    adds.push_back(RingSlotOf(ring, locks + 1));
+    adds.push_back(RingSlotDelayOf(ring, locks + 1));
     for (std::size_t i = 0; i < adds.size(); ++i) {
       for (std::size_t j = 0; j < i; ++j) {
         if (!Check(adds[i] != adds[j], "Name of LOCK " + name +
@@ -79,8 +77,7 @@ class NetChoice final : public ChoiceActions, NetFamily {
     const std::string ring = LockCounterOf(lock.name);
     if (!LockRingFits(lock.name, ring)) return;
     MarkLine();
-    if (!net_.NeuronExists(ring)) state_.QueueRemoval(ring);
-    ++locks_per_ring_[ring];
+    if (gen_.circuits().SlotsOf(ring) == 0) state_.QueueRemoval(ring);
     const Site site = state_.CurrentSite();
     state_.EnterCompound(site, InsertLock(gen_, site, ring), BlockKind::kLock);
   }
@@ -91,8 +88,6 @@ class NetChoice final : public ChoiceActions, NetFamily {
     return KeepBlock(CloseLock(gen_, locked.site, locked.block, state_.activator()));
   }
 
- private:
-  std::unordered_map<std::string, std::int64_t>& locks_per_ring_ = state_.locks_per_ring();
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "frontend/net_family.h"
 #include "generate/processes.h"
 #include "generate/scope_control.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
 namespace {
@@ -51,7 +52,7 @@ class NetExceptions final : public ExceptionActions, NetFamily {
   ParseValue RaiseProcess(const ParseValue& exception) override {
     MarkLine();
     const ParseValue block = KeepBlock(
-        InsertRaise(gen_, state_.CurrentSite(), ExceptionOf(state_.reset_scope(), exception.name)));
+        InsertRaise(gen_, state_.CurrentSite(), ExceptionKey(state_.reset_scope(), exception.name)));
     if (!state_.pending_exceptions().Contains(exception.name)) {
       state_.pending_exceptions().InsertFront(exception.name);
     }
@@ -66,10 +67,10 @@ class NetExceptions final : public ExceptionActions, NetFamily {
   void Handler(const ParseValue& exception, const ParseValue& statement) override {
     state_.Reattach();
     state_.LeaveHandler();
-    const std::string scope = state_.reset_scope();
+    const Site site = state_.CurrentSite();
     const Symbol handled = FindVariable(exception.name);
     if (!Check(handled.kind == SymbolKind::kException, "Don't recognize exception")) return;
-    InsertWhen(gen_, scope, handled.key, statement.name);
+    InsertWhen(gen_, site, handled.key, statement.name);
     state_.pending_exceptions().Remove(exception.name);
   }
 
@@ -89,10 +90,10 @@ class NetExceptions final : public ExceptionActions, NetFamily {
   // Just before a SEQ, PAR, CHOOSE or LOCK ends: what it raised and did not
   // catch goes to the enclosing scope, the latest raised first.
   void PassExceptions() override {
-    const std::string scope = state_.reset_scope();
-    const std::string outer = state_.scopes().ParentName(scope);
+    const Site site = state_.CurrentSite();
+    const std::string outer = state_.scopes().ParentName(site.reset);
     while (const std::optional<std::string> name = state_.pending_exceptions().RemoveFirst()) {
-      PassException(gen_, scope, outer, *name);
+      PassException(gen_, site, outer, *name);
     }
   }
 };

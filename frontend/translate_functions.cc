@@ -9,6 +9,8 @@
 #include "engine/codes.h"
 #include "frontend/net_family.h"
 #include "generate/functions.h"
+#include "naming/function_key.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
 namespace {
@@ -68,8 +70,8 @@ class NetFunctions final : public FunctionActions, NetFamily {
                "Function " + name + " must return INTEGER, REAL, BOOLEAN or NIL")) {
       return false;
     }
-    for (const char* prefix : {"FR:", "FI:", "FB:", "F_:"}) {
-      if (!Check(!state_.scopes().Contains(CutName(prefix + name)),
+    for (const std::string& key : FunctionKeysOf(name)) {
+      if (!Check(!state_.scopes().Contains(key),
                  "Function " + name + " is declared twice")) {
         return false;
       }
@@ -103,8 +105,7 @@ class NetFunctions final : public FunctionActions, NetFamily {
     std::vector<Symbol> arguments = std::move(call_arguments_);
     call_arguments_.clear();
     std::string key;
-    for (const char* prefix : {"FR:", "FI:", "FB:", "F_:"}) {
-      const std::string candidate = CutName(prefix + function.name);
+    for (const std::string& candidate : FunctionKeysOf(function.name)) {
       if (state_.scopes().Contains(candidate)) {
         key = candidate;
         break;

@@ -4,6 +4,7 @@
 #include "frontend/net_family.h"
 #include "generate/declarations.h"
 #include "generate/program.h"
+#include "naming/channel_names.h"
 
 namespace veldor {
 namespace {
@@ -33,7 +34,8 @@ class NetProgram final : public ProgramActions, NetFamily {
     const auto out = static_cast<std::int32_t>(outputs.int_value);
     const std::vector<std::string> channels = InsertChannels(gen_, in, out);
     for (std::int32_t k = 0; k < in + out; ++k) {
-      const std::string name = k < in ? "IN" + Int64ToText(k + 1) : "OUT" + Int64ToText(k - in + 1);
+      const std::string name = k < in ? ChannelName(ChannelDirection::kIn, k + 1)
+                                      : ChannelName(ChannelDirection::kOut, k - in + 1);
       state_.symbols().DeclareName(gen_.root(), name);
       outcome_.variables.push_back({name, channels[k], ValueType::kChannel, 0});
     }

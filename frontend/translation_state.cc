@@ -1,7 +1,8 @@
 #include "frontend/translation_state.h"
 
 #include "engine/neuron_name.h"
-#include "generate/roles.h"
+#include "naming/block_prefix.h"
+#include "naming/roles.h"
 
 namespace veldor {
 
@@ -76,7 +77,7 @@ TranslationState::Compound TranslationState::LeaveCompound() {
 
 void TranslationState::Detach(std::string_view word) {
   saved_activators_.Push(activator_);
-  const std::string dummy = CutName("dummy " + std::string(word));
+  const std::string dummy = DetachedName(word);
   activator_ = dummy;
   PushParent(dummy, BlockKind::kDetached);
 }

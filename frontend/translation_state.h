@@ -81,8 +81,9 @@ class TranslationState {
 
   // A function declaration: its block |function| goes into the scope tree
   // under the current scope and becomes the scope of its body, which is
-  // made detached (the function block starts it); the bare key is a
-  // counter of the calls and goes at the end of the compile.
+  // made detached (the function block starts it); the neuron of the bare
+  // key, which names the function's token ring, goes at the end of the
+  // compile.
   void EnterFunction(const std::string& function);
   // Back from the body; gives the function block.
   std::string LeaveFunction();
@@ -145,9 +146,6 @@ class TranslationState {
   // Control: the reset scope each open loop was made in, innermost last.
   std::vector<std::string>& loop_scopes() { return loop_scopes_; }
 
-  // Choice: the LOCKs made so far on each ring, by its counter neuron's name.
-  std::unordered_map<std::string, std::int64_t>& locks_per_ring() { return locks_per_ring_; }
-
   // Functions: the parameters of the function being declared, as its list
   // is read; the arguments of the call being read; each function's
   // parameter keys, in source order.
@@ -207,7 +205,6 @@ class TranslationState {
   ValueType array_element_type_ = ValueType::kOther;
   std::unordered_map<std::string, ValueType> channel_contents_;
   std::vector<std::string> loop_scopes_;
-  std::unordered_map<std::string, std::int64_t> locks_per_ring_;
   Functions functions_;
   AsmBlock asm_block_;
   SymbolTable symbols_;

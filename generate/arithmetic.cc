@@ -1,7 +1,7 @@
 #include "generate/arithmetic.h"
 
 #include "generate/binary_frame.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
@@ -148,9 +148,9 @@ Placed InsertMin(GenContext& g, const Site& site, const std::string& left,
 }
 
 // E Out lifts Resl to 1 and E Resl takes v off.
-Placed InsertComplement(GenContext& g, const Site& site, const char* mnemonic,
+Placed InsertComplement(GenContext& g, const Site& site, Complement kind,
                         const std::string& operand) {
-  const std::string p = g.NextPrefix(mnemonic);
+  const std::string p = g.NextPrefix(kind == Complement::kNot ? "NOT" : "NEG");
   g.Make(In(p), 0);
   g.Make(Out(p), 0);
   g.Make(ReslOf(p), 0);
@@ -164,7 +164,7 @@ Placed InsertComplement(GenContext& g, const Site& site, const char* mnemonic,
 
 // v - 1e-13; an idle operand's 0 stays 0, so no gate is needed.
 Placed InsertNeg(GenContext& g, const Site& site, const std::string& operand) {
-  return InsertComplement(g, site, "NEG", operand);
+  return InsertComplement(g, site, Complement::kNegation, operand);
 }
 
 Placed InsertPred(GenContext& g, const Site& site, const std::string& operand) {

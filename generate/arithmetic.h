@@ -34,9 +34,13 @@ Placed InsertMax(GenContext& g, const Site& site, const std::string& left,
 Placed InsertMin(GenContext& g, const Site& site, const std::string& left,
                  const std::string& right);
 
-// 1 - v, the code's complement, as block |mnemonic|: the negation of an
-// integer or a real, and NOT of a boolean (1 - 1 = 0, 1 - 0 = 1).
-Placed InsertComplement(GenContext& g, const Site& site, const char* mnemonic,
+// What a complement block computes, which gives its numbering: NEG, the
+// negation of an integer or a real, or NOT of a boolean.
+enum class Complement { kNegation, kNot };
+
+// 1 - v, the code's complement: -x for an integer or a real, NOT b for a
+// boolean (1 - 1 = 0, 1 - 0 = 1).
+Placed InsertComplement(GenContext& g, const Site& site, Complement kind,
                         const std::string& operand);
 
 // -x, PRED(n), SUCC(n), ABS(x), INTEGER(x) (the nearest integer) and

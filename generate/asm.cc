@@ -1,7 +1,7 @@
 #include "generate/asm.h"
 
 #include "engine/neuron_name.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 
@@ -22,6 +22,24 @@ std::string AsmNeuron(GenContext& g, const Site& site, const std::string& p,
     LinkResets(g, site, {neuron});
   }
   return neuron;
+}
+
+std::string AsmEquationTarget(GenContext& g, const Site& site, const std::string& p,
+                              const std::string& name, bool first_line) {
+  const std::string target = AsmNeuron(g, site, p, name);
+  if (first_line) g.Link(In(p), target, 1.0L);
+  return target;
+}
+
+void AddAsmTerm(GenContext& g, const std::string& source, const std::string& target,
+                extended weight) {
+  g.Link(source, target, weight);
+}
+
+Placed CloseAsm(GenContext& g, const Site& site, const std::string& p,
+                const std::string& last_target) {
+  g.Link(last_target, Out(p), 1.0L);
+  return {p, NextActivator(site, p)};
 }
 
 void SetAsmEquation(GenContext& g, const std::string& target,

@@ -1,6 +1,6 @@
 #include "generate/assignments.h"
 
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 

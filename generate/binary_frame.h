@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "generate/gen_context.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 

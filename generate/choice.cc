@@ -1,10 +1,14 @@
 #include "generate/choice.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/codes.h"
 #include "engine/neuron_name.h"
 #include "generate/expressions.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 #include "generate/scope_frame.h"
+#include "generate/token_ring.h"
 
 namespace veldor {
 namespace {
@@ -56,15 +60,14 @@ void LinkDrawBits(GenContext& g, const std::string& c, int b) {
 void LinkEntries(GenContext& g, const std::string& c, int b, std::int64_t entries) {
   for (int i = 1; i <= b; ++i) {
     for (std::int64_t k = 1; k <= entries; ++k) {
-      const std::string entry = EntryOf(c, k);
-      if (BitSet(k - 1, i)) {
-        g.Link(DrawBitOf(c, i), entry, 1.0L);
-        g.net().SetBias(entry, g.net().GetBias(entry) - 1.0L);
-      } else {
-        g.Link(DrawBitOf(c, i), entry, -1.0L);
-      }
+      g.Link(DrawBitOf(c, i), EntryOf(c, k), BitSet(k - 1, i) ? 1.0L : -1.0L);
     }
   }
+}
+
+// The bias of entry k: minus the 1 bits of its code k - 1.
+extended EntryBias(std::int64_t k) {
+  return static_cast<extended>(-std::popcount(static_cast<std::uint64_t>(k - 1)));
 }
 
 }  // namespace
@@ -81,8 +84,9 @@ Placed InsertChoose(GenContext& g, const Site& site) {
   const std::string c = g.NextPrefix("CHO");
   g.Make(In(c), 0);
   g.Make(Out(c), 0);
-  g.Make(EntryCounterOf(c), 1);
+  g.Make(EntryCounterOf(c), 0);
   if (g.reset_enabled()) AddScopeFrameNeurons(g, c);
+  g.circuits().OpenChoose(c);
   InsertGuessNeurons(g);
   Hook(g, site, c);
   g.Link(In(c), EntryCounterOf(c), 1.0L);
@@ -91,7 +95,7 @@ Placed InsertChoose(GenContext& g, const Site& site) {
 }
 
 std::int64_t AlternativesOf(GenContext& g, const std::string& choose) {
-  return static_cast<std::int64_t>(g.net().GetBias(EntryCounterOf(choose))) - 1;  // truncation
+  return g.circuits().AlternativesOf(choose);
 }
 
 Placed CloseChoose(GenContext& g, const Site& site, const std::string& c) {
@@ -118,26 +122,19 @@ Placed CloseChoose(GenContext& g, const Site& site, const std::string& c) {
   LinkDrawBits(g, c, b);
   // A spare entry starts the CHOOSE again for a new draw.
   for (std::int64_t k = n + 1; k <= entries; ++k) {
-    g.Make(EntryOf(c, k), 0);
+    g.Make(EntryOf(c, k), EntryBias(k));
     g.Link(counter, EntryOf(c, k), 1.0L);
     g.Link(EntryOf(c, k), In(c), 1.0L);
   }
   LinkEntries(g, c, b, entries);
-  g.net().SetBias(counter, 0);
+  // The alternatives' entries were made as they came, before the count of
+  // bits was known.
+  for (std::int64_t k = 1; k <= n; ++k) g.net().SetBias(EntryOf(c, k), EntryBias(k));
+  g.circuits().CloseChoose(c);
   return {c, NextActivator(site, c)};
 }
 
 // --- LOCK ----------------------------------------------------------------------
-
-std::string LockCounterOf(std::string_view name) { return CutName("VARL" + std::string(name)); }
-
-std::string LockSlotOf(std::string_view ring, std::int64_t k) {
-  return RoleOf(ring, Int64ToText(k));
-}
-
-std::string LockSlotDelayOf(std::string_view ring, std::int64_t k) {
-  return RoleOf(ring, Int64ToText(k) + "d");
-}
 
 namespace {
 
@@ -171,26 +168,12 @@ Placed InsertLock(GenContext& g, const Site& site, const std::string& ring) {
   g.Make(In(p), 0);
   g.Make(Out(p), 0);
   g.Make(take, -1);
-  if (!g.net().NeuronExists(ring)) {
-    g.Make(ring, 0);
-    g.Make(LockSlotOf(ring, 0), 0);
-    g.Make(LockSlotDelayOf(ring, 0), 0);
-    g.Link(LockSlotOf(ring, 0), LockSlotDelayOf(ring, 0), 1.0L);
-    g.Link(In(g.root()), LockSlotOf(ring, 0), 1.0L);  // the one token
-  }
+  if (g.circuits().SlotsOf(ring) == 0) InsertTokenRing(g, ring);
   if (g.reset_enabled()) AddScopeFrameNeurons(g, p);
   InsertParBranch(g, site, p);
-  // This LOCK's slot goes in after the last one, before the ring closes.
-  const auto m = static_cast<std::int64_t>(g.net().GetBias(ring));  // truncation
-  const std::int64_t k = m + 1;
-  const std::string slot = LockSlotOf(ring, k);
-  g.Make(slot, 0);
-  g.Make(LockSlotDelayOf(ring, k), 0);
-  g.Link(slot, LockSlotDelayOf(ring, k), 1.0L);
-  g.net().RemoveSynapse(LockSlotDelayOf(ring, m), LockSlotOf(ring, 0), 1.0L);
-  g.Link(LockSlotDelayOf(ring, m), slot, 1.0L);
-  g.Link(LockSlotDelayOf(ring, k), LockSlotOf(ring, 0), 1.0L);
-  g.net().SetBias(ring, static_cast<extended>(k));
+  // This LOCK's slot goes in after the last one.
+  const std::int64_t k = AddRingSlot(g, ring);
+  const std::string slot = RingSlotOf(ring, k);
   InsertActivation(g, site, p);
   // In holds the start until the token comes by the slot before this one;
   // dIn then clears In, keeps the token from reaching this slot, and starts
@@ -198,7 +181,7 @@ Placed InsertLock(GenContext& g, const Site& site, const std::string& ring) {
   g.Link(In(p), In(p), 1.0L);
   g.Link(In(p), take, 1.0L);
   g.Link(take, In(p), -1.0L);
-  g.Link(LockSlotOf(ring, m), take, 1.0L);
+  g.Link(RingSlotOf(ring, k - 1), take, 1.0L);
   g.Link(take, slot, -1.0L);
   g.Link(Out(p), slot, 1.0L);
   AddFrameAroundDIn(g, site, p, take);

@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "generate/gen_context.h"
+#include "naming/lock_names.h"
 
 namespace veldor {
 
 // --- CHOOSE --------------------------------------------------------------------
 
-// Opens a CHOOSE: its In, Out and the alternative counter dIn (bias 1),
+// Opens a CHOOSE: its In, Out and dIn, which passes C In on to the entries,
 // then the scope frame; makes the random source if this compile has none
 // yet. Every block made directly in its body becomes the next alternative,
 // started through its own entry IN<k> (see InsertActivation), so the
@@ -36,7 +37,6 @@ int ChooseBits(std::int64_t n);
 // With b > 3 the new draw, three iterations after the spare one, reads the
 // spare code's top b - 3 bits again as its low bits, which favours some
 // alternatives (for 9: the even-numbered ones, 17% each against 6%).
-// dIn's bias goes back to 0.
 // With C In at t the entry fires at t + 2 and its alternative's In at t + 3;
 // C Out fires one iteration after the alternative's Out.
 // REQUIRES: AlternativesOf(g, choose) >= 1.
@@ -44,22 +44,11 @@ Placed CloseChoose(GenContext& g, const Site& site, const std::string& choose);
 
 // --- LOCK ----------------------------------------------------------------------
 
-// The counter neuron S of the lock named |name|; the ring's slots are
-// named after it. Its bias counts the LOCKs on the name while the program
-// is translated; it is to be removed once the program is complete.
-std::string LockCounterOf(std::string_view name);
-
-// Slot |k| of the ring S (S0 is where the start pulse puts the token) and
-// its delay.
-std::string LockSlotOf(std::string_view ring, std::int64_t k);
-std::string LockSlotDelayOf(std::string_view ring, std::int64_t k);
-
 // Opens a LOCK on the ring |ring| (LockCounterOf the name): In latches the
 // start, dIn takes the token when it comes by the slot before this LOCK's
 // own, and the body starts from dIn, which is the activator it gives. The
-// first LOCK on a ring makes S, S0 and S0d, and the root's In puts the one
-// token into S0; every LOCK adds its own slot S<k>, S<k>d after the last
-// one and closes the ring back to S0.
+// first LOCK on a ring makes the ring (InsertTokenRing); every LOCK adds its
+// own slot S<k>, S<k>d after the last one (AddRingSlot).
 Placed InsertLock(GenContext& g, const Site& site, const std::string& ring);
 
 // Closes the LOCK |lock| opened at |site|: the body's last activator

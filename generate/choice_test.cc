@@ -11,7 +11,7 @@
 #include "engine/equations.h"
 #include "generate/processes.h"
 #include "generate/program.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
@@ -178,7 +178,7 @@ TEST_F(ChoiceTest, FirstLockOnANameMakesTheRing) {
   const Placed opened = InsertLock(gen_, in_seq_, LockCounterOf("m"));
   EXPECT_EQ(opened.block, "LCK1");
   EXPECT_EQ(opened.activator, "LCK1dIn");  // the body starts with the token
-  EXPECT_EQ(net_.GetBias("VARLm"), 1.0L);
+  EXPECT_EQ(gen_.circuits().SlotsOf("VARLm"), 1);
   const Site body{opened.block, BlockKind::kLock, opened.block, opened.activator};
   const Placed skip = InsertSkip(gen_, body);
   EXPECT_EQ(CloseLock(gen_, in_seq_, opened.block, skip.activator).activator, "LCK1Out");
@@ -187,6 +187,9 @@ TEST_F(ChoiceTest, FirstLockOnANameMakesTheRing) {
                    "LCK1Resl", "LCK1dRet", "LCK1dAbr", "LCK1Hld", "LCK1Rtn"}));
   EXPECT_EQ(NamesStartingWith("VARLm"),
             (Lines{"VARLm", "VARLm0", "VARLm0d", "VARLm1", "VARLm1d"}));
+  // The last slot hands the token back to slot 0 once the program is complete.
+  EXPECT_EQ(EquationOf(net_, "VARLm0", {}), "VARLm0(i+1) = sigma( + 1.0 * Mn0In(i) )");
+  gen_.CloseRings();
   EXPECT_EQ(
       Equations({"LCK1In", "LCK1Out", "LCK1dIn", "LCK1Reset", "VARLm0", "VARLm0d", "VARLm1",
                  "VARLm1d", "SKIP1In"}),
@@ -215,15 +218,16 @@ TEST_F(ChoiceTest, FirstLockOnANameMakesTheRing) {
             }));
 }
 
-// A second LOCK on the name takes the slot after the first and closes the
-// ring behind it; a LOCK on another name has a ring of its own.
+// A second LOCK on the name takes the slot after the first, and the ring
+// closes behind the last; a LOCK on another name has a ring of its own.
 TEST_F(ChoiceTest, LaterLocksExtendTheirNamesRing) {
   const Placed first = Lock("m", in_seq_);
   const Placed second = Lock("m", Site{in_seq_.parent, in_seq_.parent_kind, in_seq_.reset,
                                        first.activator});
   Lock("n", Site{in_seq_.parent, in_seq_.parent_kind, in_seq_.reset, second.activator});
-  EXPECT_EQ(net_.GetBias("VARLm"), 2.0L);
-  EXPECT_EQ(net_.GetBias("VARLn"), 1.0L);
+  EXPECT_EQ(gen_.circuits().SlotsOf("VARLm"), 2);
+  EXPECT_EQ(gen_.circuits().SlotsOf("VARLn"), 1);
+  gen_.CloseRings();
   EXPECT_EQ(Equations({"VARLm0", "VARLm1d", "VARLm2", "LCK2dIn", "VARLn0", "LCK3dIn"}),
             (Lines{
                 "VARLm0(i+1) = sigma( + 1.0 * Mn0In(i) + 1.0 * VARLm2d(i) )",
@@ -265,7 +269,7 @@ TEST_F(ChoiceTest, NoResetLeavesTheFrameOut) {
   EXPECT_FALSE(net.NeuronExists("CHO1Reset"));
   EXPECT_FALSE(net.NeuronExists("LCK1Reset"));
   // Both are branches of the PAR.
-  EXPECT_EQ(net.GetBias("PAR1Wait"), -1.0L);
+  EXPECT_EQ(g.circuits().BranchesOf("PAR1"), 2);
 }
 
 }  // namespace

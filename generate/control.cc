@@ -1,6 +1,6 @@
 #include "generate/control.h"
 
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {

@@ -7,7 +7,7 @@
 #include "generate/expressions.h"
 #include "generate/processes.h"
 #include "generate/program.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 #include "generate/timers.h"
 
 namespace veldor {

@@ -1,10 +1,11 @@
 #include "generate/declarations.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "engine/codes.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
@@ -23,31 +24,26 @@ bool EqualsIgnoringCase(const std::string& text, const char* word) {
 }
 
 extended ConstantCode(const std::string& key, const std::string& text) {
-  const char kind = key.size() > 3 ? key[3] : '?';
-  if (kind == 'I') return CodeInt(TextToInt64(text));
-  if (kind == 'R') return CodeReal(TextToReal(text));
+  const std::optional<ValueType> type = ValueTypeOfKey(key);
+  if (type == ValueType::kInteger) return CodeInt(TextToInt64(text));
+  if (type == ValueType::kReal) return CodeReal(TextToReal(text));
   return EqualsIgnoringCase(text, "TRUE") ? 1.0L : 0.0L;
 }
 
-struct ArrayRole {
-  const char* suffix;
-  extended bias;
-};
-
-// The array's control neurons, in the order they are made.
-constexpr ArrayRole kArrayRoles[] = {
-      {"In", 0},   {"Out", 0},   {"Resl", 0},  {"Val", 0},   {"dV", -1},   {"ddV", 0},
-      {"d3V", 0},  {"Id", 0},    {"dId", -1},  {"dIn", -1},  {"ddIn", 0},  {"d3In", 0},
-      {"d4In", -1}, {"d5In", 0}, {"d6In", 0},  {"d7In", 0},  {"ValO", 0},  {"dVO", -1},
-};
+// The biases of the array's control neurons, in the order of their roles
+// (kArrayAccessRoles), which is the order they are made:
+// In Out Resl Val dV ddV d3V Id dId dIn ddIn d3In d4In d5In d6In d7In ValO dVO.
+constexpr extended kArrayRoleBiases[] = {0, 0, 0, 0, -1, 0, 0, 0, -1, -1, 0, 0, -1, 0, 0, 0, 0, -1};
+static_assert(std::size(kArrayRoleBiases) == std::size(kArrayAccessRoles));
 
 // The neurons of element |i| beside its value neuron: "1" to "6".
 constexpr int kCellRoles = 6;
 
-constexpr std::int64_t kControlNeurons = sizeof(kArrayRoles) / sizeof(kArrayRoles[0]);
+constexpr std::int64_t kControlNeurons = std::size(kArrayAccessRoles);
 
 void MakeArrayControl(GenContext& g, const std::string& k) {
-  for (const ArrayRole& role : kArrayRoles) g.Make(RoleOf(k, role.suffix), role.bias);
+  for (std::size_t r = 0; r < std::size(kArrayAccessRoles); ++r)
+    g.Make(RoleOf(k, kArrayAccessRoles[r]), kArrayRoleBiases[r]);
   struct Edge {
     const char* from;
     const char* to;
@@ -63,16 +59,12 @@ void MakeArrayControl(GenContext& g, const std::string& k) {
   for (const Edge& e : kEdges) g.Link(RoleOf(k, e.from), RoleOf(k, e.to), e.weight);
 }
 
-std::string CellRole(const std::string& element, int role) {
-  return RoleOf(element, Int64ToText(role));
-}
-
 void MakeArrayCell(GenContext& g, const std::string& k, std::int64_t i) {
   const std::string e = ElementOf(k, i);
   // -CodeInt(i - 1), in the form that gives the same bits as the circuit's
   // comparison expects.
   const extended x = -(2.0L * static_cast<extended>(i - 1) + 1e13L) / 2e13L;
-  const auto cell = [&e](int role) { return CellRole(e, role); };
+  const auto cell = [&e](int role) { return ElementCellOf(e, role); };
   g.symbols().AddVariable(e);
   g.Make(e, 0);
   g.Link(e, e, 1);
@@ -96,16 +88,21 @@ void MakeArrayCell(GenContext& g, const std::string& k, std::int64_t i) {
   if (i > 1) {
     // The cell above holds the lower ones: its E2 cancels their clear.
     const std::string below = ElementOf(k, i - 1);
-    g.Link(cell(2), CellRole(below, 3), -1);
+    g.Link(cell(2), ElementCellOf(below, 3), -1);
     g.Link(cell(2), below, 1);
-    g.Link(cell(5), CellRole(below, 6), -1);
+    g.Link(cell(5), ElementCellOf(below, 6), -1);
   }
 }
 
 // The longest name the array's circuit makes, before any cut.
 std::size_t LongestArrayName(const std::string& k, std::int64_t elements) {
-  std::size_t longest = k.size() + 4;  // "d4In", "ValO" and their like
-  if (elements > 0) longest = std::max(longest, k.size() + Int64ToText(elements).size() + 3);
+  std::size_t longest = 0;
+  for (std::string_view role : kArrayAccessRoles)
+    longest = std::max(longest, RoleText(k, role).size());
+  if (elements > 0) {
+    const std::string last_cell = RoleText(IndexedName(k, elements), Int64ToText(kCellRoles));
+    longest = std::max(longest, last_cell.size());
+  }
   return longest;
 }
 
@@ -128,7 +125,7 @@ void InsertConstDecl(GenContext& g, const std::string& key,
 
 std::string InsertVariable(GenContext& g, const Site& site, const std::string& name,
                            ValueType type) {
-  const std::string n = VariableKey(KeyLetter(type), site.parent, name);
+  const std::string n = EncodeSymbolKey({SymbolKind::kVariable, type, site.parent, name});
   // A name whose key agrees with one made before, in the 24 characters
   // that are kept, is that variable: a second neuron of the same name
   // would double its self-synapse.
@@ -151,7 +148,7 @@ std::string InsertVariable(GenContext& g, const Site& site, const std::string& n
 }
 
 std::string ArrayKey(const Site& site, const std::string& name, ValueType element_type) {
-  return VariableKey(KeyLetter(element_type), site.parent, name);
+  return EncodeSymbolKey({SymbolKind::kVariable, element_type, site.parent, name});
 }
 
 bool ArrayNamesCollide(const std::string& key, std::int64_t elements) {
@@ -159,14 +156,14 @@ bool ArrayNamesCollide(const std::string& key, std::int64_t elements) {
   // names end in "]" and their cells in a digit.
   if (LongestArrayName(key, elements) <= kMaxNameLength) return false;
   std::unordered_set<std::string> names;
-  for (const ArrayRole& role : kArrayRoles) {
-    if (!names.insert(RoleOf(key, role.suffix)).second) return true;
+  for (std::string_view role : kArrayAccessRoles) {
+    if (!names.insert(RoleOf(key, role)).second) return true;
   }
   for (std::int64_t i = 1; i <= elements; ++i) {
     const std::string e = ElementOf(key, i);
     if (!names.insert(e).second) return true;
     for (int role = 1; role <= kCellRoles; ++role) {
-      if (!names.insert(CellRole(e, role)).second) return true;
+      if (!names.insert(ElementCellOf(e, role)).second) return true;
     }
   }
   return false;

@@ -21,14 +21,15 @@ std::int64_t ArrayNeuronCount(std::int64_t elements);
 // more neurons; -1 when not even its control neurons fit.
 std::int64_t MaxArrayElements(std::int64_t room);
 
-// Registers |key| ("CONI:k", "CONR:k" or "CONB:k") as a constant and makes
-// its neuron with the code of |literal_text| as bias.
+// Registers |key| (a constant's key, naming/symbol_key.h) as a constant
+// and makes its neuron with the code of |literal_text| as bias. No Site: a
+// constant is the program's, its key names no scope and nothing resets it.
 void InsertConstDecl(GenContext& g, const std::string& key,
                      const std::string& literal_text);
 
 // Makes the variable |name| of the scalar |type| (BOOLEAN, INTEGER, REAL,
 // CHANNEL or GUARD) declared in the site's parent, cleared by the site's
-// reset scope unless that is the root; returns its key, e.g. "VARIMn0:x".
+// reset scope unless that is the root; returns its key (EncodeSymbolKey of a variable).
 // A key the symbol table holds already (two names that agree once the key
 // is cut to 24 characters) makes nothing: it is the same variable.
 std::string InsertVariable(GenContext& g, const Site& site, const std::string& name,

@@ -1,7 +1,7 @@
 #include "generate/expressions.h"
 
 #include "engine/codes.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
@@ -103,7 +103,7 @@ Placed InsertBusy(GenContext& g, const Site& site, const std::string& key) {
 // its value. The source carries no reset links.
 void InsertGuessNeurons(GenContext& g) {
   if (g.random_source_made()) return;
-  const std::string middle = "GuessBd";
+  const std::string middle = kRandomMiddle;
   g.Make(kRandomReal, 0);
   g.Make(middle, -0.5L);
   g.Make(kRandomBoolean, 0);

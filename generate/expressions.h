@@ -15,6 +15,7 @@
 #include <string>
 
 #include "generate/gen_context.h"
+#include "naming/random_source_names.h"
 #include "symbols/value_type.h"
 
 namespace veldor {
@@ -52,9 +53,9 @@ Placed InsertBusy(GenContext& g, const Site& site, const std::string& key);
 // GuessR, which the run gives a fresh number in [0, 1) after every
 // iteration; GuessBd = GuessR - 0.5 when positive; GuessB = 1 exactly when
 // GuessBd is positive, a random boolean two iterations behind GuessR.
-// RANDR() and RANDB() are variable reads of GuessR and GuessB.
-inline constexpr const char* kRandomReal = "GuessR";
-inline constexpr const char* kRandomBoolean = "GuessB";
+// RANDR() and RANDB() are variable reads of GuessR and GuessB; the names
+// are in naming/random_source_names.h. No Site and no Placed: the source is
+// the program's, shared by every read, not a block.
 void InsertGuessNeurons(GenContext& g);
 
 }  // namespace veldor

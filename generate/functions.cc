@@ -1,37 +1,33 @@
 #include "generate/functions.h"
 
 #include <cctype>
-#include <cmath>
 #include <unordered_map>
 
 #include "engine/codes.h"
-#include "generate/roles.h"
+#include "generate/token_ring.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
 
 std::string ArgOf(std::string_view f, std::size_t k) { return RoleOf(f, "Arg" + Int64ToText(k)); }
 std::string RetOf(std::string_view f, std::size_t k) { return RoleOf(f, "Ret" + Int64ToText(k)); }
-std::string SlotOf(std::string_view f, std::int64_t s) { return RoleOf(f, Int64ToText(s)); }
-std::string SlotDelayOf(std::string_view f, std::int64_t s) {
-  return RoleOf(f, Int64ToText(s) + "d");
-}
 
 // The neurons a function's roles name, each with the role's name uncut.
 std::vector<std::pair<std::string, std::string>> FunctionRoles(
     const std::string& f, const std::vector<std::string>& parameters) {
   std::vector<std::pair<std::string, std::string>> roles;
   for (const char* role : {"In", "Out", "Resl", "dOut", "ddOut", "dRes", "ddRes", "Reset"}) {
-    roles.push_back({RoleOf(f, role), f + role});
+    roles.push_back({RoleOf(f, role), RoleText(f, role)});
   }
   for (std::size_t k = 1; k <= parameters.size(); ++k) {
     roles.push_back({parameters[k - 1], parameters[k - 1]});
-    roles.push_back({ArgOf(f, k), f + "Arg" + Int64ToText(k)});
-    roles.push_back({RetOf(f, k), f + "Ret" + Int64ToText(k)});
+    roles.push_back({ArgOf(f, k), RoleText(f, "Arg" + Int64ToText(k))});
+    roles.push_back({RetOf(f, k), RoleText(f, "Ret" + Int64ToText(k))});
   }
   roles.push_back({f, f});
-  roles.push_back({SlotOf(f, 0), f + "0"});
-  roles.push_back({SlotDelayOf(f, 0), f + "0d"});
+  roles.push_back({RingSlotOf(f, 0), RoleText(f, "0")});
+  roles.push_back({RingSlotDelayOf(f, 0), RoleText(f, "0d")});
   return roles;
 }
 
@@ -47,44 +43,6 @@ std::vector<std::pair<std::string, std::string>> Collisions(
 }
 
 }  // namespace
-
-std::string FunctionKey(std::string_view name, ValueType result) {
-  const char* prefix = nullptr;
-  switch (result) {
-    case ValueType::kInteger: prefix = "FI:"; break;
-    case ValueType::kReal: prefix = "FR:"; break;
-    case ValueType::kBoolean: prefix = "FB:"; break;
-    case ValueType::kNil: prefix = "F_:"; break;
-    default: return "";
-  }
-  std::string key = prefix;
-  key += name;
-  return CutName(key);
-}
-
-std::optional<ValueType> FunctionResult(std::string_view function) {
-  if (function.size() < 2) return std::nullopt;
-  switch (function[1]) {
-    case 'I': return ValueType::kInteger;
-    case 'R': return ValueType::kReal;
-    case 'B': return ValueType::kBoolean;
-    default: return std::nullopt;
-  }
-}
-
-std::string ParameterKey(std::string_view function, ValueType type, bool by_reference,
-                         std::string_view name) {
-  std::string key = "VAR";
-  const std::string_view word = TypeWord(type);
-  key += word.empty() ? '?' : static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
-  key += by_reference ? 'V' : 'L';
-  key += function;
-  key += ':';
-  key += name;
-  return CutName(key);
-}
-
-bool IsReferenceParameter(std::string_view key) { return key.size() > 4 && key[4] == 'V'; }
 
 std::vector<std::pair<std::string, std::string>> InsertFunction(
     GenContext& g, const std::string& f, const std::vector<std::string>& parameters) {
@@ -107,11 +65,7 @@ std::vector<std::pair<std::string, std::string>> InsertFunction(
       g.Link(key, RetOf(f, k), 1.0L);
     }
   }
-  g.Make(f, 0);
-  g.Make(SlotOf(f, 0), 0);
-  g.Make(SlotDelayOf(f, 0), 0);
-  g.Link(SlotOf(f, 0), SlotDelayOf(f, 0), 1.0L);
-  g.Link(In(g.root()), SlotOf(f, 0), 1.0L);
+  InsertTokenRing(g, f);
   g.Link(dout, ddout, 1.0L);
   g.Link(ddout, Out(f), 1.0L);
   g.Link(dres, ddres, 1.0L);
@@ -139,17 +93,10 @@ Placed InsertCall(GenContext& g, const Site& site, const std::string& f,
   g.Make(end, -1);
   g.Make(work, 0);
 
-  // The call's slot in the ring, between the last one and the start.
-  const std::int64_t s = static_cast<std::int64_t>(std::trunc(g.net().GetBias(f))) + 1;
-  const std::string slot = SlotOf(f, s), slot_delay = SlotDelayOf(f, s);
-  const std::string before = SlotDelayOf(f, s - 1);
-  g.Make(slot, 0);
-  g.Make(slot_delay, 0);
-  g.Link(slot, slot_delay, 1.0L);
-  g.net().RemoveSynapse(before, SlotOf(f, 0), 1.0L);
-  g.Link(before, slot, 1.0L);
-  g.Link(slot_delay, SlotOf(f, 0), 1.0L);
-  g.net().SetBias(f, static_cast<extended>(s));
+  // The call's slot in the function's ring, after the last one.
+  const std::int64_t s = AddRingSlot(g, f);
+  const std::string slot = RingSlotOf(f, s), slot_delay = RingSlotDelayOf(f, s);
+  const std::string before = RingSlotDelayOf(f, s - 1);
 
   for (std::size_t k = arguments.size(); k >= 1; --k) {
     const std::string& argument = arguments[k - 1];
@@ -189,7 +136,7 @@ Placed InsertCall(GenContext& g, const Site& site, const std::string& f,
   g.Link(Out(f), end, 1.0L);
   g.Link(begin, In(f), 1.0L);
   g.Link(Out(f), Out(c), 1.0L);
-  if (f.size() > 1 && f[1] != '_') g.Link(ReslOf(f), ReslOf(c), 1.0L);
+  if (ReturnsValue(f)) g.Link(ReslOf(f), ReslOf(c), 1.0L);
   g.Link(before, begin, 1.0L);
   g.Link(begin, slot_delay, -1.0L);
   g.Link(end, slot, 1.0L);

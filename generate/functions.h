@@ -1,8 +1,8 @@
 // Generators of functions and calls. A function's body is compiled once,
-// into the function block F (its key: "FI:", "FR:", "FB:" or "F_:" and the
-// name); every call is a call block that waits for the function's token,
-// copies the arguments into the parameter neurons, starts F and finishes
-// when F does. Calls to one function are served one at a time: the token
+// into the function block F (its key, naming/function_key.h, tells the
+// result type and the name); every call is a call block that waits for the
+// function's token, copies the arguments into the parameter neurons, starts
+// F and finishes when F does. Calls to one function are served one at a time: the token
 // circles a ring with one slot per call, like a LOCK's.
 #ifndef VELDOR_GENERATE_FUNCTIONS_H_
 #define VELDOR_GENERATE_FUNCTIONS_H_
@@ -13,28 +13,15 @@
 #include <vector>
 
 #include "generate/gen_context.h"
+#include "naming/function_key.h"
+#include "naming/symbol_key.h"
 #include "symbols/value_type.h"
 
 namespace veldor {
 
-// The function key of |name| returning |result| (INTEGER, REAL, BOOLEAN or
-// NIL), or "" for any other result type.
-std::string FunctionKey(std::string_view name, ValueType result);
-
-// The type a function of key |function| returns; nothing for a procedure.
-std::optional<ValueType> FunctionResult(std::string_view function);
-
-// The key of a parameter of function |function|: "VAR", its type letter,
-// "V" for a VAR parameter or "L" for a value one, the function key, ":" and
-// its name.
-std::string ParameterKey(std::string_view function, ValueType type, bool by_reference,
-                         std::string_view name);
-
-// True for the key of a VAR parameter.
-bool IsReferenceParameter(std::string_view key);
-
 // Makes function block |function| with its parameters |parameters| (keys,
-// in source order) and its token ring, which the root block's In fills.
+// in source order) and its token ring (InsertTokenRing). Not a Placed
+// generator: a declaration, placed nowhere; it gives the roles cut into one.
 // Gives pairs of roles whose names agree in their first 24 characters and
 // so are one neuron (e.g. a long name's In and Resl), each as the two
 // roles' names before the cut; empty when every role has a neuron of its
@@ -43,11 +30,13 @@ std::vector<std::pair<std::string, std::string>> InsertFunction(
     GenContext& g, const std::string& function, const std::vector<std::string>& parameters);
 
 // Ties the function's body |body| in: F In starts it, its Out and Resl
-// reach F Out and F Resl three iterations later.
+// reach F Out and F Resl three iterations later. No Site: the body was made
+// detached inside F, which closes as a declaration.
 void CloseFunction(GenContext& g, const std::string& function, const std::string& body);
 
 // A call of |function| with the neurons of |arguments| (variables or
-// constants, in source order): block CALL + counter with its ring slot. Its
+// constants, in source order): block CALL + counter with its own slot of the
+// function's ring (AddRingSlot). Its
 // Out fires when the function has finished, its Resl carries the result in
 // that iteration. A VAR parameter's final value replaces its argument's
 // when the call ends (one iteration after the call's Out the argument is

@@ -1,10 +1,10 @@
 #include "generate/gen_context.h"
 
-#include <cmath>
-
 #include "engine/codes.h"
 #include "engine/neuron_name.h"
-#include "generate/roles.h"
+#include "generate/token_ring.h"
+#include "naming/block_prefix.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
@@ -33,15 +33,36 @@ void BlockCounters::Reset(std::int32_t start) {
 std::string BlockCounters::NextPrefix(std::string_view mnemonic) {
   auto [it, inserted] = counters_.try_emplace(CounterKey(mnemonic), start_);
   ++it->second;
-  return CutName(std::string(mnemonic) + Int64ToText(it->second));
+  return BlockPrefix(mnemonic, it->second);
 }
 
 void GenContext::Start(std::int32_t initial_suffix) {
   counters_.Reset(initial_suffix);
-  root_ = "Mn" + Int64ToText(initial_suffix);
+  circuits_.Clear();
+  root_ = RootPrefix(initial_suffix);
   reset_enabled_ = true;
   random_source_made_ = false;
   neuron_limit_passed_ = false;
+}
+
+void GenContext::CloseRings() {
+  for (const std::string& ring : circuits_.rings()) {
+    Link(RingSlotDelayOf(ring, circuits_.SlotsOf(ring)), RingSlotOf(ring, 0), 1.0L);
+  }
+  circuits_.Clear();
+}
+
+void GenContext::ShowUnfinished() {
+  for (const auto& [par, branches] : circuits_.open_pars()) {
+    net_.SetBias(WaitOf(par), 1.0L - static_cast<extended>(branches));
+  }
+  for (const auto& [choose, alternatives] : circuits_.open_chooses()) {
+    net_.SetBias(EntryCounterOf(choose), static_cast<extended>(alternatives) + 1.0L);
+  }
+  for (const std::string& ring : circuits_.rings()) {
+    net_.SetBias(ring, static_cast<extended>(circuits_.SlotsOf(ring)));
+  }
+  CloseRings();
 }
 
 void LinkResets(GenContext& g, const Site& site, std::initializer_list<std::string> names) {
@@ -51,9 +72,7 @@ void LinkResets(GenContext& g, const Site& site, std::initializer_list<std::stri
 void InsertParBranch(GenContext& g, const Site& site, const std::string& p) {
   if (site.parent_kind != BlockKind::kPar) return;
   const std::string wait = WaitOf(site.parent);
-  const extended x = g.net().GetBias(wait) - 1.0L;
-  g.net().SetBias(wait, x);
-  const std::int64_t k = 1 - std::llrintl(x);
+  const std::int64_t k = g.circuits().AddBranch(site.parent);
   const std::string latch = LatchOf(site.parent, k);
   g.Make(latch, 0);
   g.Link(latch, wait, 1.0L);
@@ -68,15 +87,12 @@ void InsertActivation(GenContext& g, const Site& site, const std::string& p) {
     g.Link(site.activator, In(p), 1.0L);
     return;
   }
-  const std::string counter = EntryCounterOf(site.parent);
-  const extended x = g.net().GetBias(counter);
-  const std::int64_t k = static_cast<std::int64_t>(x);  // truncation
+  const std::int64_t k = g.circuits().AddAlternative(site.parent);
   const std::string entry = EntryOf(site.parent, k);
   g.Make(entry, 0);
   g.Link(entry, In(p), 1.0L);
   g.Link(Out(p), Out(site.parent), 1.0L);
   g.Link(ResetOf(site.reset), In(p), -1.0L);
-  g.net().SetBias(counter, x + 1.0L);
 }
 
 void Hook(GenContext& g, const Site& site, const std::string& p) {

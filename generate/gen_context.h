@@ -26,6 +26,7 @@
 #include <unordered_map>
 
 #include "engine/net.h"
+#include "generate/circuit_registry.h"
 #include "symbols/name_tree.h"
 #include "symbols/symbol_table.h"
 
@@ -81,20 +82,24 @@ class BlockCounters {
 };
 
 // The generators' view of a compile: the Net they build, the symbol table
-// declarations register in, the scope tree lookups walk, the block numbering
-// and whether reset links exist (no NORESET).
+// declarations register in, the scope tree lookups walk, the block numbering,
+// the circuits still being built and whether reset links exist (no NORESET).
 class GenContext {
  public:
   GenContext(Net& net, SymbolTable& symbols, NameTree& scopes)
       : net_(net), symbols_(symbols), scopes_(scopes) {}
   GenContext(const GenContext&) = delete;
   GenContext& operator=(const GenContext&) = delete;
+  // A compile that stopped before FinishProgram leaves its net as it stood:
+  // see ShowUnfinished.
+  ~GenContext() { ShowUnfinished(); }
 
   // Starts a compile: root prefix "Mn" + suffix, counters at the suffix,
   // reset links enabled, no neuron refused yet.
   void Start(std::int32_t initial_suffix);
 
   Net& net() { return net_; }
+  CircuitRegistry& circuits() { return circuits_; }
   SymbolTable& symbols() { return symbols_; }
   NameTree& scopes() { return scopes_; }
 
@@ -134,11 +139,24 @@ class GenContext {
     net_.AddSynapse(from, to, weight);
   }
 
+  // Closes every token ring: its last slot hands the token back to slot 0.
+  // The program's completion does it once all slots are known; the circuit
+  // registry is empty afterwards.
+  void CloseRings();
+
+  // For a compile that stops early, so that its net lists the circuits still
+  // open as they stood: each open PAR's Wait and CHOOSE's dIn show the
+  // branches and alternatives counted so far (1 - n and n + 1), each ring's
+  // own neuron its slots, and the rings are closed. Does nothing once the
+  // program is complete (CloseRings empties the registry).
+  void ShowUnfinished();
+
  private:
   Net& net_;
   SymbolTable& symbols_;
   NameTree& scopes_;
   BlockCounters counters_;
+  CircuitRegistry circuits_;
   std::string root_ = "Mn0";
   bool reset_enabled_ = true;
   bool random_source_made_ = false;
@@ -150,14 +168,14 @@ class GenContext {
 // Under NORESET the root has no Reset, and nothing is linked.
 void LinkResets(GenContext& g, const Site& site, std::initializer_list<std::string> names);
 
-// When the site's parent is a PAR, registers block |p| as its next branch:
-// lowers the PAR's Wait bias by one and makes the branch's join latch
+// When the site's parent is a PAR, registers block |p| as its next branch k
+// (counted in the circuit registry) and makes the branch's join latch
 // WPr<k>, which p's Out sets and the Wait clears.
 void InsertParBranch(GenContext& g, const Site& site, const std::string& p);
 
-// When the site's parent is a CHOOSE, makes |p| its next alternative (entry
-// IN<k>, p's Out to the CHOOSE's Out); otherwise links the site's activator
-// to p's In.
+// When the site's parent is a CHOOSE, makes |p| its next alternative k
+// (counted in the circuit registry; entry IN<k>, p's Out to the CHOOSE's
+// Out); otherwise links the site's activator to p's In.
 void InsertActivation(GenContext& g, const Site& site, const std::string& p);
 
 // Both wiring steps, in their order.

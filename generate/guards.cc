@@ -1,6 +1,6 @@
 #include "generate/guards.h"
 
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 

@@ -4,7 +4,7 @@
 
 #include "generate/arithmetic.h"
 #include "generate/binary_frame.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
@@ -92,7 +92,7 @@ Placed InsertWeakOrder(GenContext& g, const Site& site, const char* mnemonic,
 }  // namespace
 
 Placed InsertNot(GenContext& g, const Site& site, const std::string& operand) {
-  return InsertComplement(g, site, "NOT", operand);
+  return InsertComplement(g, site, Complement::kNot, operand);
 }
 
 Placed InsertAnd(GenContext& g, const Site& site, const std::string& left,

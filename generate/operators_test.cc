@@ -10,7 +10,7 @@
 #include "generate/arithmetic.h"
 #include "generate/logic.h"
 #include "generate/program.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {

@@ -1,6 +1,6 @@
 #include "generate/processes.h"
 
-#include "generate/roles.h"
+#include "naming/roles.h"
 #include "generate/scope_frame.h"
 
 namespace veldor {
@@ -77,7 +77,9 @@ Placed CloseSeq(GenContext& g, const Site& site, const std::string& seq,
   return {seq, NextActivator(site, seq)};
 }
 
-Placed ClosePar(const Site& site, const std::string& par) {
+Placed ClosePar(GenContext& g, const Site& site, const std::string& par) {
+  g.net().SetBias(WaitOf(par), 1.0L - static_cast<extended>(g.circuits().BranchesOf(par)));
+  g.circuits().ClosePar(par);
   return {par, NextActivator(site, par)};
 }
 

@@ -21,9 +21,8 @@ Placed InsertStop(GenContext& g, const Site& site);
 // starts the body's first statement.
 Placed InsertSeq(GenContext& g, const Site& site);
 
-// Opens a PAR: as SEQ plus the join neuron Wait (bias 1, lowered by one per
-// branch), which fires once every branch latch is set. Every branch starts
-// from its In.
+// Opens a PAR: as SEQ plus the join neuron Wait, which fires once every
+// branch latch is set. Every branch starts from its In.
 Placed InsertPar(GenContext& g, const Site& site);
 
 // Closes the SEQ |seq| opened at |site|: the body's last activator
@@ -32,8 +31,9 @@ Placed InsertPar(GenContext& g, const Site& site);
 Placed CloseSeq(GenContext& g, const Site& site, const std::string& seq,
                 const std::string& body_activator);
 
-// Closes the PAR |par| opened at |site|; its join is complete already.
-Placed ClosePar(const Site& site, const std::string& par);
+// Closes the PAR |par| opened at |site|: with its n branches known, Wait
+// gets the bias 1 - n, so it fires in the iteration after the last latch.
+Placed ClosePar(GenContext& g, const Site& site, const std::string& par);
 
 }  // namespace veldor
 

@@ -5,7 +5,7 @@
 #include "generate/generator_fixture.h"
 #include "engine/equations.h"
 #include "generate/program.h"
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
@@ -46,13 +46,14 @@ TEST_F(ProcessesTest, SkipAndStopMoveTheActivatorOnlyInsideASeq) {
   EXPECT_EQ(at_root.activator, "Mn0In");
 }
 
-// Each block made under a PAR gets the next join latch, and the Wait's bias
-// counts the branches down from 1.
+// Each block made under a PAR gets the next join latch; once the PAR is
+// closed its Wait waits for all of them (bias 1 - n).
 TEST_F(ProcessesTest, ParBranchesGetLatchesInOrder) {
   const Placed par = InsertPar(gen_, RootSite());
   const Site in_par{par.block, BlockKind::kPar, par.block, par.activator};
   for (int k = 0; k < 3; ++k) EXPECT_EQ(InsertSkip(gen_, in_par).activator, "PAR1In");
-  EXPECT_EQ(net_.GetBias("PAR1Wait"), -2.0L);
+  EXPECT_EQ(gen_.circuits().BranchesOf("PAR1"), 3);
+  EXPECT_EQ(ClosePar(gen_, RootSite(), par.block).activator, "Mn0In");
   EXPECT_EQ(Equations({"PAR1WPr2", "PAR1Wait"}),
             (std::vector<std::string>{
                 "PAR1WPr2(i+1) = sigma( - 1.0 * PAR1Reset(i) - 1.0 * PAR1Wait(i) + 1.0 * "
@@ -60,19 +61,30 @@ TEST_F(ProcessesTest, ParBranchesGetLatchesInOrder) {
                 "PAR1Wait(i+1) = sigma( - 1.0 * PAR1Reset(i) - 1.0 * PAR1Wait(i) + 1.0 * "
                 "PAR1WPr1(i) + 1.0 * PAR1WPr2(i) + 1.0 * PAR1WPr3(i) - 2.0 )",
             }));
-  EXPECT_EQ(ClosePar(RootSite(), par.block).activator, "Mn0In");
+}
+
+// A compile that stops inside a PAR lists its Wait with the branches
+// counted so far.
+TEST_F(ProcessesTest, AnOpenParShowsItsBranchesWhenTheCompileStops) {
+  const Placed par = InsertPar(gen_, RootSite());
+  const Site in_par{par.block, BlockKind::kPar, par.block, par.activator};
+  InsertSkip(gen_, in_par);
+  InsertSkip(gen_, in_par);
+  EXPECT_EQ(net_.GetBias("PAR1Wait"), 1.0L);
+  gen_.ShowUnfinished();
+  EXPECT_EQ(net_.GetBias("PAR1Wait"), -1.0L);
 }
 
 // A CHOOSE's alternatives are started through numbered entries and finish
-// its Out directly; the entry counter is the CHOOSE's dIn bias.
+// its Out directly; the circuit registry counts them.
 TEST_F(ProcessesTest, ChooseAlternativesGetEntries) {
   net_.AddNeuron("CHO1Out", 0);
   net_.AddNeuron("CHO1Reset", 0);
-  net_.AddNeuron("CHO1dIn", 1);
+  net_.AddNeuron("CHO1dIn", 0);
   const Site in_choose{"CHO1", BlockKind::kChoose, "CHO1", "CHO1In"};
   InsertSkip(gen_, in_choose);
   InsertSkip(gen_, in_choose);
-  EXPECT_EQ(net_.GetBias("CHO1dIn"), 3.0L);
+  EXPECT_EQ(gen_.circuits().AlternativesOf("CHO1"), 2);
   EXPECT_EQ(Equations({"SKIP2In", "CHO1Out"}),
             (std::vector<std::string>{
                 "SKIP2In(i+1) = sigma( - 1.0 * CHO1Reset(i) - 1.0 * CHO1Reset(i) + 1.0 * "

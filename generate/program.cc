@@ -2,7 +2,8 @@
 
 #include "engine/codes.h"
 #include "generate/declarations.h"
-#include "generate/roles.h"
+#include "naming/channel_names.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
@@ -26,16 +27,19 @@ std::vector<std::string> InsertChannels(GenContext& g, std::int32_t inputs,
   const Site root = RootSite(g);
   std::vector<std::string> keys;
   for (std::int32_t k = 1; k <= inputs; ++k) {
-    keys.push_back(InsertVariable(g, root, "IN" + Int64ToText(k), ValueType::kChannel));
+    keys.push_back(InsertVariable(g, root, ChannelName(ChannelDirection::kIn, k),
+                                  ValueType::kChannel));
   }
   for (std::int32_t k = 1; k <= outputs; ++k) {
-    keys.push_back(InsertVariable(g, root, "OUT" + Int64ToText(k), ValueType::kChannel));
+    keys.push_back(InsertVariable(g, root, ChannelName(ChannelDirection::kOut, k),
+                                  ValueType::kChannel));
   }
   return keys;
 }
 
 void FinishProgram(GenContext& g, const std::string& main_block,
                    const std::vector<std::string>& removals) {
+  g.CloseRings();
   g.Link(Out(main_block), Out(g.root()), 1.0L);
   if (g.net().remove_unused()) g.net().RemoveUnusedNeurons();
   for (const std::string& name : removals) g.net().RemoveNeuron(name);

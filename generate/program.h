@@ -1,6 +1,9 @@
 // The program's own frame: the root block Mn<s> that a run starts and ends
 // at, the channels the header declares, and the completion of the net once
 // the main statement is made.
+//
+// None of these takes a Site: the root is where every site starts, and the
+// channels and the completion belong to the whole program.
 #ifndef VELDOR_GENERATE_PROGRAM_H_
 #define VELDOR_GENERATE_PROGRAM_H_
 
@@ -24,8 +27,8 @@ void InsertRootReset(GenContext& g);
 std::vector<std::string> InsertChannels(GenContext& g, std::int32_t inputs,
                                         std::int32_t outputs);
 
-// Completes the net: the main statement |main_block| finishes the root
-// block; then, when the net's option says so, every neuron nothing feeds is
+// Completes the net: every token ring closes, the main statement
+// |main_block| finishes the root block; then, when the net's option says so, every neuron nothing feeds is
 // removed, and last the neurons in |removals| (in that order).
 void FinishProgram(GenContext& g, const std::string& main_block,
                    const std::vector<std::string>& removals);

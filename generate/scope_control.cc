@@ -1,6 +1,6 @@
 #include "generate/scope_control.h"
 
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
@@ -32,14 +32,6 @@ void MakeException(GenContext& g, const std::string& exception) {
 }
 
 }  // namespace
-
-std::string ExceptionOf(std::string_view scope, std::string_view name) {
-  std::string neuron = "VARE";
-  neuron += scope;
-  neuron += ":";
-  neuron += name;
-  return CutName(neuron);
-}
 
 Placed InsertScopeRequest(GenContext& g, const Site& site, ScopeRequest request,
                           const std::vector<std::string>& inner) {
@@ -79,23 +71,24 @@ Placed InsertRaise(GenContext& g, const Site& site, const std::string& exception
   return {p, site.activator};
 }
 
-std::string InsertWhen(GenContext& g, const std::string& scope, const std::string& exception,
-                       const std::string& handler) {
+Placed InsertWhen(GenContext& g, const Site& site, const std::string& exception,
+                  const std::string& handler) {
   const std::string p = g.NextPrefix("WHE");
   g.Link(exception, In(handler), 1.0L);
-  g.Link(Out(handler), ResetOf(scope), 1.0L);
-  return p;
+  g.Link(Out(handler), ResetOf(site.reset), 1.0L);
+  return {p, site.activator};
 }
 
-std::string PassException(GenContext& g, const std::string& scope, const std::string& outer,
-                          const std::string& name) {
+Placed PassException(GenContext& g, const Site& site, const std::string& outer,
+                     const std::string& name) {
   const std::string p = g.NextPrefix("WHE");
-  const std::string outer_exception = ExceptionOf(outer, name);
+  const std::string& scope = site.reset;
+  const std::string outer_exception = ExceptionKey(outer, name);
   MakeException(g, outer_exception);
-  const std::string exception = ExceptionOf(scope, name);
+  const std::string exception = ExceptionKey(scope, name);
   g.Link(exception, outer_exception, 1.0L);
   g.Link(exception, ResetOf(scope), 1.0L);
-  return p;
+  return {p, site.activator};
 }
 
 }  // namespace veldor

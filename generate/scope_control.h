@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "generate/gen_context.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
-
-// The neuron of exception |name| raised or caught in |scope|: it fires for
-// one iteration per raise.
-std::string ExceptionOf(std::string_view scope, std::string_view name);
 
 enum class ScopeRequest {
   kReset,  // RESET: the scope stops
@@ -39,16 +36,17 @@ Placed InsertReturn(GenContext& g, const Site& site, const std::string& value);
 // so what follows a RAISE in a sequence starts with it.
 Placed InsertRaise(GenContext& g, const Site& site, const std::string& exception);
 
-// WHEN: the exception neuron starts |handler|, whose end resets |scope|.
-// Gives the handler's number, WHE + counter (no neuron bears it).
-std::string InsertWhen(GenContext& g, const std::string& scope, const std::string& exception,
-                       const std::string& handler);
+// WHEN: the exception neuron |exception| starts |handler|, whose end resets
+// the site's scope. Its block, WHE + counter, has no neuron of its own and
+// leaves the activator as it is.
+Placed InsertWhen(GenContext& g, const Site& site, const std::string& exception,
+                  const std::string& handler);
 
-// The end of block |scope| passes the uncaught exception |name| to the
+// The end of the site's scope passes the uncaught exception |name| to the
 // enclosing scope |outer|: it fires the outer scope's exception neuron and
-// resets |scope|. Numbered with the handlers.
-std::string PassException(GenContext& g, const std::string& scope, const std::string& outer,
-                          const std::string& name);
+// resets the site's scope. Numbered with the handlers, as InsertWhen.
+Placed PassException(GenContext& g, const Site& site, const std::string& outer,
+                     const std::string& name);
 
 }  // namespace veldor
 

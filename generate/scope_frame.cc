@@ -1,6 +1,6 @@
 #include "generate/scope_frame.h"
 
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "generate/roles.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 #include <tuple>
 
-#include "generate/constructs.h"
+#include "naming/constructs.h"
 
 namespace veldor {
 namespace {

@@ -6,18 +6,12 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/neuron_name.h"
+#include "naming/channel_names.h"
 #include "session/input_value.h"
 #include "session/number_reading.h"
 
 namespace veldor {
 namespace {
-
-// The channel number of a label "Uk"; nullopt for any other text.
-std::optional<int> ChannelOfLabel(std::string_view label) {
-  if (label.empty() || label.front() != 'U') return std::nullopt;
-  return ReadInteger(label.substr(1));
-}
 
 bool IsDue(const ScheduleEntry& entry, int iteration) {
   const std::optional<std::int32_t> start = ReadInteger(entry.start);
@@ -63,15 +57,18 @@ bool ComesBefore(const ScheduleEntry& a, const ScheduleEntry& b, int column,
 
 }  // namespace
 
-std::string ChannelLabel(int channel) { return "U" + std::to_string(channel); }
+std::optional<int> ChannelOfLabel(std::string_view label) {
+  const std::optional<std::string_view> number = ChannelLabelNumber(label);
+  if (!number) return std::nullopt;
+  return ReadInteger(*number);
+}
 
 std::string ChannelValueNeuron(std::string_view main_block, int channel) {
-  return CutName("VARC" + std::string(main_block) + ":IN" +
-                 std::to_string(channel));
+  return ChannelKey(main_block, ChannelDirection::kIn, channel);
 }
 
 std::string ChannelFlagNeuron(std::string_view main_block, int channel) {
-  return CutName(ChannelValueNeuron(main_block, channel) + "Flg");
+  return ChannelFlag(main_block, ChannelDirection::kIn, channel);
 }
 
 InputChannels::InputChannels() : queues_(kMinQueueSlots) {}

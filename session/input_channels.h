@@ -5,7 +5,8 @@
 // FeedInputChannels (move queued values into ready channels).
 //
 // Channel k of a program whose main block is Mn0 is the value neuron
-// "VARCMn0:INk" with its flag neuron "VARCMn0:INkFlg"; the program keeps the
+// ChannelKey (VARCMn0:INk) with its flag ChannelFlag (VARCMn0:INkFlg),
+// naming/channel_names.h; the program keeps the
 // flag at 1 while the channel holds no value, and a fed value clears it.
 //
 // The schedule survives compiles and runs; the queues are re-made by every
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/net.h"
+#include "naming/channel_names.h"
 #include "symbols/text_queue.h"
 
 namespace veldor {
@@ -40,8 +42,9 @@ struct ScheduleEntry {
 inline constexpr std::string_view kQueueHeading =
     "Input Queue has the following inputs to process:";
 
-// "U" followed by |channel| in decimal.
-std::string ChannelLabel(int channel);
+// The channel number of a label "Uk" (ChannelLabel); nullopt for any other
+// text.
+std::optional<int> ChannelOfLabel(std::string_view label);
 
 // The names of channel |channel|'s neurons for the main block |main_block|.
 std::string ChannelValueNeuron(std::string_view main_block, int channel);

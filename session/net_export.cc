@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/activation.h"
-#include "generate/constructs.h"
+#include "naming/constructs.h"
 
 namespace veldor {
 namespace {

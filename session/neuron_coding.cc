@@ -6,54 +6,20 @@
 
 #include "engine/codes.h"
 #include "engine/neuron_name.h"
+#include "naming/roles.h"
+#include "naming/symbol_key.h"
 #include "session/variable_values.h"
 
 namespace veldor {
 
-namespace {
-
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// An identifier, optionally followed by an element index "[12]".
-bool IsIdentifierOrElement(std::string_view text) {
-  if (text.empty() || !IsLetter(text[0])) return false;
-  std::size_t i = 1;
-  while (i < text.size() && (IsLetter(text[i]) || IsDigit(text[i]))) ++i;
-  if (i == text.size()) return true;
-  if (text[i] != '[' || text.back() != ']' || i + 2 >= text.size()) return false;
-  for (std::size_t d = i + 1; d + 1 < text.size(); ++d)
-    if (!IsDigit(text[d])) return false;
-  return true;
-}
-
-// The roles of an array's access circuit, which follow the array's key
-// (generate/declarations.cc), and of a channel's flag.
-constexpr std::string_view kArrayRoles[] = {
-    "In",   "Out",  "Resl", "Val",  "dV",   "ddV",  "d3V",  "Id",   "dId",
-    "dIn",  "ddIn", "d3In", "d4In", "d5In", "d6In", "d7In", "ValO", "dVO"};
-constexpr std::string_view kFlagRole = "Flg";
-
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-}  // namespace
-
 ValueType ValueTypeOfNeuronName(std::string_view name) {
-  if (name.size() < 6) return ValueType::kOther;
-  const std::string_view head = name.substr(0, 3);
-  if (head != "VAR" && head != "CON") return ValueType::kOther;
+  const std::optional<SymbolKey> symbol = DecodeSymbolKey(name);
+  if (!symbol) return ValueType::kOther;
   const std::optional<ValueType> type = ValueTypeOfKey(name);
   if (!type) return ValueType::kOther;
-  const std::size_t colon = name.rfind(':');
-  // A constant's key is "CON" + letter + ":" + name; a variable's has its
-  // scope between the kind and the colon.
-  if (colon == std::string_view::npos || (head == "CON" ? colon != 4 : colon < 5))
-    return ValueType::kOther;
-  if (!IsIdentifierOrElement(name.substr(colon + 1))) return ValueType::kOther;
   // Constants are of the three value types only.
-  if (head == "CON" && *type == ValueType::kChannel) return ValueType::kOther;
+  if (symbol->kind == SymbolKind::kConstant && *type == ValueType::kChannel)
+    return ValueType::kOther;
   return *type;
 }
 
@@ -80,26 +46,24 @@ NeuronCoder::NeuronCoder(const Net& net, const std::vector<ProgramVariable>& var
     if (v.type == ValueType::kChannel) channel_contents_.emplace(CutName(v.key), v.content);
 }
 
-// "VARIMn0:tableOut" is the Out of the array table's access circuit when
-// the net has table's first element; "VARCMn0:cFlg" the flag of channel c
+// VARIMn0:tableOut is the Out of the array table's access circuit when
+// the net has table's first element; VARCMn0:cFlg the flag of channel c
 // when the net has c. A variable of such a name beside such an array or
 // channel is taken for circuitry too: the names cannot tell them apart.
 bool NeuronCoder::NamedAfterAKey(std::string_view name) const {
-  if (EndsWith(name, kFlagRole) &&
-      net_.NeuronExists(name.substr(0, name.size() - kFlagRole.size())))
+  if (const std::optional<std::string_view> key = KeyOfFlag(name);
+      key && net_.NeuronExists(*key))
     return true;
-  for (std::string_view role : kArrayRoles) {
-    if (!EndsWith(name, role)) continue;
-    std::string first(name.substr(0, name.size() - role.size()));
-    first += "[1]";
-    if (net_.NeuronExists(CutName(first))) return true;
+  for (std::string_view role : kArrayAccessRoles) {
+    const std::optional<std::string_view> array = PrefixOfRole(name, role);
+    if (array && net_.NeuronExists(ElementOf(*array, 1))) return true;
   }
   return false;
 }
 
 ValueType NeuronCoder::TypeOf(std::string_view name) const {
   const ValueType type = ValueTypeOfNeuronName(name);
-  if (type == ValueType::kOther || name[0] == 'C') return type;
+  if (type == ValueType::kOther || SymbolKindOfKey(name) == SymbolKind::kConstant) return type;
   return NamedAfterAKey(name) ? ValueType::kOther : type;
 }
 
@@ -115,7 +79,7 @@ NeuronReading NeuronCoder::ReadingOf(std::string_view name) const {
   if (type == ValueType::kOther) return {};
   if (type != ValueType::kChannel) return {NeuronReading::Kind::kValue, type};
   // A channel's flag is 1 while it holds no value.
-  const std::string flag = CutName(std::string(name) + std::string(kFlagRole));
+  const std::string flag = FlagOf(name);
   if (net_.NeuronExists(flag) && net_.GetValue(flag) == 1.0L)
     return {NeuronReading::Kind::kEmptyChannel, ValueType::kOther};
   return {NeuronReading::Kind::kValue, ContentOf(name)};

@@ -1,13 +1,13 @@
 // What a neuron's value means to the program, told by the neuron's name.
-// A symbol key is also the name of the neuron that holds the symbol's
-// value, and its fourth character gives the type: "VARIMn0:x" holds an
-// integer, "VARRSEQ1:r" a real, "VARBMn0:b" a boolean, "CONI:k" an integer
-// constant, "VARCMn0:IN1" a channel, "VARIMn0:a[2]" an element of an
-// integer array. Every other neuron belongs to the circuitry that moves
-// control and values around, and carries no value of the program's.
+// A symbol key (naming/symbol_key.h) is also the name of the neuron that
+// holds the symbol's value, and tells the type: VARIMn0:x holds an integer,
+// VARRSEQ1:r a real, VARBMn0:b a boolean, CONI:k an integer constant,
+// VARCMn0:IN1 a channel, VARIMn0:a[2] an element of an integer array.
+// Every other neuron belongs to the circuitry that moves control and values
+// around, and carries no value of the program's.
 //
-// This is the one place the workbench reads types from names: the neuron
-// list's Decoded column and the waveform's decoded traces both ask here.
+// The neuron list's Decoded column and the waveform's decoded traces ask
+// here what a name's value means; the name itself is read by naming/.
 #ifndef VELDOR_SESSION_NEURON_CODING_H_
 #define VELDOR_SESSION_NEURON_CODING_H_
 
@@ -55,8 +55,8 @@ std::string ReadingText(const NeuronReading& reading, extended code, char decima
 
 // The types of one compiled program's neurons. Besides the names it knows
 // the net, which tells the neurons that a symbol's circuit names after the
-// symbol's key (an array's access neurons "VARIMn0:aOut", "VARIMn0:adV",
-// a channel's flag "VARCMn0:cFlg") from variables that happen to be called
+// symbol's key (an array's access neurons VARIMn0:aOut, VARIMn0:adV, a
+// channel's flag VARCMn0:cFlg) from variables that happen to be called
 // so, and the program's variables, which say what each channel carries.
 // Cheap to make: build one per rebuild of a view, not one per neuron.
 class NeuronCoder {

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "naming/block_prefix.h"
 #include "session/number_reading.h"
 
 namespace veldor {
@@ -26,7 +27,7 @@ bool Apply(const std::string& line, const CompileOptions& options, Net& net,
   }
   words >> a >> b >> c;
   if (op == "header" && ReadInteger(a)) {
-    outcome.main_block_name = "Mn" + std::to_string(options.initial_suffix);
+    outcome.main_block_name = RootPrefix(options.initial_suffix);
     outcome.input_channels = *ReadInteger(a);
     outcome.output_channels = 0;
     outcome.uses_random = b == "random";

@@ -6,11 +6,12 @@
 #include <utility>
 
 #include "engine/neuron_name.h"
+#include "naming/random_source_names.h"
 
 namespace veldor {
 namespace {
 
-constexpr std::string_view kRandomNeuron = "GuessR";
+constexpr std::string_view kRandomNeuron = kRandomReal;
 
 std::string ResultText(bool accepted, const Net& net) {
   if (!accepted) return std::string(kParsingErrorText);

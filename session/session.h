@@ -35,6 +35,7 @@
 #include "engine/net.h"
 #include "frontend/compiler.h"
 #include "frontend/diagnostics.h"
+#include "naming/roles.h"
 #include "session/input_channels.h"
 #include "session/random_source.h"
 
@@ -232,8 +233,8 @@ class Session {
   int iteration() const { return iteration_; }
   // "Mn" + suffix, from the last compile's header ("" before any header).
   const std::string& main_block_name() const { return main_block_name_; }
-  std::string start_neuron() const { return main_block_name_ + "In"; }
-  std::string end_neuron() const { return main_block_name_ + "Out"; }
+  std::string start_neuron() const { return In(main_block_name_); }
+  std::string end_neuron() const { return Out(main_block_name_); }
   // The guess flag: the last compile made the random neurons.
   bool uses_random() const { return uses_random_; }
   // The main program's variables of the last compile, as written.

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "engine/codes.h"
-#include "engine/neuron_name.h"
 #include "engine/number_text.h"
+#include "naming/roles.h"
 
 namespace veldor {
 namespace {
@@ -25,7 +25,7 @@ std::string Line(const std::string& name, const Net& net, const std::string& neu
 // A channel's flag is 1 while it holds no value; what is left in its value
 // neuron then means nothing.
 std::string ChannelLine(const ProgramVariable& channel, const Net& net, char separator) {
-  const std::string flag = CutName(channel.key + "Flg");
+  const std::string flag = FlagOf(channel.key);
   if (net.NeuronExists(flag) && net.GetValue(flag) == 1.0L) return channel.name + " = (empty)";
   return Line(channel.name, net, channel.key, channel.content, separator);
 }
@@ -66,8 +66,7 @@ std::vector<std::string> VariableLines(const Net& net,
       continue;
     }
     for (std::int64_t i = 1; i <= v.elements; ++i) {
-      const std::string index = "[" + Int64ToText(i) + "]";
-      lines.push_back(Line(v.name + index, net, CutName(v.key + index), v.type,
+      lines.push_back(Line(IndexedName(v.name, i), net, ElementOf(v.key, i), v.type,
                            decimal_separator));
     }
   }

@@ -18,8 +18,8 @@ namespace veldor {
 std::string VcdIdentifier(std::size_t index);
 
 // |name| as a VCD reference: letters, digits and '_' stay, every other byte
-// becomes '$' and two upper-case hex digits ("VARIMn0:a[2]" ->
-// "VARIMn0$3Aa$5B2$5D"). Distinct names stay distinct.
+// becomes '$' and two upper-case hex digits (VARIMn0:a[2] becomes
+// VARIMn0$3Aa$5B2$5D). Distinct names stay distinct.
 std::string VcdName(std::string_view name);
 
 class VcdWriter {

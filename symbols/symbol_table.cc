@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "engine/neuron_name.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
 
@@ -14,30 +15,29 @@ struct KindCode {
   std::string_view code;
   SymbolKind kind;
   ValueType type;
-  bool by_reference;
 };
 
 // The order in which one scope's kinds are tried: a name declared with two
 // kinds in one scope resolves to the earlier one.
 constexpr std::array<KindCode, 12> kVariableKinds = {{
-    {"R", SymbolKind::kVariable, ValueType::kReal, false},
-    {"I", SymbolKind::kVariable, ValueType::kInteger, false},
-    {"B", SymbolKind::kVariable, ValueType::kBoolean, false},
-    {"C", SymbolKind::kVariable, ValueType::kChannel, false},
-    {"E", SymbolKind::kException, ValueType::kOther, false},
-    {"G", SymbolKind::kVariable, ValueType::kGuard, false},
-    {"RL", SymbolKind::kParameter, ValueType::kReal, false},
-    {"IL", SymbolKind::kParameter, ValueType::kInteger, false},
-    {"BL", SymbolKind::kParameter, ValueType::kBoolean, false},
-    {"RV", SymbolKind::kParameter, ValueType::kReal, true},
-    {"IV", SymbolKind::kParameter, ValueType::kInteger, true},
-    {"BV", SymbolKind::kParameter, ValueType::kBoolean, true},
+    {"R", SymbolKind::kVariable, ValueType::kReal},
+    {"I", SymbolKind::kVariable, ValueType::kInteger},
+    {"B", SymbolKind::kVariable, ValueType::kBoolean},
+    {"C", SymbolKind::kVariable, ValueType::kChannel},
+    {"E", SymbolKind::kException, ValueType::kOther},
+    {"G", SymbolKind::kVariable, ValueType::kGuard},
+    {"RL", SymbolKind::kValueParameter, ValueType::kReal},
+    {"IL", SymbolKind::kValueParameter, ValueType::kInteger},
+    {"BL", SymbolKind::kValueParameter, ValueType::kBoolean},
+    {"RV", SymbolKind::kReferenceParameter, ValueType::kReal},
+    {"IV", SymbolKind::kReferenceParameter, ValueType::kInteger},
+    {"BV", SymbolKind::kReferenceParameter, ValueType::kBoolean},
 }};
 
 constexpr std::array<KindCode, 3> kConstantKinds = {{
-    {"R", SymbolKind::kConstant, ValueType::kReal, false},
-    {"I", SymbolKind::kConstant, ValueType::kInteger, false},
-    {"B", SymbolKind::kConstant, ValueType::kBoolean, false},
+    {"R", SymbolKind::kConstant, ValueType::kReal},
+    {"I", SymbolKind::kConstant, ValueType::kInteger},
+    {"B", SymbolKind::kConstant, ValueType::kBoolean},
 }};
 
 Symbol SymbolOf(std::string key, const KindCode& code, std::string_view scope) {
@@ -46,7 +46,6 @@ Symbol SymbolOf(std::string key, const KindCode& code, std::string_view scope) {
   symbol.kind = code.kind;
   symbol.type = code.type;
   symbol.scope = std::string(scope);
-  symbol.by_reference = code.by_reference;
   return symbol;
 }
 
@@ -60,11 +59,11 @@ std::string Concat(std::initializer_list<std::string_view> parts) {
 
 std::string VariableKey(std::string_view kind, std::string_view scope,
                         std::string_view name) {
-  return CutName(Concat({"VAR", kind, scope, ":", name}));
+  return VariableKeyOfCode(kind, scope, name);
 }
 
 std::string ConstantKey(std::string_view kind, std::string_view name) {
-  return CutName(Concat({"CON", kind, ":", name}));
+  return ConstantKeyOfLetter(kind, name);
 }
 
 bool SymbolTable::AddVariable(std::string_view key) {
@@ -107,7 +106,7 @@ Symbol SymbolTable::FindVariable(const NameTree& scopes, std::string_view scope,
       Symbol symbol = SymbolOf(std::move(key), code, s);
       const auto array = array_elements_.find(symbol.key);
       if (array != array_elements_.end()) {
-        symbol.kind = SymbolKind::kArray;
+        symbol.array = true;
         symbol.elements = array->second;
       }
       return symbol;
@@ -124,8 +123,8 @@ std::string SymbolTable::FindRaiseTarget(const NameTree& scopes,
   std::string s(scope);
   while (s != NameTree::kRootName && scopes.Contains(s)) {
     std::string parent = scopes.ParentName(s);
-    if (variables_.count(VariableKey("E", s, name)) != 0) {
-      return VariableKey("E", parent, name);
+    if (variables_.count(ExceptionKey(s, name)) != 0) {
+      return ExceptionKey(parent, name);
     }
     s = parent;
   }

@@ -1,17 +1,13 @@
 // SymbolTable: the variables, parameters, exceptions and constants that one
 // compile has declared, and the lookups that resolve a source name to one of
 // them. A symbol is known by its key, which is also the name of the neuron
-// that holds its value:
-//
-//   variable, parameter, exception:  "VAR" + kind + scope + ":" + name
-//   constant:                        "CON" + kind + ":" + name
-//
-// cut to 24 characters (CutName). Keys equal in their first 24 characters
-// are the same symbol. Variable kinds: B, I, R (variables and arrays of
+// that holds its value (naming/symbol_key.h spells and reads keys), cut to
+// 24 characters (CutName). Keys equal in their first 24 characters are the
+// same symbol. Variable kinds: B, I, R (variables and arrays of
 // BOOLEAN, INTEGER, REAL), C (channels), G (guards), E (exceptions), BL, IL,
 // RL (value parameters), BV, IV, RV (VAR parameters). Constant kinds: B, I,
 // R. The scope of a variable is the prefix of the Block that declares it; a
-// parameter's scope is its function key ("FI:f" and so on).
+// parameter's scope is its function key (naming/function_key.h).
 //
 // A lookup gives the Symbol found: its key with its kind, type, scope and,
 // for an array, its size, so that no caller takes a key apart.
@@ -34,11 +30,11 @@
 
 namespace veldor {
 
-// Returns "VAR" + |kind| + |scope| + ":" + |name|, cut to 24 characters.
+// Returns the key of |name| of kind |kind| in |scope| (VariableKeyOfCode).
 std::string VariableKey(std::string_view kind, std::string_view scope,
                         std::string_view name);
 
-// Returns "CON" + |kind| + ":" + |name|, cut to 24 characters.
+// Returns the key of the constant |name| of kind |kind| (ConstantKeyOfLetter).
 std::string ConstantKey(std::string_view kind, std::string_view name);
 
 class SymbolTable {
@@ -92,15 +88,15 @@ class SymbolTable {
 
   // Returns where PROPAGATE sends the exception |name| raised in |scope|:
   // walking outwards from |scope| as FindVariable does, the first scope S
-  // that knows "VARE" + S + ":" + name gives "VARE" + parent(S) + ":" +
-  // name, cut to 24 characters. For the root block the parent is "ROOT".
+  // that knows the exception (ExceptionKey(S, name)) gives
+  // ExceptionKey(parent(S), name). For the root block the parent is "ROOT".
   // Returns "" when no scope on the walk knows the exception, or when the
   // scope that knows it is not in |scopes| (it has no known parent).
   std::string FindRaiseTarget(const NameTree& scopes, std::string_view scope,
                               std::string_view name) const;
 
-  // Returns the constant |name|, trying the keys "CONR:", "CONI:", "CONB:"
-  // in that order; one not found() when |name| is no constant.
+  // Returns the constant |name|, trying the kinds R, I, B in that order;
+  // one not found() when |name| is no constant.
   Symbol FindConstant(std::string_view name) const;
 
   // What a name in the source refers to: the variable visible from

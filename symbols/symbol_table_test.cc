@@ -83,17 +83,17 @@ TEST_F(SymbolTableTest, ALookupGivesTheSymbolsKindTypeScopeAndSize) {
   } cases[] = {
       {"SEQ2", "n", SymbolKind::kVariable, ValueType::kInteger, "Mn0", 0, false,
        ValueType::kInteger},
-      {"SEQ2", "v", SymbolKind::kArray, ValueType::kReal, "SEQ1", 4, false, ValueType::kReal},
-      {"SEQ3", "z", SymbolKind::kArray, ValueType::kBoolean, "SEQ3", 0, false,
+      {"SEQ2", "v", SymbolKind::kVariable, ValueType::kReal, "SEQ1", 4, false, ValueType::kReal},
+      {"SEQ3", "z", SymbolKind::kVariable, ValueType::kBoolean, "SEQ3", 0, false,
        ValueType::kBoolean},
       {"SEQ1", "IN1", SymbolKind::kVariable, ValueType::kChannel, "Mn0", 0, false,
        ValueType::kChannel},
       {"SEQ2", "g", SymbolKind::kVariable, ValueType::kGuard, "SEQ1", 0, false, ValueType::kOther},
       {"SEQ2", "e", SymbolKind::kException, ValueType::kOther, "SEQ2", 0, false,
        ValueType::kOther},
-      {"FI:f", "a", SymbolKind::kParameter, ValueType::kBoolean, "FI:f", 0, false,
+      {"FI:f", "a", SymbolKind::kValueParameter, ValueType::kBoolean, "FI:f", 0, false,
        ValueType::kBoolean},
-      {"FI:f", "b", SymbolKind::kParameter, ValueType::kInteger, "FI:f", 0, true,
+      {"FI:f", "b", SymbolKind::kReferenceParameter, ValueType::kInteger, "FI:f", 0, true,
        ValueType::kInteger},
       {"SEQ2", "k", SymbolKind::kConstant, ValueType::kReal, "", 0, false, ValueType::kReal},
   };
@@ -104,7 +104,8 @@ TEST_F(SymbolTableTest, ALookupGivesTheSymbolsKindTypeScopeAndSize) {
     EXPECT_EQ(symbol.type, c.type) << c.name;
     EXPECT_EQ(symbol.scope, c.declared_in) << c.name;
     EXPECT_EQ(symbol.elements, c.elements) << c.name;
-    EXPECT_EQ(symbol.by_reference, c.by_reference) << c.name;
+    EXPECT_EQ(symbol.by_reference(), c.by_reference) << c.name;
+    EXPECT_EQ(symbol.array, std::string(c.name) == "v" || std::string(c.name) == "z") << c.name;
     EXPECT_EQ(symbol.value_type(), c.value_type) << c.name;
     EXPECT_EQ(symbol.IsWholeArray(), c.elements > 0) << c.name;
     EXPECT_EQ(table_.IsWholeArray(symbol.key), c.elements > 0) << c.name;

@@ -38,17 +38,6 @@ std::string_view KeyLetter(ValueType type) {
   }
 }
 
-std::optional<ValueType> ValueTypeOfKey(std::string_view key) {
-  if (key.size() < 4) return std::nullopt;
-  switch (key[3]) {
-    case 'B': return ValueType::kBoolean;
-    case 'I': return ValueType::kInteger;
-    case 'R': return ValueType::kReal;
-    case 'C': return ValueType::kChannel;
-    default: return std::nullopt;
-  }
-}
-
 bool IsScalarType(ValueType type) {
   return type == ValueType::kBoolean || type == ValueType::kInteger ||
          type == ValueType::kReal || type == ValueType::kChannel ||

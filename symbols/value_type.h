@@ -34,11 +34,6 @@ std::string_view TypeWord(ValueType type);
 // the types no variable key carries.
 std::string_view KeyLetter(ValueType type);
 
-// The type a symbol key stands for, read from its fourth character: B, I, R
-// or C. Nothing for any other character (guards, exceptions) and for keys
-// shorter than four characters.
-std::optional<ValueType> ValueTypeOfKey(std::string_view key);
-
 // True for the types a variable of its own neuron holds: BOOLEAN, INTEGER,
 // REAL, CHANNEL and GUARD.
 bool IsScalarType(ValueType type);

@@ -302,6 +302,29 @@ TEST(ChoiceTest, TheRingStaysAndItsCounterGoes) {
   }
 }
 
+// A compile that stops inside the blocks lists them as they stood: the
+// open PAR's Wait and the open CHOOSE's dIn count what they have so far, a
+// closed CHOOSE's entries have their draw's biases, a ring's counter shows
+// its LOCKs and a function's its calls, and every ring is closed.
+TEST(ChoiceTest, AStoppedCompileListsItsOpenCircuitsAsTheyStood) {
+  Net net;
+  const Compiled compiled = CompileText(
+      Program("PAR r := f(); LOCK m; SKIP; ENDLOCK; CHOOSE SKIP; SKIP; ENDCHOOSE; "
+              "CHOOSE LOCK m; SKIP; ENDLOCK; y := 1; ENDCHOOSE; ENDPAR;",
+              "p(0,0)", "VAR r : INTEGER;\nFUNCTION f IS INTEGER SKIP;\n"),
+      net);
+  ASSERT_FALSE(compiled.outcome.accepted);
+  EXPECT_EQ(net.GetBias("PAR1Wait"), -3.0L);  // four branches so far
+  EXPECT_EQ(net.GetBias("CHO1dIn"), 0.0L);
+  EXPECT_EQ(net.GetBias("CHO1IN2"), -1.0L);
+  EXPECT_EQ(net.GetBias("CHO2dIn"), 2.0L);    // one alternative so far
+  EXPECT_EQ(net.GetBias("VARLm"), 2.0L);
+  EXPECT_EQ(net.GetBias("FI:f"), 1.0L);
+  EXPECT_EQ(EquationOf(net, "VARLm0", {}),
+            "VARLm0(i+1) = sigma( + 1.0 * Mn0In(i) + 1.0 * VARLm2d(i) )");
+  EXPECT_EQ(EquationOf(net, "FI:f0", {}), "FI:f0(i+1) = sigma( + 1.0 * Mn0In(i) + 1.0 * FI:f1d(i) )");
+}
+
 // The iterations at which the body of LOCK |lock| holds the token: from its
 // dIn's firing to its Out's.
 std::vector<int> HeldAt(Firing& times, const std::string& lock) {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "generate/constructs.h"
+#include "naming/constructs.h"
 #include "session/variable_values.h"
 #include "tests/compile_fixture.h"
 

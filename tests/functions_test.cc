@@ -40,7 +40,7 @@ TEST(FunctionsTest, CallsComputeAndWriteVarParametersBack) {
   EXPECT_EQ(net.GetValue("VARIMn0:a"), CodeInt(4));
   EXPECT_EQ(net.GetValue("VARIMn0:b"), CodeInt(5));
   EXPECT_EQ(net.GetValue("VARIMn0:r"), CodeInt(12));
-  // The call counter is gone; the ring stays.
+  // The ring's own neuron is gone; the ring stays.
   EXPECT_FALSE(net.NeuronExists("FI:add"));
   EXPECT_TRUE(net.NeuronExists("FI:add0"));
   EXPECT_TRUE(net.NeuronExists("FI:add2d"));

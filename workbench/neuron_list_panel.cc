@@ -27,7 +27,7 @@
 
 #include "engine/equations.h"
 #include "engine/neuron_name.h"
-#include "generate/constructs.h"
+#include "naming/constructs.h"
 #include "session/number_reading.h"
 
 namespace veldor {
@@ -619,7 +619,7 @@ void NeuronListPanel::followEquationReference(const QPoint& position) {
   cursor.setPosition(start + static_cast<int>(reference.size()), QTextCursor::KeepAnchor);
   equation_memo_->setTextCursor(cursor);
 
-  const std::string name = NeuronNameOf(reference.substr(0, kMaxNameLength));
+  const std::string name = NeuronNameOf(CutName(reference));
   if (StartsLikeNeuronName(name)) showNeuron(QString::fromStdString(name));
 }
 

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "generate/constructs.h"
+#include "naming/constructs.h"
 #include "workbench/main_window.h"
 #include "workbench/neuron_list_panel.h"
 #include "workbench/template_menu.h"

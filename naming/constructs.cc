@@ -1,8 +1,14 @@
-#include "generate/constructs.h"
+#include "naming/constructs.h"
 
 #include <array>
-#include <cctype>
+#include <optional>
 #include <utility>
+
+#include "naming/block_prefix.h"
+#include "naming/function_key.h"
+#include "naming/lock_names.h"
+#include "naming/random_source_names.h"
+#include "naming/symbol_key.h"
 
 namespace veldor {
 namespace {
@@ -51,59 +57,36 @@ std::string_view KindOfMnemonic(std::string_view mnemonic) {
   return {};
 }
 
-std::string_view KindOfKey(char letter) {
-  switch (letter) {
-    case 'C': return "channel";
-    case 'G': return "guard";
-    case 'E': return "exception";
-    case 'L': return "lock";
+std::string_view KindOfSymbol(std::string_view key) {
+  if (SymbolKindOfKey(key) == SymbolKind::kException) return "exception";
+  switch (DeclaredTypeOfKey(key).value_or(ValueType::kOther)) {
+    case ValueType::kChannel: return "channel";
+    case ValueType::kGuard: return "guard";
     default: return "variable";
   }
 }
 
-// A declared symbol: "VAR" + type letter + scope + ":" + name, cut to 24;
-// an array element or a channel's flag keeps its symbol's key.
+// A declared symbol by its key; an array element (or one of its cells)
+// by its array's key.
 Construct SymbolConstruct(std::string_view name) {
-  std::string_view key = name;
-  const std::size_t bracket = key.find('[');
-  if (bracket != std::string_view::npos) key = key.substr(0, bracket);
-  if (name.size() > 3 && name[3] == 'L') {
-    // A lock's ring, "VARL" + lock name + slot number.
-    return {std::string(name), "lock ring"};
-  }
-  std::string kind(KindOfKey(name[3]));
-  if (bracket != std::string_view::npos) kind = "array element";
-  return {std::string(key), kind};
+  if (IsLockRingName(name)) return {std::string(name), "lock ring"};
+  const std::string_view key = WithoutElement(name);
+  if (key.size() != name.size()) return {std::string(key), "array element"};
+  return {std::string(key), std::string(KindOfSymbol(name))};
 }
 
 }  // namespace
 
 Construct ConstructOfNeuron(std::string_view name) {
-  if (name.rfind("VAR", 0) == 0 && name.size() > 3) return SymbolConstruct(name);
-  if (name.rfind("CON", 0) == 0 && name.size() > 4 && name[4] == ':') {
-    return {std::string(name), "constant"};
-  }
-  if (name == "GuessR" || name == "GuessBd" || name == "GuessB") {
-    return {"Guess", "random source"};
-  }
-  if (name.size() > 2 && name[0] == 'F' && name[2] == ':') return {std::string(name), "function"};
-  // A mnemonic of letters (or "V?") and then the block's number.
-  std::size_t letters = 0;
-  while (letters < name.size() &&
-         (std::isalpha(static_cast<unsigned char>(name[letters])) || name[letters] == '?')) {
-    ++letters;
-  }
-  std::size_t digits = letters;
-  while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
-  if (digits == letters) return {std::string(name), ""};
-  // The longest mnemonic that is one: "SEQ12Out" is SEQ, "RSET3In" RSET.
-  for (std::size_t n = letters; n > 0; --n) {
-    const std::string_view kind = KindOfMnemonic(name.substr(0, n));
-    if (!kind.empty() && n == letters) {
-      return {std::string(name.substr(0, digits)), std::string(kind)};
-    }
-  }
-  return {std::string(name.substr(0, digits)), ""};
+  if (HasVariableHead(name)) return SymbolConstruct(name);
+  if (HasConstantHead(name)) return {std::string(name), "constant"};
+  if (IsRandomSourceName(name)) return {"Guess", "random source"};
+  if (IsFunctionKey(name)) return {std::string(name), "function"};
+  // A mnemonic of letters (or "V?") and then the block's number: all the
+  // letters are the mnemonic, so "SEQ12Out" is SEQ and "RSET3In" RSET.
+  const std::optional<PrefixParts> parts = DecodeBlockPrefix(name);
+  if (!parts) return {std::string(name), ""};
+  return {std::string(parts->prefix), std::string(KindOfMnemonic(parts->mnemonic))};
 }
 
 }  // namespace veldor

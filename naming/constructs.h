@@ -4,8 +4,8 @@
 // a few fixed names (the random source). The compiler records the source
 // line beside each neuron; together they say which statement a neuron
 // belongs to.
-#ifndef VELDOR_GENERATE_CONSTRUCTS_H_
-#define VELDOR_GENERATE_CONSTRUCTS_H_
+#ifndef VELDOR_NAMING_CONSTRUCTS_H_
+#define VELDOR_NAMING_CONSTRUCTS_H_
 
 #include <string>
 #include <string_view>
@@ -25,4 +25,4 @@ Construct ConstructOfNeuron(std::string_view name);
 
 }  // namespace veldor
 
-#endif  // VELDOR_GENERATE_CONSTRUCTS_H_
+#endif  // VELDOR_NAMING_CONSTRUCTS_H_

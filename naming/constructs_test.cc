@@ -1,4 +1,4 @@
-#include "generate/constructs.h"
+#include "naming/constructs.h"
 
 #include <gtest/gtest.h>
 
