@@ -33,7 +33,7 @@ CompileOutcome CompileProgram(const std::vector<std::string>& lines,
   Scanner scanner(&lines, &sink);
   if (options.on_line_read) scanner.SetLineReadCallback(options.on_line_read);
   NetTranslator translator(net, options, outcome);
-  outcome.accepted = Parse(scanner, translator, sink) == 0 && !outcome.expression_lost;
+  outcome.accepted = Parse(scanner, translator.translator(), sink) == 0 && !outcome.expression_lost;
   net.SetOriginLine(0);
   return outcome;
 }

@@ -8,9 +8,9 @@ namespace veldor {
 int Parse(Scanner& scanner, Translator& translator, DiagnosticSink& sink) {
   MessageRoutine messages(scanner, sink);
   ParserContext context{scanner, translator, messages};
-  translator.AttachMessages(&messages);
+  translator.messages.Attach(&messages);
   const int result = RunGeneratedParser(context);
-  translator.AttachMessages(nullptr);
+  translator.messages.Attach(nullptr);
   return result == 0 && !context.scanner_failed ? kParseAccepted
                                                 : kParseAborted;
 }

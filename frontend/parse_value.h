@@ -2,8 +2,10 @@
 // that uses it. Each symbol uses one of four views: a name (identifiers,
 // Block prefixes, symbol keys), an integer (integer literals, caret counts,
 // token codes of operators and timer kinds), a real (real literals, signs
-// and weights on assembler lines) or a type (type words). Tokens carry the
-// empty value; their text is read from the scanner by the one-symbol rules.
+// and weights on assembler lines) or a type (type words). Expressions and
+// assignment targets use two: the name of their block (or key) and the type
+// of their value, kOther when they have none. Tokens carry the empty value;
+// their text is read from the scanner by the one-symbol rules.
 #ifndef VELDOR_FRONTEND_PARSE_VALUE_H_
 #define VELDOR_FRONTEND_PARSE_VALUE_H_
 
@@ -27,7 +29,8 @@ struct ParseValue {
   bool exact = true;
   // The Real view.
   extended real_value = 0;
-  // The Type view.
+  // The Type view; beside the Name view, the type of an expression's value
+  // or of a target (kOther: none).
   ValueType type = ValueType::kOther;
 
   // A value whose Name view is |text| cut to 24 characters.
@@ -49,6 +52,13 @@ struct ParseValue {
   }
   static ParseValue Type(ValueType t) {
     ParseValue value;
+    value.type = t;
+    return value;
+  }
+  // An expression's block |block| whose value has the type |t|, or a
+  // target's key |block| and its type.
+  static ParseValue Typed(std::string_view block, ValueType t) {
+    ParseValue value = Name(block);
     value.type = t;
     return value;
   }

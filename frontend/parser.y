@@ -1,7 +1,8 @@
 // The grammar of the Veldor language and the parser driver's hooks.
 //
-// Every translation happens in a Translator method; an action here only
-// fetches the values a method needs and stores its result. The values that
+// Every translation happens in a method of the Translator's family for the
+// construct (TR.control, TR.expressions, ...); an action here only fetches
+// the values a method needs and stores its result. The values that
 // one-symbol rules take from the scanner's token text (names, literals,
 // caret counts) and the fixed ones (type words, operator and timer codes,
 // signs) are made here.
@@ -18,9 +19,14 @@
 %define api.pure full
 %define api.prefix {veldor_yy}
 %define api.token.prefix {TOK_}
+%define api.header.include {"frontend/parser.h"}
 %define lr.default-reduction consistent
 %parse-param {veldor::ParserContext& ctx}
 %lex-param {veldor::ParserContext& ctx}
+
+// The values that error recovery pops are noted: an expression lost to a
+// syntax error is judged by the operand it was reading.
+%destructor { ctx.Discard($$); } expression simple_expression term factor builtin call
 
 // The four shift/reduce conflicts are part of the language and are resolved
 // by shifting: after a CONST, TYPE or VAR section's ";" an IDENTIFIER starts
@@ -30,7 +36,10 @@
 
 %code requires {
 #include "frontend/parse_value.h"
-#include "frontend/parser_context.h"
+
+namespace veldor {
+struct ParserContext;
+}
 
 // Declared here rather than with api.value.type, which would tell the
 // skeleton that a ParseValue may be copied with memcpy.
@@ -41,8 +50,9 @@
 %code {
 #include <string_view>
 
+#include "frontend/parser_context.h"
+
 #include "engine/codes.h"
-#include "frontend/tokens.h"
 
 // The parser's stack holds at most 1024 entries. The skeleton cannot move a
 // stack of class values, so the stack never grows, and it reports
@@ -90,19 +100,19 @@ veldor::ParseValue Sign(int sign) { return veldor::ParseValue::Real(sign); }
 // cleared first, the checks common to every action follow it, and when
 // either reported, the parse aborts right after it. Nothing runs once the
 // scanner has failed.
-#define TRANSLATE(action)                                          \
-  do {                                                             \
-    if (ctx.scanner_failed) YYABORT;                               \
-    ctx.messages.ClearStopRequest();                               \
-    action;                                                        \
-    if (!ctx.messages.StopRequested()) TR.ActionDone();            \
-    if (ctx.messages.StopRequested()) YYABORT;                     \
+#define TRANSLATE(action)                                      \
+  do {                                                         \
+    if (ctx.scanner_failed) YYABORT;                           \
+    ctx.messages.ClearStopRequest();                           \
+    action;                                                    \
+    if (!ctx.messages.StopRequested()) TR.program.ActionDone(); \
+    if (ctx.messages.StopRequested()) YYABORT;                 \
   } while (0)
 
 #define TR ctx.translator
 }
 
-// Token codes are those of frontend/tokens.h (checked below).
+// The token codes; the scanner reads them from the generated header.
 %token ABORT            257
 %token ABS              258
 %token AND              260
@@ -207,7 +217,7 @@ veldor::ParseValue Sign(int sign) { return veldor::ParseValue::Real(sign); }
 
 program
   : header declarations statement ENDDEF DOT
-      { TRANSLATE($$ = TR.Program($3)); }
+      { TRANSLATE($$ = TR.program.Program($3)); }
   ;
 
 header
@@ -217,12 +227,12 @@ header
 
 open_program
   : %empty  /* $-6 name, $-4 inputs, $-2 outputs */
-      { TRANSLATE(TR.OpenProgram($-6, $-4, $-2)); }
+      { TRANSLATE(TR.program.OpenProgram($-6, $-4, $-2)); }
   ;
 
 reset_option
-  : NORESET  { TRANSLATE(TR.ResetOption(true)); }
-  | %empty   { TRANSLATE(TR.ResetOption(false)); }
+  : NORESET  { TRANSLATE(TR.program.ResetOption(true)); }
+  | %empty   { TRANSLATE(TR.program.ResetOption(false)); }
   ;
 
 declarations
@@ -240,9 +250,9 @@ const_list
   ;
 
 const_def
-  : name EQUAL INTEGER_LITERAL  { TRANSLATE(TR.ConstInteger($1)); }
-  | name EQUAL REAL_LITERAL     { TRANSLATE(TR.ConstReal($1)); }
-  | name EQUAL bool_literal     { TRANSLATE(TR.ConstBoolean($1)); }
+  : name EQUAL INTEGER_LITERAL  { TRANSLATE(TR.declarations.ConstInteger($1)); }
+  | name EQUAL REAL_LITERAL     { TRANSLATE(TR.declarations.ConstReal($1)); }
+  | name EQUAL bool_literal     { TRANSLATE(TR.declarations.ConstBoolean($1)); }
   ;
 
 type_section
@@ -275,9 +285,9 @@ type
 
 array_type
   : ARRAY LBRACKET name RBRACKET OF element_type
-      { TRANSLATE(TR.ArrayOfNamedSize($3, $6)); }
+      { TRANSLATE(TR.declarations.ArrayOfNamedSize($3, $6)); }
   | ARRAY LBRACKET int_value RBRACKET OF element_type
-      { TRANSLATE(TR.ArrayOfSize($3, $6)); }
+      { TRANSLATE(TR.declarations.ArrayOfSize($3, $6)); }
   ;
 
 element_type
@@ -296,7 +306,7 @@ field_list
   ;
 
 field_group
-  : name_list COLON type  { TRANSLATE(TR.FieldGroup()); }
+  : name_list COLON type  { TRANSLATE(TR.declarations.FieldGroup()); }
   ;
 
 var_section
@@ -310,12 +320,12 @@ var_list
   ;
 
 var_decl
-  : name_list COLON type  { TRANSLATE(TR.VarDecl($3)); }
+  : name_list COLON type  { TRANSLATE(TR.declarations.VarDecl($3)); }
   ;
 
 name_list
-  : name_list COMMA name  { TRANSLATE(TR.NameListItem($3)); }
-  | name                  { TRANSLATE(TR.NameListItem($1)); }
+  : name_list COMMA name  { TRANSLATE(TR.declarations.NameListItem($3)); }
+  | name                  { TRANSLATE(TR.declarations.NameListItem($1)); }
   ;
 
 function_section
@@ -330,19 +340,19 @@ function_list
 
 function_decl
   : FUNCTION name LPAREN param_list RPAREN IS type open_function statement
-      { TRANSLATE(TR.FunctionDecl($9)); }
+      { TRANSLATE(TR.functions.FunctionDecl($9)); }
   | FUNCTION name IS type open_function_plain statement
-      { TRANSLATE(TR.FunctionDecl($6)); }
+      { TRANSLATE(TR.functions.FunctionDecl($6)); }
   ;
 
 open_function
   : %empty  /* $-5 name, $0 type */
-      { TRANSLATE(TR.OpenFunction($-5, $0)); }
+      { TRANSLATE(TR.functions.OpenFunction($-5, $0)); }
   ;
 
 open_function_plain
   : %empty  /* $-2 name, $0 type */
-      { TRANSLATE(TR.OpenFunctionPlain($-2, $0)); }
+      { TRANSLATE(TR.functions.OpenFunctionPlain($-2, $0)); }
   ;
 
 macro_section
@@ -357,7 +367,7 @@ macro_list
 
 macro_decl
   : MACRO name LPAREN param_list RPAREN IS statement
-      { TRANSLATE(TR.MacroDecl()); }
+      { TRANSLATE(TR.functions.MacroDecl()); }
   | MACRO name IS statement
   ;
 
@@ -367,8 +377,8 @@ param_list
   ;
 
 param
-  : VAR name COLON type  { TRANSLATE(TR.VarParam($2, $4)); }
-  | name COLON type      { TRANSLATE(TR.ValueParam($1, $3)); }
+  : VAR name COLON type  { TRANSLATE(TR.functions.VarParam($2, $4)); }
+  | name COLON type      { TRANSLATE(TR.functions.ValueParam($1, $3)); }
   ;
 
 statement_list
@@ -402,7 +412,7 @@ process
   | start_process
   | wait_process
   | guard_process
-  | call                        { TRANSLATE($$ = TR.CallStatement($1)); }
+  | call                        { TRANSLATE($$ = TR.functions.CallStatement($1)); }
   | repeat_process
   | if_process
   | while_process
@@ -412,23 +422,23 @@ process
 
 assignment
   : target ASSIGN open_assign expression
-      { TRANSLATE($$ = TR.Assignment($1, $4)); }
+      { TRANSLATE($$ = TR.assignments.Assignment($1, $4)); }
   | target LBRACKET expression RBRACKET open_element_assign ASSIGN expression
-      { TRANSLATE($$ = TR.ElementAssignment($1, $3, $7)); }
+      { TRANSLATE($$ = TR.assignments.ElementAssignment($1, $3, $7)); }
   ;
 
 open_assign
   : %empty  /* $-1 target */
-      { TRANSLATE(TR.OpenAssign($-1)); }
+      { TRANSLATE(TR.assignments.OpenAssign($-1)); }
   ;
 
 open_element_assign
   : %empty  /* $-3 target, $-1 index */
-      { TRANSLATE(TR.OpenElementAssign($-3, $-1)); }
+      { TRANSLATE(TR.assignments.OpenElementAssign($-3, $-1)); }
   ;
 
 target
-  : name  { TRANSLATE($$ = TR.Target($1)); }
+  : name  { TRANSLATE($$ = TR.assignments.Target($1)); }
   | field_target
   ;
 
@@ -437,98 +447,98 @@ field_target
   ;
 
 skip_process
-  : SKIP  { TRANSLATE($$ = TR.SkipProcess()); }
+  : SKIP  { TRANSLATE($$ = TR.blocks.SkipProcess()); }
   ;
 
 stop_process
-  : STOP  { TRANSLATE($$ = TR.StopProcess()); }
+  : STOP  { TRANSLATE($$ = TR.blocks.StopProcess()); }
   ;
 
 retry_process
-  : RETRY depth  { TRANSLATE($$ = TR.RetryProcess($2)); }
+  : RETRY depth  { TRANSLATE($$ = TR.exceptions.RetryProcess($2)); }
   ;
 
 abort_process
-  : ABORT depth  { TRANSLATE($$ = TR.AbortProcess($2)); }
+  : ABORT depth  { TRANSLATE($$ = TR.exceptions.AbortProcess($2)); }
   ;
 
 reset_process
-  : RESET depth  { TRANSLATE($$ = TR.ResetProcess($2)); }
+  : RESET depth  { TRANSLATE($$ = TR.exceptions.ResetProcess($2)); }
   ;
 
 seq_process
   : SEQ open_seq var_section statement_list exception_part pass_exceptions
     ENDSEQ
-      { TRANSLATE($$ = TR.SeqProcess()); }
+      { TRANSLATE($$ = TR.blocks.SeqProcess()); }
   ;
 
 open_seq
-  : %empty  { TRANSLATE(TR.OpenSeq()); }
+  : %empty  { TRANSLATE(TR.blocks.OpenSeq()); }
   ;
 
 par_process
   : PAR open_par var_section statement_list exception_part pass_exceptions
     ENDPAR
-      { TRANSLATE($$ = TR.ParProcess()); }
+      { TRANSLATE($$ = TR.blocks.ParProcess()); }
   ;
 
 open_par
-  : %empty  { TRANSLATE(TR.OpenPar()); }
+  : %empty  { TRANSLATE(TR.blocks.OpenPar()); }
   ;
 
 choose_process
   : CHOOSE open_choose statement_list exception_part pass_exceptions
     ENDCHOOSE
-      { TRANSLATE($$ = TR.ChooseProcess()); }
+      { TRANSLATE($$ = TR.choice.ChooseProcess()); }
   ;
 
 open_choose
-  : %empty  { TRANSLATE(TR.OpenChoose()); }
+  : %empty  { TRANSLATE(TR.choice.OpenChoose()); }
   ;
 
 lock_process
   : LOCK name SEMICOLON open_lock statement_list exception_part
     pass_exceptions ENDLOCK
-      { TRANSLATE($$ = TR.LockProcess($2)); }
+      { TRANSLATE($$ = TR.choice.LockProcess($2)); }
   ;
 
 open_lock
   : %empty  /* $-1 lock name */
-      { TRANSLATE(TR.OpenLock($-1)); }
+      { TRANSLATE(TR.choice.OpenLock($-1)); }
   ;
 
 pass_exceptions
-  : %empty  { TRANSLATE(TR.PassExceptions()); }
+  : %empty  { TRANSLATE(TR.exceptions.PassExceptions()); }
   ;
 
 return_process
-  : RETURN name  { TRANSLATE($$ = TR.ReturnProcess($2)); }
+  : RETURN name  { TRANSLATE($$ = TR.exceptions.ReturnProcess($2)); }
   ;
 
 break_process
-  : BREAK  { TRANSLATE($$ = TR.BreakProcess()); }
+  : BREAK  { TRANSLATE($$ = TR.control.BreakProcess()); }
   ;
 
 continue_process
-  : CONTINUE  { TRANSLATE($$ = TR.ContinueProcess()); }
+  : CONTINUE  { TRANSLATE($$ = TR.control.ContinueProcess()); }
   ;
 
 send_process
-  : SEND target TO name  { TRANSLATE($$ = TR.SendProcess($2, $4)); }
+  : SEND target TO name  { TRANSLATE($$ = TR.channels.SendProcess($2, $4)); }
   ;
 
 receive_process
-  : RECEIVE target FROM name  { TRANSLATE($$ = TR.ReceiveProcess($2, $4)); }
+  : RECEIVE target FROM name  { TRANSLATE($$ = TR.channels.ReceiveProcess($2, $4)); }
   ;
 
 timed_process
   : timer_kind open_timed LPAREN name RPAREN process
-      { TRANSLATE($$ = TR.TimedProcess($1, $4, $6)); }
+      { TRANSLATE($$ = TR.timers.TimedProcess($1, $4, $6)); }
   ;
 
 open_timed
   : %empty  /* $0 timer kind */
-      { TRANSLATE(TR.OpenTimed($0)); }
+      { TRANSLATE(TR.timers.OpenTimed($0)); }
   ;
 
 timer_kind
@@ -538,66 +548,66 @@ timer_kind
   ;
 
 call
-  : name LPAREN arg_list RPAREN  { TRANSLATE($$ = TR.Call($1)); }
-  | name LPAREN RPAREN           { TRANSLATE($$ = TR.Call($1)); }
+  : name LPAREN arg_list RPAREN  { TRANSLATE($$ = TR.functions.Call($1)); }
+  | name LPAREN RPAREN           { TRANSLATE($$ = TR.functions.Call($1)); }
   ;
 
 arg_list
-  : arg_list COMMA name  { TRANSLATE(TR.CallArgument($3)); }
-  | name                 { TRANSLATE(TR.CallArgument($1)); }
+  : arg_list COMMA name  { TRANSLATE(TR.functions.CallArgument($3)); }
+  | name                 { TRANSLATE(TR.functions.CallArgument($1)); }
   | %empty               { $$ = {}; }
   ;
 
 repeat_process
   : REPEAT open_repeat statement UNTIL condition
-      { TRANSLATE($$ = TR.RepeatProcess($3, $5)); }
+      { TRANSLATE($$ = TR.control.RepeatProcess($3, $5)); }
   ;
 
 open_repeat
-  : %empty  { TRANSLATE(TR.OpenRepeat()); }
+  : %empty  { TRANSLATE(TR.control.OpenRepeat()); }
   ;
 
 while_process
   : WHILE open_while condition DO process
-      { TRANSLATE($$ = TR.WhileProcess($3, $5)); }
+      { TRANSLATE($$ = TR.control.WhileProcess($3, $5)); }
   ;
 
 open_while
-  : %empty  { TRANSLATE(TR.OpenWhile()); }
+  : %empty  { TRANSLATE(TR.control.OpenWhile()); }
   ;
 
 if_process
   : IF open_if condition THEN process ELSE process
-      { TRANSLATE($$ = TR.IfProcess($3, $5, $7)); }
+      { TRANSLATE($$ = TR.control.IfProcess($3, $5, $7)); }
   ;
 
 open_if
-  : %empty  { TRANSLATE(TR.OpenIf()); }
+  : %empty  { TRANSLATE(TR.control.OpenIf()); }
   ;
 
 start_process
-  : START name  { TRANSLATE($$ = TR.StartProcess($2)); }
+  : START name  { TRANSLATE($$ = TR.guards.StartProcess($2)); }
   ;
 
 wait_process
-  : WAIT name  { TRANSLATE($$ = TR.WaitProcess($2)); }
+  : WAIT name  { TRANSLATE($$ = TR.guards.WaitProcess($2)); }
   ;
 
 guard_process
   : GUARD open_guard statement WITH name
-      { TRANSLATE($$ = TR.GuardProcess($3, $5)); }
+      { TRANSLATE($$ = TR.guards.GuardProcess($3, $5)); }
   ;
 
 open_guard
-  : %empty  { TRANSLATE(TR.OpenGuard()); }
+  : %empty  { TRANSLATE(TR.guards.OpenGuard()); }
   ;
 
 asm_process
-  : ASM open_asm asm_lines ENDASM  { TRANSLATE($$ = TR.AsmProcess()); }
+  : ASM open_asm asm_lines ENDASM  { TRANSLATE($$ = TR.assembler.AsmProcess()); }
   ;
 
 open_asm
-  : %empty  { TRANSLATE(TR.OpenAsm()); }
+  : %empty  { TRANSLATE(TR.assembler.OpenAsm()); }
   ;
 
 asm_lines
@@ -612,12 +622,12 @@ asm_line
 
 equation_target
   : %empty  /* $-6 neuron name */
-      { TRANSLATE(TR.EquationTarget($-6)); }
+      { TRANSLATE(TR.assembler.EquationTarget($-6)); }
   ;
 
 equation_function
   : %empty  /* $-3 function name, $0 bias */
-      { TRANSLATE(TR.EquationFunction($-3, $0)); }
+      { TRANSLATE(TR.assembler.EquationFunction($-3, $0)); }
   ;
 
 asm_terms
@@ -627,30 +637,30 @@ asm_terms
 
 asm_term
   : asm_weight STAR name LPAREN name RPAREN
-      { TRANSLATE(TR.AsmNeuronTerm($1, $3)); }
+      { TRANSLATE(TR.assembler.AsmNeuronTerm($1, $3)); }
   | asm_weight STAR name
-      { TRANSLATE(TR.AsmVariableTerm($1, $3)); }
+      { TRANSLATE(TR.assembler.AsmVariableTerm($1, $3)); }
   ;
 
 asm_weight
-  : sign real_value  { TRANSLATE($$ = TR.AsmRealWeight($1, $2)); }
-  | sign int_value   { TRANSLATE($$ = TR.AsmIntWeight($1, $2)); }
+  : sign real_value  { TRANSLATE($$ = TR.assembler.AsmRealWeight($1, $2)); }
+  | sign int_value   { TRANSLATE($$ = TR.assembler.AsmIntWeight($1, $2)); }
   | sign name LPAREN asm_weight RPAREN
-      { TRANSLATE($$ = TR.AsmCodedWeight($1, $2, $4)); }
-  | sign name        { TRANSLATE($$ = TR.AsmNamedWeight($1, $2)); }
+      { TRANSLATE($$ = TR.assembler.AsmCodedWeight($1, $2, $4)); }
+  | sign name        { TRANSLATE($$ = TR.assembler.AsmNamedWeight($1, $2)); }
   | %empty           { $$ = veldor::ParseValue::Real(0); }
   ;
 
 propagate_process
-  : PROPAGATE  { TRANSLATE($$ = TR.PropagateProcess()); }
+  : PROPAGATE  { TRANSLATE($$ = TR.exceptions.PropagateProcess()); }
   ;
 
 raise_process
-  : RAISE check_reset name  { TRANSLATE($$ = TR.RaiseProcess($3)); }
+  : RAISE check_reset name  { TRANSLATE($$ = TR.exceptions.RaiseProcess($3)); }
   ;
 
 check_reset
-  : %empty  { TRANSLATE(TR.CheckReset()); }
+  : %empty  { TRANSLATE(TR.exceptions.CheckReset()); }
   ;
 
 exception_part
@@ -665,69 +675,69 @@ handler_list
 
 handler
   : WHEN name open_handler DO statement
-      { TRANSLATE(TR.Handler($2, $5)); }
+      { TRANSLATE(TR.exceptions.Handler($2, $5)); }
   ;
 
 open_handler
   : %empty  /* $0 exception name */
-      { TRANSLATE(TR.OpenHandler($0)); }
+      { TRANSLATE(TR.exceptions.OpenHandler($0)); }
   ;
 
 condition
-  : expression
+  : expression  { TRANSLATE($$ = TR.control.Condition($1)); }
   ;
 
 expression
   : simple_expression
   | simple_expression rel_op simple_expression
-      { TRANSLATE($$ = TR.Relation($1, $2, $3)); }
-  | error  { TRANSLATE($$ = TR.LostExpression()); }
+      { TRANSLATE($$ = TR.expressions.Relation($1, $2, $3)); }
+  | error  { TRANSLATE($$ = TR.expressions.LostExpression(ctx.TakeDiscardedType())); }
   ;
 
 simple_expression
   : term
   | simple_expression add_op term
-      { TRANSLATE($$ = TR.AddOperation($1, $2, $3)); }
+      { TRANSLATE($$ = TR.expressions.AddOperation($1, $2, $3)); }
   ;
 
 term
   : factor
-  | term mul_op factor  { TRANSLATE($$ = TR.MulOperation($1, $2, $3)); }
+  | term mul_op factor  { TRANSLATE($$ = TR.expressions.MulOperation($1, $2, $3)); }
   ;
 
 factor
-  : INTEGER_LITERAL             { TRANSLATE($$ = TR.IntegerFactor()); }
-  | REAL_LITERAL                { TRANSLATE($$ = TR.RealFactor()); }
-  | bool_literal                { TRANSLATE($$ = TR.BooleanFactor($1)); }
-  | STRING_LITERAL              { TRANSLATE($$ = TR.StringFactor()); }
+  : INTEGER_LITERAL             { TRANSLATE($$ = TR.expressions.IntegerFactor()); }
+  | REAL_LITERAL                { TRANSLATE($$ = TR.expressions.RealFactor()); }
+  | bool_literal                { TRANSLATE($$ = TR.expressions.BooleanFactor($1)); }
+  | STRING_LITERAL              { TRANSLATE($$ = TR.expressions.StringFactor()); }
   | LPAREN expression RPAREN    { $$ = $2; }
-  | NOT factor                  { TRANSLATE($$ = TR.NotFactor($2)); }
-  | MINUS factor                { TRANSLATE($$ = TR.NegateFactor($2)); }
-  | RANDB LPAREN RPAREN         { TRANSLATE($$ = TR.RandomBoolean()); }
-  | RANDR LPAREN RPAREN         { TRANSLATE($$ = TR.RandomReal()); }
+  | NOT factor                  { TRANSLATE($$ = TR.expressions.NotFactor($2)); }
+  | MINUS factor                { TRANSLATE($$ = TR.expressions.NegateFactor($2)); }
+  | RANDB LPAREN RPAREN         { TRANSLATE($$ = TR.expressions.RandomBoolean()); }
+  | RANDR LPAREN RPAREN         { TRANSLATE($$ = TR.expressions.RandomReal()); }
   | builtin
-  | call                        { TRANSLATE($$ = TR.CallValue($1)); }
+  | call                        { TRANSLATE($$ = TR.functions.CallValue($1)); }
   | name LBRACKET STAR int_value RBRACKET
-      { TRANSLATE($$ = TR.ConstIndexElement($1, $4)); }
+      { TRANSLATE($$ = TR.expressions.ConstIndexElement($1, $4)); }
   | name LBRACKET expression RBRACKET
-      { TRANSLATE($$ = TR.ExprIndexElement($1, $3)); }
-  | name                        { TRANSLATE($$ = TR.VariableFactor($1)); }
+      { TRANSLATE($$ = TR.expressions.ExprIndexElement($1, $3)); }
+  | name                        { TRANSLATE($$ = TR.expressions.VariableFactor($1)); }
   ;
 
 builtin
   : MAX LPAREN simple_expression COMMA simple_expression RPAREN
-      { TRANSLATE($$ = TR.MaxOf($3, $5)); }
+      { TRANSLATE($$ = TR.expressions.MaxOf($3, $5)); }
   | MIN LPAREN simple_expression COMMA simple_expression RPAREN
-      { TRANSLATE($$ = TR.MinOf($3, $5)); }
-  | PRED LPAREN simple_expression RPAREN     { TRANSLATE($$ = TR.PredOf($3)); }
-  | SUCC LPAREN simple_expression RPAREN     { TRANSLATE($$ = TR.SuccOf($3)); }
-  | ABS LPAREN simple_expression RPAREN      { TRANSLATE($$ = TR.AbsOf($3)); }
+      { TRANSLATE($$ = TR.expressions.MinOf($3, $5)); }
+  | PRED LPAREN simple_expression RPAREN     { TRANSLATE($$ = TR.expressions.PredOf($3)); }
+  | SUCC LPAREN simple_expression RPAREN     { TRANSLATE($$ = TR.expressions.SuccOf($3)); }
+  | ABS LPAREN simple_expression RPAREN      { TRANSLATE($$ = TR.expressions.AbsOf($3)); }
   | INTEGER LPAREN simple_expression RPAREN
-      { TRANSLATE($$ = TR.IntegerOf($3)); }
-  | REAL LPAREN simple_expression RPAREN     { TRANSLATE($$ = TR.RealOf($3)); }
-  | BUSY LPAREN name RPAREN                  { TRANSLATE($$ = TR.BusyOf($3)); }
+      { TRANSLATE($$ = TR.expressions.IntegerOf($3)); }
+  | REAL LPAREN simple_expression RPAREN     { TRANSLATE($$ = TR.expressions.RealOf($3)); }
+  | BUSY LPAREN name RPAREN                  { TRANSLATE($$ = TR.expressions.BusyOf($3)); }
   | ISEMPTY LPAREN name RPAREN
-      { TRANSLATE($$ = TR.IsEmptyOf($3)); }
+      { TRANSLATE($$ = TR.expressions.IsEmptyOf($3)); }
   ;
 
 add_op
@@ -780,107 +790,6 @@ name
   ;
 
 %%
-
-// The grammar's token codes are the scanner's.
-static_assert(TOK_ABORT == veldor::token::kAbort);
-static_assert(TOK_ABS == veldor::token::kAbs);
-static_assert(TOK_AND == veldor::token::kAnd);
-static_assert(TOK_ARRAY == veldor::token::kArray);
-static_assert(TOK_ASM == veldor::token::kAsm);
-static_assert(TOK_ASSIGN == veldor::token::kAssign);
-static_assert(TOK_BOOLEAN == veldor::token::kBoolean);
-static_assert(TOK_BREAK == veldor::token::kBreak);
-static_assert(TOK_BUSY == veldor::token::kBusy);
-static_assert(TOK_CASE == veldor::token::kCase);
-static_assert(TOK_CHANNEL == veldor::token::kChannel);
-static_assert(TOK_STRING_LITERAL == veldor::token::kStringLiteral);
-static_assert(TOK_CHOOSE == veldor::token::kChoose);
-static_assert(TOK_COLON == veldor::token::kColon);
-static_assert(TOK_COMMA == veldor::token::kComma);
-static_assert(TOK_CONST == veldor::token::kConst);
-static_assert(TOK_CONTINUE == veldor::token::kContinue);
-static_assert(TOK_CYCLE == veldor::token::kCycle);
-static_assert(TOK_DELAY == veldor::token::kDelay);
-static_assert(TOK_INTEGER_LITERAL == veldor::token::kIntegerLiteral);
-static_assert(TOK_DO == veldor::token::kDo);
-static_assert(TOK_DOT == veldor::token::kDot);
-static_assert(TOK_DOTDOT == veldor::token::kDotdot);
-static_assert(TOK_ELSE == veldor::token::kElse);
-static_assert(TOK_ENDASM == veldor::token::kEndasm);
-static_assert(TOK_ENDCHOOSE == veldor::token::kEndchoose);
-static_assert(TOK_ENDDEF == veldor::token::kEnddef);
-static_assert(TOK_ENDLOCK == veldor::token::kEndlock);
-static_assert(TOK_ENDPAR == veldor::token::kEndpar);
-static_assert(TOK_ENDRECORD == veldor::token::kEndrecord);
-static_assert(TOK_ENDSEQ == veldor::token::kEndseq);
-static_assert(TOK_EQUAL == veldor::token::kEqual);
-static_assert(TOK_EXCEPTION == veldor::token::kException);
-static_assert(TOK_FALSE == veldor::token::kFalse);
-static_assert(TOK_FROM == veldor::token::kFrom);
-static_assert(TOK_FUNCTION == veldor::token::kFunction);
-static_assert(TOK_GE == veldor::token::kGe);
-static_assert(TOK_GT == veldor::token::kGt);
-static_assert(TOK_GUARD == veldor::token::kGuard);
-static_assert(TOK_CARETS == veldor::token::kCarets);
-static_assert(TOK_IDENTIFIER == veldor::token::kIdentifier);
-static_assert(TOK_IF == veldor::token::kIf);
-static_assert(TOK_INTEGER == veldor::token::kInteger);
-static_assert(TOK_IS == veldor::token::kIs);
-static_assert(TOK_ISEMPTY == veldor::token::kIsempty);
-static_assert(TOK_LBRACKET == veldor::token::kLbracket);
-static_assert(TOK_LE == veldor::token::kLe);
-static_assert(TOK_LOCK == veldor::token::kLock);
-static_assert(TOK_LPAREN == veldor::token::kLparen);
-static_assert(TOK_LT == veldor::token::kLt);
-static_assert(TOK_MINUS == veldor::token::kMinus);
-static_assert(TOK_MACRO == veldor::token::kMacro);
-static_assert(TOK_MAX == veldor::token::kMax);
-static_assert(TOK_MIN == veldor::token::kMin);
-static_assert(TOK_VELDOR == veldor::token::kVeldor);
-static_assert(TOK_NIL == veldor::token::kNil);
-static_assert(TOK_NORESET == veldor::token::kNoreset);
-static_assert(TOK_NOT == veldor::token::kNot);
-static_assert(TOK_NOTEQUAL == veldor::token::kNotequal);
-static_assert(TOK_OF == veldor::token::kOf);
-static_assert(TOK_OR == veldor::token::kOr);
-static_assert(TOK_PAR == veldor::token::kPar);
-static_assert(TOK_PLUS == veldor::token::kPlus);
-static_assert(TOK_PRED == veldor::token::kPred);
-static_assert(TOK_PROPAGATE == veldor::token::kPropagate);
-static_assert(TOK_RBRACKET == veldor::token::kRbracket);
-static_assert(TOK_RAISE == veldor::token::kRaise);
-static_assert(TOK_RANDB == veldor::token::kRandb);
-static_assert(TOK_RANDR == veldor::token::kRandr);
-static_assert(TOK_REAL_LITERAL == veldor::token::kRealLiteral);
-static_assert(TOK_REAL == veldor::token::kReal);
-static_assert(TOK_RECEIVE == veldor::token::kReceive);
-static_assert(TOK_RECORD == veldor::token::kRecord);
-static_assert(TOK_REPEAT == veldor::token::kRepeat);
-static_assert(TOK_RESET == veldor::token::kReset);
-static_assert(TOK_RETRY == veldor::token::kRetry);
-static_assert(TOK_RETURN == veldor::token::kReturn);
-static_assert(TOK_RPAREN == veldor::token::kRparen);
-static_assert(TOK_SEMICOLON == veldor::token::kSemicolon);
-static_assert(TOK_SEND == veldor::token::kSend);
-static_assert(TOK_SEQ == veldor::token::kSeq);
-static_assert(TOK_SKIP == veldor::token::kSkip);
-static_assert(TOK_SLASH == veldor::token::kSlash);
-static_assert(TOK_STAR == veldor::token::kStar);
-static_assert(TOK_START == veldor::token::kStart);
-static_assert(TOK_STOP == veldor::token::kStop);
-static_assert(TOK_SUCC == veldor::token::kSucc);
-static_assert(TOK_THEN == veldor::token::kThen);
-static_assert(TOK_TO == veldor::token::kTo);
-static_assert(TOK_TRUE == veldor::token::kTrue);
-static_assert(TOK_TRY == veldor::token::kTry);
-static_assert(TOK_TYPE == veldor::token::kType);
-static_assert(TOK_UNTIL == veldor::token::kUntil);
-static_assert(TOK_VAR == veldor::token::kVar);
-static_assert(TOK_WAIT == veldor::token::kWait);
-static_assert(TOK_WHEN == veldor::token::kWhen);
-static_assert(TOK_WHILE == veldor::token::kWhile);
-static_assert(TOK_WITH == veldor::token::kWith);
-static_assert(TOK_ILLEGAL == veldor::token::kIllegal);
 
 namespace {
 

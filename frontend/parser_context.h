@@ -6,6 +6,7 @@
 #define VELDOR_FRONTEND_PARSER_CONTEXT_H_
 
 #include "frontend/messages.h"
+#include "frontend/parse_value.h"
 #include "frontend/scanner.h"
 #include "frontend/translator.h"
 
@@ -17,6 +18,20 @@ struct ParserContext {
   MessageRoutine& messages;
   // Set once a scanner limit has been reported: no further action runs.
   bool scanner_failed = false;
+  // The type of the innermost typed value that error recovery has given up
+  // since the last lost expression took it; kOther when none.
+  ValueType discarded_type = ValueType::kOther;
+
+  // Error recovery gives up |value|; the first one with a type, the
+  // innermost, is the one the parser was reading.
+  void Discard(const ParseValue& value) {
+    if (discarded_type == ValueType::kOther) discarded_type = value.type;
+  }
+  ValueType TakeDiscardedType() {
+    const ValueType type = discarded_type;
+    discarded_type = ValueType::kOther;
+    return type;
+  }
 };
 
 // Runs the generated parser over |context|. Returns 0 when the program was

@@ -10,19 +10,35 @@
 #include "frontend/messages.h"
 #include "frontend/parse.h"
 #include "frontend/scanner.h"
-#include "frontend/tokens.h"
+#include "frontend/parser.h"
 #include "frontend/translator.h"
 
 namespace veldor {
 namespace {
 
 // Accepts everything and records each action with its arguments, so that a
-// test can compare the whole order of actions. Block-valued actions return
+// test can compare the whole order of actions (those that pass a value on
+// unchanged are not recorded). Block-valued actions return
 // readable values: processes a numbered prefix (SKIP1), expressions the
 // expression rebuilt with full parentheses, targets "@" + name. Actions that
 // read a literal's text record it in brackets.
-class RecordingTranslator : public Translator {
+class RecordingTranslator : public ProgramActions,
+                            public DeclarationActions,
+                            public BlockActions,
+                            public AssignmentActions,
+                            public ExpressionActions,
+                            public ControlActions,
+                            public TimerActions,
+                            public ChannelActions,
+                            public GuardActions,
+                            public ChoiceActions,
+                            public ExceptionActions,
+                            public FunctionActions,
+                            public AsmActions {
  public:
+  // The actions, for Parse.
+  Translator& translator() { return translator_; }
+
   std::vector<std::string> actions;
   // When set, the action named |report_in| reports |report_message|.
   std::string report_in;
@@ -68,6 +84,7 @@ class RecordingTranslator : public Translator {
   void NameListItem(const ParseValue& name) override {
     Record("NameListItem", {name.name});
   }
+  void FieldGroup() override {}
   void VarDecl(const ParseValue& type) override {
     Record("VarDecl", {TypeText(type)});
   }
@@ -87,6 +104,7 @@ class RecordingTranslator : public Translator {
   void FunctionDecl(const ParseValue& body) override {
     Record("FunctionDecl", {body.name});
   }
+  void MacroDecl() override {}
 
   ParseValue Target(const ParseValue& name) override {
     return Record("Target", {name.name}, "@" + name.name);
@@ -160,6 +178,9 @@ class RecordingTranslator : public Translator {
     call_arguments_.clear();
     return Record("Call", {function.name}, call);
   }
+  ParseValue CallStatement(const ParseValue& call) override { return call; }
+  ParseValue CallValue(const ParseValue& call) override { return call; }
+  ParseValue Condition(const ParseValue& expression) override { return expression; }
   void OpenRepeat() override { Record("OpenRepeat"); }
   ParseValue RepeatProcess(const ParseValue& statement,
                            const ParseValue& condition) override {
@@ -258,6 +279,8 @@ class RecordingTranslator : public Translator {
   ParseValue BooleanFactor(const ParseValue& literal) override {
     return Record("BooleanFactor", {Int(literal), Text()}, TokenText());
   }
+  ParseValue StringFactor() override { return {}; }
+  ParseValue LostExpression(ValueType) override { return {}; }
   ParseValue NotFactor(const ParseValue& operand) override {
     return Record("NotFactor", {}, "NOT " + operand.name);
   }
@@ -301,6 +324,8 @@ class RecordingTranslator : public Translator {
   }
 
  private:
+  void Report(std::string_view message) { messages_.Report(message); }
+  const std::string& TokenText() const { return messages_.TokenText(); }
   static std::string Int(const ParseValue& value) {
     return std::to_string(value.int_value);
   }
@@ -358,29 +383,29 @@ class RecordingTranslator : public Translator {
   }
   static std::string OpText(int64_t code) {
     switch (code) {
-      case token::kPlus:
+      case TOK_PLUS:
         return "+";
-      case token::kMinus:
+      case TOK_MINUS:
         return "-";
-      case token::kOr:
+      case TOK_OR:
         return "OR";
-      case token::kStar:
+      case TOK_STAR:
         return "*";
-      case token::kSlash:
+      case TOK_SLASH:
         return "/";
-      case token::kAnd:
+      case TOK_AND:
         return "AND";
-      case token::kEqual:
+      case TOK_EQUAL:
         return "=";
-      case token::kNotequal:
+      case TOK_NOTEQUAL:
         return "<>";
-      case token::kLt:
+      case TOK_LT:
         return "<";
-      case token::kGt:
+      case TOK_GT:
         return ">";
-      case token::kLe:
+      case TOK_LE:
         return "<=";
-      case token::kGe:
+      case TOK_GE:
         return ">=";
       default:
         return "?" + std::to_string(code);
@@ -389,6 +414,9 @@ class RecordingTranslator : public Translator {
 
   std::map<std::string, int> counters_;
   std::string call_arguments_;
+  ActionMessages messages_;
+  Translator translator_{messages_, *this, *this, *this, *this, *this, *this, *this,
+                         *this,     *this, *this, *this, *this, *this};
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -412,7 +440,7 @@ Outcome ParseText(const std::string& text, const std::string& report_in = "",
   RecordingTranslator translator;
   translator.report_in = report_in;
   translator.report_message = report_message;
-  const int result = Parse(scanner, translator, sink);
+  const int result = Parse(scanner, translator.translator(), sink);
   return {result, sink.reports, translator.actions};
 }
 
@@ -721,7 +749,7 @@ TEST(ParserTest, TheCheckAfterEachActionRunsOnceAndCanAbort) {
     translator.report_after = "SkipProcess";
     if (action_reports) translator.report_in = "SkipProcess";
     translator.report_message = "net full";
-    EXPECT_EQ(Parse(scanner, translator, sink), kParseAborted);
+    EXPECT_EQ(Parse(scanner, translator.translator(), sink), kParseAborted);
     Actions expected = {"OpenProgram(p, 0, 0)", "done", "ResetOption(reset)", "done",
                         "OpenSeq", "done", "SkipProcess"};
     // After an action that reported, no check runs: one message only.
@@ -790,7 +818,7 @@ TEST(ParserTest, ScannerLimitIsReportedAndAborts) {
   CollectingSink sink;
   Scanner scanner(&lines, &sink);
   RecordingTranslator translator;
-  EXPECT_EQ(Parse(scanner, translator, sink), kParseAborted);
+  EXPECT_EQ(Parse(scanner, translator.translator(), sink), kParseAborted);
   ASSERT_TRUE(scanner.HasFatalError());
   ASSERT_EQ(sink.reports.size(), 1u);
   EXPECT_EQ(
@@ -801,16 +829,16 @@ TEST(ParserTest, ScannerLimitIsReportedAndAborts) {
   EXPECT_EQ(translator.actions.back(), "OpenAssign(@x)");
 }
 
-// The base translator builds nothing and refuses nothing: only the grammar
+// A translator that builds nothing and refuses nothing: only the grammar
 // decides.
-TEST(ParserTest, TheBaseTranslatorOnlyParses) {
+TEST(ParserTest, ATranslatorThatRefusesNothingOnlyParses) {
   const std::vector<std::string> lines = Lines(
       "VELDOR p(0,0) IS\nSEQ x := 1 + 2; WHILE TRUE DO SKIP; ENDSEQ;\n"
       "ENDDEF.");
   CollectingSink sink;
   Scanner scanner(&lines, &sink);
-  Translator translator;
-  EXPECT_EQ(Parse(scanner, translator, sink), kParseAccepted);
+  RecordingTranslator translator;
+  EXPECT_EQ(Parse(scanner, translator.translator(), sink), kParseAccepted);
   EXPECT_EQ(sink.reports, std::vector<std::string>{});
 }
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <string_view>
 
-#include "frontend/tokens.h"
+#include "frontend/parser.h"
 
 namespace veldor {
 namespace {
@@ -24,43 +24,43 @@ struct Keyword {
 
 // Sorted by text so that lookup can halve.
 constexpr std::array<Keyword, 73> kKeywords = {{
-    {"ABORT", token::kAbort},         {"ABS", token::kAbs},
-    {"AND", token::kAnd},             {"ARRAY", token::kArray},
-    {"ASM", token::kAsm},             {"BOOLEAN", token::kBoolean},
-    {"BREAK", token::kBreak},         {"BUSY", token::kBusy},
-    {"CASE", token::kCase},           {"CHANNEL", token::kChannel},
-    {"CHOOSE", token::kChoose},       {"CONST", token::kConst},
-    {"CONTINUE", token::kContinue},   {"CYCLE", token::kCycle},
-    {"DELAY", token::kDelay},         {"DO", token::kDo},
-    {"ELSE", token::kElse},           {"ENDASM", token::kEndasm},
-    {"ENDCHOOSE", token::kEndchoose}, {"ENDDEF", token::kEnddef},
-    {"ENDLOCK", token::kEndlock},     {"ENDPAR", token::kEndpar},
-    {"ENDRECORD", token::kEndrecord}, {"ENDSEQ", token::kEndseq},
-    {"EXCEPTION", token::kException}, {"FALSE", token::kFalse},
-    {"FROM", token::kFrom},           {"FUNCTION", token::kFunction},
-    {"GUARD", token::kGuard},         {"IF", token::kIf},
-    {"INTEGER", token::kInteger},     {"IS", token::kIs},
-    {"ISEMPTY", token::kIsempty},     {"LOCK", token::kLock},
-    {"MACRO", token::kMacro},         {"MAX", token::kMax},
-    {"MIN", token::kMin},             {"NIL", token::kNil},
-    {"NORESET", token::kNoreset},     {"NOT", token::kNot},
-    {"OF", token::kOf},               {"OR", token::kOr},
-    {"PAR", token::kPar},             {"PRED", token::kPred},
-    {"PROPAGATE", token::kPropagate}, {"RAISE", token::kRaise},
-    {"RANDB", token::kRandb},         {"RANDR", token::kRandr},
-    {"REAL", token::kReal},           {"RECEIVE", token::kReceive},
-    {"RECORD", token::kRecord},       {"REPEAT", token::kRepeat},
-    {"RESET", token::kReset},         {"RETRY", token::kRetry},
-    {"RETURN", token::kReturn},       {"SEND", token::kSend},
-    {"SEQ", token::kSeq},             {"SKIP", token::kSkip},
-    {"START", token::kStart},         {"STOP", token::kStop},
-    {"SUCC", token::kSucc},           {"THEN", token::kThen},
-    {"TO", token::kTo},               {"TRUE", token::kTrue},
-    {"TRY", token::kTry},             {"TYPE", token::kType},
-    {"UNTIL", token::kUntil},         {"VAR", token::kVar},
-    {"VELDOR", token::kVeldor},       {"WAIT", token::kWait},
-    {"WHEN", token::kWhen},           {"WHILE", token::kWhile},
-    {"WITH", token::kWith},
+    {"ABORT", TOK_ABORT},         {"ABS", TOK_ABS},
+    {"AND", TOK_AND},             {"ARRAY", TOK_ARRAY},
+    {"ASM", TOK_ASM},             {"BOOLEAN", TOK_BOOLEAN},
+    {"BREAK", TOK_BREAK},         {"BUSY", TOK_BUSY},
+    {"CASE", TOK_CASE},           {"CHANNEL", TOK_CHANNEL},
+    {"CHOOSE", TOK_CHOOSE},       {"CONST", TOK_CONST},
+    {"CONTINUE", TOK_CONTINUE},   {"CYCLE", TOK_CYCLE},
+    {"DELAY", TOK_DELAY},         {"DO", TOK_DO},
+    {"ELSE", TOK_ELSE},           {"ENDASM", TOK_ENDASM},
+    {"ENDCHOOSE", TOK_ENDCHOOSE}, {"ENDDEF", TOK_ENDDEF},
+    {"ENDLOCK", TOK_ENDLOCK},     {"ENDPAR", TOK_ENDPAR},
+    {"ENDRECORD", TOK_ENDRECORD}, {"ENDSEQ", TOK_ENDSEQ},
+    {"EXCEPTION", TOK_EXCEPTION}, {"FALSE", TOK_FALSE},
+    {"FROM", TOK_FROM},           {"FUNCTION", TOK_FUNCTION},
+    {"GUARD", TOK_GUARD},         {"IF", TOK_IF},
+    {"INTEGER", TOK_INTEGER},     {"IS", TOK_IS},
+    {"ISEMPTY", TOK_ISEMPTY},     {"LOCK", TOK_LOCK},
+    {"MACRO", TOK_MACRO},         {"MAX", TOK_MAX},
+    {"MIN", TOK_MIN},             {"NIL", TOK_NIL},
+    {"NORESET", TOK_NORESET},     {"NOT", TOK_NOT},
+    {"OF", TOK_OF},               {"OR", TOK_OR},
+    {"PAR", TOK_PAR},             {"PRED", TOK_PRED},
+    {"PROPAGATE", TOK_PROPAGATE}, {"RAISE", TOK_RAISE},
+    {"RANDB", TOK_RANDB},         {"RANDR", TOK_RANDR},
+    {"REAL", TOK_REAL},           {"RECEIVE", TOK_RECEIVE},
+    {"RECORD", TOK_RECORD},       {"REPEAT", TOK_REPEAT},
+    {"RESET", TOK_RESET},         {"RETRY", TOK_RETRY},
+    {"RETURN", TOK_RETURN},       {"SEND", TOK_SEND},
+    {"SEQ", TOK_SEQ},             {"SKIP", TOK_SKIP},
+    {"START", TOK_START},         {"STOP", TOK_STOP},
+    {"SUCC", TOK_SUCC},           {"THEN", TOK_THEN},
+    {"TO", TOK_TO},               {"TRUE", TOK_TRUE},
+    {"TRY", TOK_TRY},             {"TYPE", TOK_TYPE},
+    {"UNTIL", TOK_UNTIL},         {"VAR", TOK_VAR},
+    {"VELDOR", TOK_VELDOR},       {"WAIT", TOK_WAIT},
+    {"WHEN", TOK_WHEN},           {"WHILE", TOK_WHILE},
+    {"WITH", TOK_WITH},
 }};
 
 static_assert(std::is_sorted(kKeywords.begin(), kKeywords.end(),
@@ -73,7 +73,7 @@ constexpr std::size_t kLongestKeyword = 9;
 // Only the ASCII letters fold: identifiers are case-sensitive everywhere
 // else, so no locale may decide which words are keywords.
 int KeywordOrIdentifier(std::string_view word) {
-  if (word.size() > kLongestKeyword) return token::kIdentifier;
+  if (word.size() > kLongestKeyword) return TOK_IDENTIFIER;
   char upper[kLongestKeyword];
   for (std::size_t i = 0; i < word.size(); ++i) {
     const char c = word[i];
@@ -84,7 +84,7 @@ int KeywordOrIdentifier(std::string_view word) {
       kKeywords.begin(), kKeywords.end(), key,
       [](const Keyword& k, std::string_view text) { return k.text < text; });
   return (it != kKeywords.end() && it->text == key) ? it->code
-                                                    : token::kIdentifier;
+                                                    : TOK_IDENTIFIER;
 }
 
 bool IsLetter(int c) {
@@ -120,43 +120,43 @@ int Scanner::NextToken() {
   int code = kNoToken;
   while (code == kNoToken) {
     token_text_.clear();
-    code = at_end_ ? token::kEndOfInput : MatchToken();
+    code = at_end_ ? TOK_YYEOF : MatchToken();
   }
-  if (code == token::kEndOfInput || HasFatalError()) {
+  if (code == TOK_YYEOF || HasFatalError()) {
     at_end_ = true;
     token_text_.clear();
-    return token::kEndOfInput;
+    return TOK_YYEOF;
   }
   return code;
 }
 
 int Scanner::MatchToken() {
   const int c = Read();
-  if (c == kEnd) return token::kEndOfInput;
+  if (c == kEnd) return TOK_YYEOF;
   if (IsLetter(c)) return MatchWord();
   if (IsDigit(c)) return MatchNumber();
   switch (c) {
-    case ':': return MatchPair('=', token::kAssign, token::kColon);
+    case ':': return MatchPair('=', TOK_ASSIGN, TOK_COLON);
     case '\'': return MatchString();
-    case ',': return token::kComma;
-    case '.': return MatchPair('.', token::kDotdot, token::kDot);
-    case '=': return token::kEqual;
-    case '>': return MatchPair('=', token::kGe, token::kGt);
-    case '[': return token::kLbracket;
+    case ',': return TOK_COMMA;
+    case '.': return MatchPair('.', TOK_DOTDOT, TOK_DOT);
+    case '=': return TOK_EQUAL;
+    case '>': return MatchPair('=', TOK_GE, TOK_GT);
+    case '[': return TOK_LBRACKET;
     case '<': return MatchLess();
-    case '(': return MatchCommentOr('*', token::kLparen);
+    case '(': return MatchCommentOr('*', TOK_LPAREN);
     case '-': return MatchMinus();
-    case '!': return MatchPair('=', token::kNotequal, token::kIllegal);
-    case '+': return token::kPlus;
-    case ']': return token::kRbracket;
-    case ')': return token::kRparen;
-    case ';': return token::kSemicolon;
-    case '/': return MatchCommentOr('/', token::kSlash);
-    case '*': return token::kStar;
+    case '!': return MatchPair('=', TOK_NOTEQUAL, TOK_ILLEGAL);
+    case '+': return TOK_PLUS;
+    case ']': return TOK_RBRACKET;
+    case ')': return TOK_RPAREN;
+    case ';': return TOK_SEMICOLON;
+    case '/': return MatchCommentOr('/', TOK_SLASH);
+    case '*': return TOK_STAR;
     case '^': return MatchCarets();
     case '{': SkipBlockComment(); return kNoToken;
     case ' ': case '\t': case '\f': case '\n': return kNoToken;
-    default: return token::kIllegal;
+    default: return TOK_ILLEGAL;
   }
 }
 
@@ -174,19 +174,19 @@ int Scanner::MatchWord() {
 // the automaton falls back to the last complete number otherwise.
 int Scanner::MatchNumber() {
   int c = ReadDigits();
-  Accept(token::kIntegerLiteral, LengthBefore(c));
+  Accept(TOK_INTEGER_LITERAL, LengthBefore(c));
   if (c == '.') {
     c = Read();
     if (!IsDigit(c)) return Finish();
     c = ReadDigits();
-    Accept(token::kRealLiteral, LengthBefore(c));
+    Accept(TOK_REAL_LITERAL, LengthBefore(c));
   }
   if (c == 'e' || c == 'E') {
     c = Read();
     if (c == '+' || c == '-') c = Read();
     if (!IsDigit(c)) return Finish();
     c = ReadDigits();
-    Accept(token::kRealLiteral, LengthBefore(c));
+    Accept(TOK_REAL_LITERAL, LengthBefore(c));
   }
   return Finish();
 }
@@ -196,14 +196,14 @@ int Scanner::MatchNumber() {
 // alone as ILLEGAL. After every closing quote the automaton looks one
 // character further for a doubled quote.
 int Scanner::MatchString() {
-  Accept(token::kIllegal, 1);
+  Accept(TOK_ILLEGAL, 1);
   const int first = Read();
   if (first == kEnd || (first == '\'' && Read() != '\'')) return Finish();
   for (;;) {
     const int c = Read();
     if (c == kEnd) return Finish();
     if (c != '\'') continue;
-    Accept(token::kStringLiteral, token_text_.size());
+    Accept(TOK_STRING_LITERAL, token_text_.size());
     if (Read() != '\'') return Finish();
   }
 }
@@ -227,17 +227,17 @@ int Scanner::MatchCommentOr(int second, int single_code) {
 }
 
 int Scanner::MatchLess() {
-  Accept(token::kLt, 1);
+  Accept(TOK_LT, 1);
   const int c = Read();
-  if (c == '=') Accept(token::kLe, 2);
-  if (c == '>') Accept(token::kNotequal, 2);
+  if (c == '=') Accept(TOK_LE, 2);
+  if (c == '>') Accept(TOK_NOTEQUAL, 2);
   return Finish();
 }
 
 // A minus belongs to a number only when a digit follows it directly, which
 // is why x-1 scans as a name and a negative literal.
 int Scanner::MatchMinus() {
-  Accept(token::kMinus, 1);
+  Accept(TOK_MINUS, 1);
   const int c = Read();
   if (IsDigit(c)) return MatchNumber();
   if (c != '-') return Finish();
@@ -248,7 +248,7 @@ int Scanner::MatchMinus() {
 int Scanner::MatchCarets() {
   int c;
   do c = Read(); while (c == '^');
-  Accept(token::kCarets, LengthBefore(c));
+  Accept(TOK_CARETS, LengthBefore(c));
   return Finish();
 }
 

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "frontend/tokens.h"
+#include "frontend/parser.h"
 
 namespace veldor {
 namespace {
 
-using namespace token;  // NOLINT: the tables read better with bare codes
 
 struct Token {
   int code;
@@ -32,7 +31,7 @@ Tokens ScanAll(Scanner& scanner) {
   Tokens tokens;
   for (int i = 0; i < 10000; ++i) {
     const int code = scanner.NextToken();
-    if (code == kEndOfInput) break;
+    if (code == TOK_YYEOF) break;
     tokens.push_back({code, scanner.TokenText()});
   }
   return tokens;
@@ -59,40 +58,40 @@ void ExpectStreams(const std::vector<Case>& cases) {
 TEST(ScannerTest, Literals) {
   ExpectStreams({
       {"minus before a digit joins the literal", {"x-1"},
-       {{kIdentifier, "x"}, {kIntegerLiteral, "-1"}}},
+       {{TOK_IDENTIFIER, "x"}, {TOK_INTEGER_LITERAL, "-1"}}},
       {"minus before a blank is an operator", {"x - 1"},
-       {{kIdentifier, "x"}, {kMinus, "-"}, {kIntegerLiteral, "1"}}},
+       {{TOK_IDENTIFIER, "x"}, {TOK_MINUS, "-"}, {TOK_INTEGER_LITERAL, "1"}}},
       {"negative argument", {"alfaI(-12)"},
-       {{kIdentifier, "alfaI"}, {kLparen, "("}, {kIntegerLiteral, "-12"},
-        {kRparen, ")"}}},
+       {{TOK_IDENTIFIER, "alfaI"}, {TOK_LPAREN, "("}, {TOK_INTEGER_LITERAL, "-12"},
+        {TOK_RPAREN, ")"}}},
       {"number forms", {"1.5e-3 2E10 -0.25 7 -7 1e 2e+5 007"},
-       {{kRealLiteral, "1.5e-3"}, {kRealLiteral, "2E10"},
-        {kRealLiteral, "-0.25"}, {kIntegerLiteral, "7"},
-        {kIntegerLiteral, "-7"}, {kIntegerLiteral, "1"}, {kIdentifier, "e"},
-        {kRealLiteral, "2e+5"}, {kIntegerLiteral, "007"}}},
+       {{TOK_REAL_LITERAL, "1.5e-3"}, {TOK_REAL_LITERAL, "2E10"},
+        {TOK_REAL_LITERAL, "-0.25"}, {TOK_INTEGER_LITERAL, "7"},
+        {TOK_INTEGER_LITERAL, "-7"}, {TOK_INTEGER_LITERAL, "1"}, {TOK_IDENTIFIER, "e"},
+        {TOK_REAL_LITERAL, "2e+5"}, {TOK_INTEGER_LITERAL, "007"}}},
       {"point needs a digit on both sides", {".5 5. -.5"},
-       {{kDot, "."}, {kIntegerLiteral, "5"}, {kIntegerLiteral, "5"},
-        {kDot, "."}, {kMinus, "-"}, {kDot, "."}, {kIntegerLiteral, "5"}}},
+       {{TOK_DOT, "."}, {TOK_INTEGER_LITERAL, "5"}, {TOK_INTEGER_LITERAL, "5"},
+        {TOK_DOT, "."}, {TOK_MINUS, "-"}, {TOK_DOT, "."}, {TOK_INTEGER_LITERAL, "5"}}},
       {"falling back to the last complete number", {"1..5 1.5.3 1e+x 1.e5"},
-       {{kIntegerLiteral, "1"}, {kDotdot, ".."}, {kIntegerLiteral, "5"},
-        {kRealLiteral, "1.5"}, {kDot, "."}, {kIntegerLiteral, "3"},
-        {kIntegerLiteral, "1"}, {kIdentifier, "e"}, {kPlus, "+"},
-        {kIdentifier, "x"}, {kIntegerLiteral, "1"}, {kDot, "."},
-        {kIdentifier, "e5"}}},
+       {{TOK_INTEGER_LITERAL, "1"}, {TOK_DOTDOT, ".."}, {TOK_INTEGER_LITERAL, "5"},
+        {TOK_REAL_LITERAL, "1.5"}, {TOK_DOT, "."}, {TOK_INTEGER_LITERAL, "3"},
+        {TOK_INTEGER_LITERAL, "1"}, {TOK_IDENTIFIER, "e"}, {TOK_PLUS, "+"},
+        {TOK_IDENTIFIER, "x"}, {TOK_INTEGER_LITERAL, "1"}, {TOK_DOT, "."},
+        {TOK_IDENTIFIER, "e5"}}},
       {"digits then letters", {"12ab"},
-       {{kIntegerLiteral, "12"}, {kIdentifier, "ab"}}},
+       {{TOK_INTEGER_LITERAL, "12"}, {TOK_IDENTIFIER, "ab"}}},
   });
 }
 
 TEST(ScannerTest, KeywordsIgnoreLetterCase) {
   ExpectStreams({
       {"one keyword in four cases", {"seq Seq SEQ sEq"},
-       {{kSeq, "seq"}, {kSeq, "Seq"}, {kSeq, "SEQ"}, {kSeq, "sEq"}}},
+       {{TOK_SEQ, "seq"}, {TOK_SEQ, "Seq"}, {TOK_SEQ, "SEQ"}, {TOK_SEQ, "sEq"}}},
       {"near misses and predefined names are identifiers",
        {"seq1 _seq SEQ_ sequence In OUT SIGMA alfaR M"},
-       {{kIdentifier, "seq1"}, {kIdentifier, "_seq"}, {kIdentifier, "SEQ_"},
-        {kIdentifier, "sequence"}, {kIdentifier, "In"}, {kIdentifier, "OUT"},
-        {kIdentifier, "SIGMA"}, {kIdentifier, "alfaR"}, {kIdentifier, "M"}}},
+       {{TOK_IDENTIFIER, "seq1"}, {TOK_IDENTIFIER, "_seq"}, {TOK_IDENTIFIER, "SEQ_"},
+        {TOK_IDENTIFIER, "sequence"}, {TOK_IDENTIFIER, "In"}, {TOK_IDENTIFIER, "OUT"},
+        {TOK_IDENTIFIER, "SIGMA"}, {TOK_IDENTIFIER, "alfaR"}, {TOK_IDENTIFIER, "M"}}},
   });
 }
 
@@ -138,77 +137,77 @@ TEST(ScannerTest, OperatorsAndPunctuation) {
   ExpectStreams({
       {"each with blanks around",
        {":= : , . .. = >= > [ <= ( < - + ] ) ; / * <> != !"},
-       {{kAssign, ":="}, {kColon, ":"}, {kComma, ","}, {kDot, "."},
-        {kDotdot, ".."}, {kEqual, "="}, {kGe, ">="}, {kGt, ">"},
-        {kLbracket, "["}, {kLe, "<="}, {kLparen, "("}, {kLt, "<"},
-        {kMinus, "-"}, {kPlus, "+"}, {kRbracket, "]"}, {kRparen, ")"},
-        {kSemicolon, ";"}, {kSlash, "/"}, {kStar, "*"}, {kNotequal, "<>"},
-        {kNotequal, "!="}, {kIllegal, "!"}}},
+       {{TOK_ASSIGN, ":="}, {TOK_COLON, ":"}, {TOK_COMMA, ","}, {TOK_DOT, "."},
+        {TOK_DOTDOT, ".."}, {TOK_EQUAL, "="}, {TOK_GE, ">="}, {TOK_GT, ">"},
+        {TOK_LBRACKET, "["}, {TOK_LE, "<="}, {TOK_LPAREN, "("}, {TOK_LT, "<"},
+        {TOK_MINUS, "-"}, {TOK_PLUS, "+"}, {TOK_RBRACKET, "]"}, {TOK_RPAREN, ")"},
+        {TOK_SEMICOLON, ";"}, {TOK_SLASH, "/"}, {TOK_STAR, "*"}, {TOK_NOTEQUAL, "<>"},
+        {TOK_NOTEQUAL, "!="}, {TOK_ILLEGAL, "!"}}},
       {"both spellings of not equal", {"a <> b", "a != b"},
-       {{kIdentifier, "a"}, {kNotequal, "<>"}, {kIdentifier, "b"},
-        {kIdentifier, "a"}, {kNotequal, "!="}, {kIdentifier, "b"}}},
+       {{TOK_IDENTIFIER, "a"}, {TOK_NOTEQUAL, "<>"}, {TOK_IDENTIFIER, "b"},
+        {TOK_IDENTIFIER, "a"}, {TOK_NOTEQUAL, "!="}, {TOK_IDENTIFIER, "b"}}},
       {"longest match without blanks", {"a:=b;<>=>==...x:y[*3]"},
-       {{kIdentifier, "a"}, {kAssign, ":="}, {kIdentifier, "b"},
-        {kSemicolon, ";"}, {kNotequal, "<>"}, {kEqual, "="}, {kGe, ">="},
-        {kEqual, "="}, {kDotdot, ".."}, {kDot, "."}, {kIdentifier, "x"},
-        {kColon, ":"}, {kIdentifier, "y"}, {kLbracket, "["}, {kStar, "*"},
-        {kIntegerLiteral, "3"}, {kRbracket, "]"}}},
+       {{TOK_IDENTIFIER, "a"}, {TOK_ASSIGN, ":="}, {TOK_IDENTIFIER, "b"},
+        {TOK_SEMICOLON, ";"}, {TOK_NOTEQUAL, "<>"}, {TOK_EQUAL, "="}, {TOK_GE, ">="},
+        {TOK_EQUAL, "="}, {TOK_DOTDOT, ".."}, {TOK_DOT, "."}, {TOK_IDENTIFIER, "x"},
+        {TOK_COLON, ":"}, {TOK_IDENTIFIER, "y"}, {TOK_LBRACKET, "["}, {TOK_STAR, "*"},
+        {TOK_INTEGER_LITERAL, "3"}, {TOK_RBRACKET, "]"}}},
       {"carets", {"RETRY ^^^; ^ ^^ABORT^"},
-       {{kRetry, "RETRY"}, {kCarets, "^^^"}, {kSemicolon, ";"},
-        {kCarets, "^"}, {kCarets, "^^"}, {kAbort, "ABORT"}, {kCarets, "^"}}},
+       {{TOK_RETRY, "RETRY"}, {TOK_CARETS, "^^^"}, {TOK_SEMICOLON, ";"},
+        {TOK_CARETS, "^"}, {TOK_CARETS, "^^"}, {TOK_ABORT, "ABORT"}, {TOK_CARETS, "^"}}},
       {"tab and form feed are blanks", {"\ta\fb"},
-       {{kIdentifier, "a"}, {kIdentifier, "b"}}},
+       {{TOK_IDENTIFIER, "a"}, {TOK_IDENTIFIER, "b"}}},
       {"characters no rule knows", {"\"#$%&?@\\`|}~", "\r\x01\x7f\xc3\xa9",
                                     std::string(1, '\0')},
-       {{kIllegal, "\""}, {kIllegal, "#"}, {kIllegal, "$"}, {kIllegal, "%"},
-        {kIllegal, "&"}, {kIllegal, "?"}, {kIllegal, "@"}, {kIllegal, "\\"},
-        {kIllegal, "`"}, {kIllegal, "|"}, {kIllegal, "}"}, {kIllegal, "~"},
-        {kIllegal, "\r"}, {kIllegal, "\x01"}, {kIllegal, "\x7f"},
-        {kIllegal, "\xc3"}, {kIllegal, "\xa9"},
-        {kIllegal, std::string(1, '\0')}}},
+       {{TOK_ILLEGAL, "\""}, {TOK_ILLEGAL, "#"}, {TOK_ILLEGAL, "$"}, {TOK_ILLEGAL, "%"},
+        {TOK_ILLEGAL, "&"}, {TOK_ILLEGAL, "?"}, {TOK_ILLEGAL, "@"}, {TOK_ILLEGAL, "\\"},
+        {TOK_ILLEGAL, "`"}, {TOK_ILLEGAL, "|"}, {TOK_ILLEGAL, "}"}, {TOK_ILLEGAL, "~"},
+        {TOK_ILLEGAL, "\r"}, {TOK_ILLEGAL, "\x01"}, {TOK_ILLEGAL, "\x7f"},
+        {TOK_ILLEGAL, "\xc3"}, {TOK_ILLEGAL, "\xa9"},
+        {TOK_ILLEGAL, std::string(1, '\0')}}},
   });
 }
 
 TEST(ScannerTest, Strings) {
   ExpectStreams({
-      {"doubled quote inside", {"'it''s'"}, {{kStringLiteral, "'it''s'"}}},
+      {"doubled quote inside", {"'it''s'"}, {{TOK_STRING_LITERAL, "'it''s'"}}},
       {"two strings", {"'a' 'b'"},
-       {{kStringLiteral, "'a'"}, {kStringLiteral, "'b'"}}},
+       {{TOK_STRING_LITERAL, "'a'"}, {TOK_STRING_LITERAL, "'b'"}}},
       {"empty quotes are two illegal characters", {"'' x"},
-       {{kIllegal, "'"}, {kIllegal, "'"}, {kIdentifier, "x"}}},
+       {{TOK_ILLEGAL, "'"}, {TOK_ILLEGAL, "'"}, {TOK_IDENTIFIER, "x"}}},
       {"a doubled quote alone is a string", {"'''' x"},
-       {{kStringLiteral, "''''"}, {kIdentifier, "x"}}},
+       {{TOK_STRING_LITERAL, "''''"}, {TOK_IDENTIFIER, "x"}}},
       {"the second of empty quotes may open a string", {"'' 'y'"},
-       {{kIllegal, "'"}, {kStringLiteral, "' '"}, {kIdentifier, "y"},
-        {kIllegal, "'"}}},
+       {{TOK_ILLEGAL, "'"}, {TOK_STRING_LITERAL, "' '"}, {TOK_IDENTIFIER, "y"},
+        {TOK_ILLEGAL, "'"}}},
       {"unclosed quote after a string", {"'a''"},
-       {{kStringLiteral, "'a'"}, {kIllegal, "'"}}},
-      {"across lines", {"'ab", "cd'"}, {{kStringLiteral, "'ab\ncd'"}}},
+       {{TOK_STRING_LITERAL, "'a'"}, {TOK_ILLEGAL, "'"}}},
+      {"across lines", {"'ab", "cd'"}, {{TOK_STRING_LITERAL, "'ab\ncd'"}}},
       {"unclosed across lines", {"'ab", "cd"},
-       {{kIllegal, "'"}, {kIdentifier, "ab"}, {kIdentifier, "cd"}}},
+       {{TOK_ILLEGAL, "'"}, {TOK_IDENTIFIER, "ab"}, {TOK_IDENTIFIER, "cd"}}},
       {"comment openers inside", {"'(* { //'"},
-       {{kStringLiteral, "'(* { //'"}}},
+       {{TOK_STRING_LITERAL, "'(* { //'"}}},
   });
 }
 
 TEST(ScannerTest, Comments) {
   ExpectStreams({
       {"paren star closed by brace", {"a (* x } b"},
-       {{kIdentifier, "a"}, {kIdentifier, "b"}}},
+       {{TOK_IDENTIFIER, "a"}, {TOK_IDENTIFIER, "b"}}},
       {"brace closed by star paren", {"a { x *) b"},
-       {{kIdentifier, "a"}, {kIdentifier, "b"}}},
+       {{TOK_IDENTIFIER, "a"}, {TOK_IDENTIFIER, "b"}}},
       {"stars before the closer", {"a (* x ** *) b"},
-       {{kIdentifier, "a"}, {kIdentifier, "b"}}},
+       {{TOK_IDENTIFIER, "a"}, {TOK_IDENTIFIER, "b"}}},
       {"no nesting", {"a { (* } b *) c"},
-       {{kIdentifier, "a"}, {kIdentifier, "b"}, {kStar, "*"},
-        {kRparen, ")"}, {kIdentifier, "c"}}},
+       {{TOK_IDENTIFIER, "a"}, {TOK_IDENTIFIER, "b"}, {TOK_STAR, "*"},
+        {TOK_RPAREN, ")"}, {TOK_IDENTIFIER, "c"}}},
       {"the opener's star does not close", {"(*) x *) y"},
-       {{kIdentifier, "y"}}},
+       {{TOK_IDENTIFIER, "y"}}},
       {"across lines", {"a {", "b", "} c"},
-       {{kIdentifier, "a"}, {kIdentifier, "c"}}},
+       {{TOK_IDENTIFIER, "a"}, {TOK_IDENTIFIER, "c"}}},
       {"line comments", {"a // b", "c -- d", "x--1", "e/f"},
-       {{kIdentifier, "a"}, {kIdentifier, "c"}, {kIdentifier, "x"},
-        {kIdentifier, "e"}, {kSlash, "/"}, {kIdentifier, "f"}}},
+       {{TOK_IDENTIFIER, "a"}, {TOK_IDENTIFIER, "c"}, {TOK_IDENTIFIER, "x"},
+        {TOK_IDENTIFIER, "e"}, {TOK_SLASH, "/"}, {TOK_IDENTIFIER, "f"}}},
   });
 }
 
@@ -217,16 +216,16 @@ TEST(ScannerTest, LongLinesAreCut) {
   ExpectStreams({
       {"characters after the 255th are dropped",
        {std::string(254, ' ') + "abc", "b"},
-       {{kIdentifier, "a"}, {kIdentifier, "b"}}},
+       {{TOK_IDENTIFIER, "a"}, {TOK_IDENTIFIER, "b"}}},
       {"a 254-character token fits", {digits},
-       {{kIntegerLiteral, digits}}},
+       {{TOK_INTEGER_LITERAL, digits}}},
   });
 }
 
 TEST(ScannerTest, EveryLineIsRead) {
   ExpectStreams({
       {"last line without a trailing empty line", {"ENDDEF."},
-       {{kEnddef, "ENDDEF"}, {kDot, "."}}},
+       {{TOK_ENDDEF, "ENDDEF"}, {TOK_DOT, "."}}},
       {"no lines", {}, {}},
   });
 }
@@ -237,7 +236,7 @@ TEST(ScannerTest, CountsLines) {
   int callbacks = 0;
   scanner.SetLineReadCallback([&callbacks] { ++callbacks; });
   std::vector<std::pair<std::string, int>> seen;
-  while (scanner.NextToken() != kEndOfInput) {
+  while (scanner.NextToken() != TOK_YYEOF) {
     seen.push_back({scanner.TokenText(), scanner.LinesRead()});
   }
   const std::vector<std::pair<std::string, int>> expected = {
@@ -250,9 +249,9 @@ TEST(ScannerTest, CountsLines) {
 TEST(ScannerTest, EndOfInputRepeats) {
   const Lines lines = {"a"};
   Scanner scanner(&lines, nullptr);
-  EXPECT_EQ(scanner.NextToken(), kIdentifier);
+  EXPECT_EQ(scanner.NextToken(), TOK_IDENTIFIER);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(scanner.NextToken(), kEndOfInput);
+    EXPECT_EQ(scanner.NextToken(), TOK_YYEOF);
     EXPECT_EQ(scanner.TokenText(), "");
   }
   EXPECT_FALSE(scanner.HasFatalError());
@@ -261,24 +260,24 @@ TEST(ScannerTest, EndOfInputRepeats) {
 TEST(ScannerTest, ResetStartsOver) {
   const Lines first = {"a b c", "d"};
   Scanner scanner(&first, nullptr);
-  ASSERT_EQ(scanner.NextToken(), kIdentifier);  // stops in the middle of line 1
+  ASSERT_EQ(scanner.NextToken(), TOK_IDENTIFIER);  // stops in the middle of line 1
   scanner.Reset(&first);
   EXPECT_EQ(scanner.LinesRead(), 0);
   EXPECT_EQ(scanner.TokenText(), "");
   EXPECT_EQ(ScanAll(scanner),
-            (Tokens{{kIdentifier, "a"}, {kIdentifier, "b"},
-                    {kIdentifier, "c"}, {kIdentifier, "d"}}));
+            (Tokens{{TOK_IDENTIFIER, "a"}, {TOK_IDENTIFIER, "b"},
+                    {TOK_IDENTIFIER, "c"}, {TOK_IDENTIFIER, "d"}}));
   EXPECT_EQ(scanner.LinesRead(), 2);
 
   const Lines overflowing = {std::string(255, 'x')};
   scanner.Reset(&overflowing);
-  EXPECT_EQ(scanner.NextToken(), kEndOfInput);
+  EXPECT_EQ(scanner.NextToken(), TOK_YYEOF);
   ASSERT_TRUE(scanner.HasFatalError());
   const Lines second = {"SKIP;"};
   scanner.Reset(&second);
   EXPECT_FALSE(scanner.HasFatalError());
   EXPECT_EQ(ScanAll(scanner),
-            (Tokens{{kSkip, "SKIP"}, {kSemicolon, ";"}}));
+            (Tokens{{TOK_SKIP, "SKIP"}, {TOK_SEMICOLON, ";"}}));
 }
 
 // A match may read at most 255 characters, the lookahead included.
@@ -288,16 +287,16 @@ TEST(ScannerTest, TokenLimitEndsInput) {
       {"a cut line of one word", {std::string(300, 'x')}, {}},
       {"lookahead past a point", {std::string(254, '9') + "."}, {}},
       {"a string across lines", {"x := 'abc", std::string(300, 'z')},
-       {{kIdentifier, "x"}, {kAssign, ":="}}},
+       {{TOK_IDENTIFIER, "x"}, {TOK_ASSIGN, ":="}}},
       {"an unclosed quote", {"x := '';", std::string(300, 'a')},
-       {{kIdentifier, "x"}, {kAssign, ":="}, {kIllegal, "'"}}},
+       {{TOK_IDENTIFIER, "x"}, {TOK_ASSIGN, ":="}, {TOK_ILLEGAL, "'"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Scanner scanner(&c.lines, nullptr);
     EXPECT_EQ(ScanAll(scanner), c.tokens);
     EXPECT_EQ(scanner.FatalError(), "token too long (limit is 255 characters)");
-    EXPECT_EQ(scanner.NextToken(), kEndOfInput);
+    EXPECT_EQ(scanner.NextToken(), TOK_YYEOF);
     EXPECT_EQ(scanner.TokenText(), "");
   }
 }
@@ -310,9 +309,9 @@ TEST(ScannerTest, UnterminatedCommentIsNotedAndEndsInput) {
     std::string note;
   };
   const std::vector<CommentCase> cases = {
-      {"paren star", {"a (* b", "c"}, {{kIdentifier, "a"}},
+      {"paren star", {"a (* b", "c"}, {{TOK_IDENTIFIER, "a"}},
        "unexpected EOF inside comment at line 2"},
-      {"brace", {"a {"}, {{kIdentifier, "a"}},
+      {"brace", {"a {"}, {{TOK_IDENTIFIER, "a"}},
        "unexpected EOF inside comment at line 1"},
       {"star at the very end", {"(* *"}, {},
        "unexpected EOF inside comment at line 1"},
@@ -337,7 +336,7 @@ TEST(ScannerTest, TextPastTheLineLimitIsNoted) {
   CollectingSink sink;
   Scanner scanner(&lines, &sink);
   EXPECT_EQ(ScanAll(scanner),
-            (Tokens{{kIdentifier, "a"}, {kIdentifier, "b"}, {kIdentifier, "c"}, {kIdentifier, "b"}}));
+            (Tokens{{TOK_IDENTIFIER, "a"}, {TOK_IDENTIFIER, "b"}, {TOK_IDENTIFIER, "c"}, {TOK_IDENTIFIER, "b"}}));
   EXPECT_EQ(sink.notes, std::vector<std::string>{
                             "line 2 is longer than 255 characters: the rest of it is not read"});
 }

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/codes.h"
-#include "frontend/net_translator.h"
+#include "frontend/net_family.h"
 #include "generate/asm.h"
 #include "naming/roles.h"
 
@@ -32,71 +32,82 @@ std::int64_t TruncatedInteger(extended inner) {
   return static_cast<std::int64_t>(std::truncl(inner));
 }
 
+class NetAsm final : public AsmActions, NetFamily {
+ public:
+  explicit NetAsm(TranslationContext& context) : NetFamily(context) {}
+
+  void OpenAsm() override {
+    MarkLine();
+    asm_.site = state_.CurrentSite();
+    const Placed placed = InsertAsm(gen_, asm_.site);
+    state_.Keep(placed);
+    asm_.block = placed.block;
+    asm_.target.clear();
+    asm_.first_line = true;
+  }
+
+  ParseValue AsmProcess() override {
+    return ParseValue::Name(CloseAsm(gen_, asm_.site, asm_.block, asm_.target).block);
+  }
+
+  void EquationTarget(const ParseValue& neuron) override {
+    if (!Check(!IsFrameName(neuron.name), kFrameNameMessage)) return;
+    MarkLine();
+    asm_.target = AsmEquationTarget(gen_, asm_.site, asm_.block, neuron.name, asm_.first_line);
+    asm_.first_line = false;
+  }
+
+  void AsmNeuronTerm(const ParseValue& weight, const ParseValue& neuron) override {
+    if (!Check(!IsFrameName(neuron.name), kFrameNameMessage)) return;
+    MarkLine();
+    AddAsmTerm(gen_, AsmNeuron(gen_, asm_.site, asm_.block, neuron.name), asm_.target,
+               weight.real_value);
+  }
+
+  void AsmVariableTerm(const ParseValue& weight, const ParseValue& variable) override {
+    const Symbol symbol = Resolve(variable.name);
+    if (!Check(symbol.found(), "Cannot access variable or constant")) return;
+    AddAsmTerm(gen_, symbol.key, asm_.target, weight.real_value);
+  }
+
+  void EquationFunction(const ParseValue& function, const ParseValue& bias) override {
+    SetAsmEquation(gen_, asm_.target, AsmFunctionNamed(function.name), bias.real_value);
+  }
+
+  ParseValue AsmRealWeight(const ParseValue& sign, const ParseValue& real) override {
+    return ParseValue::Real(sign.real_value * real.real_value);
+  }
+
+  ParseValue AsmIntWeight(const ParseValue& sign, const ParseValue& integer) override {
+    return ParseValue::Real(sign.real_value * static_cast<extended>(integer.int_value));
+  }
+
+  // alfaR(x) and alfaI(n) write a value in its coding, as a weight or a bias.
+  ParseValue AsmCodedWeight(const ParseValue& sign, const ParseValue& coding,
+                            const ParseValue& inner) override {
+    if (coding.name == "alfaR")
+      return ParseValue::Real(sign.real_value * CodeReal(inner.real_value));
+    if (coding.name == "alfaI") {
+      return ParseValue::Real(sign.real_value * CodeInt(TruncatedInteger(inner.real_value)));
+    }
+    Check(false, "Unknown ASM function");
+    return {};
+  }
+
+  // M is the weight that turns any positive code into a full pulse.
+  ParseValue AsmNamedWeight(const ParseValue& sign, const ParseValue& name) override {
+    if (!Check(name.name == "M", "Unknown ASM value")) return {};
+    return ParseValue::Real(sign.real_value * 1e13L);
+  }
+
+ private:
+  TranslationState::AsmBlock& asm_ = state_.asm_block();
+};
+
 }  // namespace
 
-void NetTranslator::OpenAsm() {
-  MarkLine();
-  asm_.site = state_.CurrentSite();
-  const Placed placed = InsertAsm(gen_, asm_.site);
-  state_.Keep(placed);
-  asm_.block = placed.block;
-  asm_.target.clear();
-  asm_.first_line = true;
-}
-
-ParseValue NetTranslator::AsmProcess() {
-  return ParseValue::Name(CloseAsm(gen_, asm_.site, asm_.block, asm_.target).block);
-}
-
-void NetTranslator::EquationTarget(const ParseValue& neuron) {
-  if (!Check(!IsFrameName(neuron.name), kFrameNameMessage)) return;
-  MarkLine();
-  asm_.target = AsmEquationTarget(gen_, asm_.site, asm_.block, neuron.name, asm_.first_line);
-  asm_.first_line = false;
-}
-
-void NetTranslator::AsmNeuronTerm(const ParseValue& weight, const ParseValue& neuron) {
-  if (!Check(!IsFrameName(neuron.name), kFrameNameMessage)) return;
-  MarkLine();
-  AddAsmTerm(gen_, AsmNeuron(gen_, asm_.site, asm_.block, neuron.name), asm_.target,
-             weight.real_value);
-}
-
-void NetTranslator::AsmVariableTerm(const ParseValue& weight, const ParseValue& variable) {
-  const SymbolTable& symbols = state_.symbols();
-  std::string key = symbols.FindVariable(state_.scopes(), state_.reset_scope(), variable.name);
-  if (key.empty()) key = symbols.FindConstant(variable.name);
-  if (!Check(!key.empty(), "Cannot access variable or constant")) return;
-  AddAsmTerm(gen_, key, asm_.target, weight.real_value);
-}
-
-void NetTranslator::EquationFunction(const ParseValue& function, const ParseValue& bias) {
-  SetAsmEquation(gen_, asm_.target, AsmFunctionNamed(function.name), bias.real_value);
-}
-
-ParseValue NetTranslator::AsmRealWeight(const ParseValue& sign, const ParseValue& real) {
-  return ParseValue::Real(sign.real_value * real.real_value);
-}
-
-ParseValue NetTranslator::AsmIntWeight(const ParseValue& sign, const ParseValue& integer) {
-  return ParseValue::Real(sign.real_value * static_cast<extended>(integer.int_value));
-}
-
-// alfaR(x) and alfaI(n) write a value in its coding, as a weight or a bias.
-ParseValue NetTranslator::AsmCodedWeight(const ParseValue& sign, const ParseValue& coding,
-                                         const ParseValue& inner) {
-  if (coding.name == "alfaR") return ParseValue::Real(sign.real_value * CodeReal(inner.real_value));
-  if (coding.name == "alfaI") {
-    return ParseValue::Real(sign.real_value * CodeInt(TruncatedInteger(inner.real_value)));
-  }
-  Check(false, "Unknown ASM function");
-  return {};
-}
-
-// M is the weight that turns any positive code into a full pulse.
-ParseValue NetTranslator::AsmNamedWeight(const ParseValue& sign, const ParseValue& name) {
-  if (!Check(name.name == "M", "Unknown ASM value")) return {};
-  return ParseValue::Real(sign.real_value * 1e13L);
+std::unique_ptr<AsmActions> NetAsmActions(TranslationContext& context) {
+  return std::make_unique<NetAsm>(context);
 }
 
 }  // namespace veldor

@@ -1,81 +1,55 @@
-// Translation of what every process construct shares (targets, the reset
-// check, the source line, keeping what a generator placed) and of the
-// simplest blocks: SKIP, STOP, SEQ and PAR.
-#include "frontend/net_translator.h"
+// Translation of the simplest blocks: SKIP, STOP, SEQ and PAR.
+#include "frontend/net_family.h"
 #include "generate/processes.h"
-#include "naming/symbol_key.h"
 
 namespace veldor {
+namespace {
 
-// --- shared by every action ----------------------------------------------------
+class NetBlocks final : public BlockActions, NetFamily {
+ public:
+  explicit NetBlocks(TranslationContext& context) : NetFamily(context) {}
 
-void NetTranslator::MarkLine() { net_.SetOriginLine(Line()); }
+  // --- SKIP, STOP ------------------------------------------------------------------
 
-ParseValue NetTranslator::KeepBlock(const Placed& placed) {
-  state_.Keep(placed);
-  return ParseValue::Name(state_.current_block());
-}
+  ParseValue SkipProcess() override {
+    MarkLine();
+    return KeepBlock(InsertSkip(gen_, state_.CurrentSite()));
+  }
 
-bool NetTranslator::Check(bool holds, std::string_view message) {
-  if (!holds) Report(message);
-  return holds;
-}
+  ParseValue StopProcess() override {
+    MarkLine();
+    return KeepBlock(InsertStop(gen_, state_.CurrentSite()));
+  }
 
-bool NetTranslator::ResetLinksExist() {
-  return Check(gen_.reset_enabled(), "NORESET flag is ON");
-}
+  // --- SEQ, PAR --------------------------------------------------------------------
 
-void NetTranslator::CheckReset() { ResetLinksExist(); }
+  void OpenSeq() override {
+    MarkLine();
+    const Site site = state_.CurrentSite();
+    state_.EnterCompound(site, InsertSeq(gen_, site), BlockKind::kSeq);
+  }
 
-void NetTranslator::PushTypeOfKey(const std::string& key) {
-  if (const std::optional<ValueType> type = ValueTypeOfKey(key)) state_.types().Push(*type);
-}
+  ParseValue SeqProcess() override {
+    const TranslationState::Compound seq = state_.LeaveCompound();
+    return KeepBlock(CloseSeq(gen_, seq.site, seq.block, state_.activator()));
+  }
 
-// A variable's key, or failing that a constant's; its type goes on the type
-// stack (a guard's or an exception's has none).
-ParseValue NetTranslator::Target(const ParseValue& name) {
-  const SymbolTable& symbols = state_.symbols();
-  std::string key = symbols.FindVariable(state_.scopes(), state_.reset_scope(), name.name);
-  if (key.empty()) key = symbols.FindConstant(name.name);
-  if (!Check(!key.empty(), "Don't recognize variable")) return {};
-  PushTypeOfKey(key);
-  return ParseValue::Name(key);
-}
+  void OpenPar() override {
+    MarkLine();
+    const Site site = state_.CurrentSite();
+    state_.EnterCompound(site, InsertPar(gen_, site), BlockKind::kPar);
+  }
 
-// --- SKIP, STOP ------------------------------------------------------------------
+  ParseValue ParProcess() override {
+    const TranslationState::Compound par = state_.LeaveCompound();
+    return KeepBlock(ClosePar(gen_, par.site, par.block));
+  }
+};
 
-ParseValue NetTranslator::SkipProcess() {
-  MarkLine();
-  return KeepBlock(InsertSkip(gen_, state_.CurrentSite()));
-}
+}  // namespace
 
-ParseValue NetTranslator::StopProcess() {
-  MarkLine();
-  return KeepBlock(InsertStop(gen_, state_.CurrentSite()));
-}
-
-// --- SEQ, PAR --------------------------------------------------------------------
-
-void NetTranslator::OpenSeq() {
-  MarkLine();
-  const Site site = state_.CurrentSite();
-  state_.EnterCompound(site, InsertSeq(gen_, site), BlockKind::kSeq);
-}
-
-ParseValue NetTranslator::SeqProcess() {
-  const TranslationState::Compound seq = state_.LeaveCompound();
-  return KeepBlock(CloseSeq(gen_, seq.site, seq.block, state_.activator()));
-}
-
-void NetTranslator::OpenPar() {
-  MarkLine();
-  const Site site = state_.CurrentSite();
-  state_.EnterCompound(site, InsertPar(gen_, site), BlockKind::kPar);
-}
-
-ParseValue NetTranslator::ParProcess() {
-  const TranslationState::Compound par = state_.LeaveCompound();
-  return KeepBlock(ClosePar(gen_, par.site, par.block));
+std::unique_ptr<BlockActions> NetBlockActions(TranslationContext& context) {
+  return std::make_unique<NetBlocks>(context);
 }
 
 }  // namespace veldor

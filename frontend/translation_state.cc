@@ -29,7 +29,7 @@ void TranslationState::EmptyStacks() {
   resets_.Clear();
   compounds_.clear();
   saved_activators_.Clear();
-  types_.Clear();
+  conditions_.clear();
   listed_names_.Clear();
   loops_.Clear();
   handlers_.Clear();
@@ -86,6 +86,13 @@ void TranslationState::Reattach() {
   PopParent();
   activator_ = saved_activators_.Top();
   saved_activators_.Pop();
+}
+
+ValueType TranslationState::TakeConditionType() {
+  if (conditions_.empty()) return ValueType::kOther;
+  const ValueType type = conditions_.back();
+  conditions_.pop_back();
+  return type;
 }
 
 std::vector<std::string> TranslationState::TakeListedNames() {

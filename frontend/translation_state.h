@@ -15,13 +15,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "frontend/type_stack.h"
 #include "generate/gen_context.h"
 #include "symbols/name_list.h"
 #include "symbols/name_stack.h"
 #include "symbols/name_tree.h"
+#include "symbols/symbol.h"
 #include "symbols/symbol_table.h"
 #include "symbols/value_type.h"
 
@@ -43,8 +44,9 @@ class TranslationState {
   void Finish();
 
   SymbolTable& symbols() { return symbols_; }
+  const SymbolTable& symbols() const { return symbols_; }
   NameTree& scopes() { return scopes_; }
-  TypeStack& types() { return types_; }
+  const NameTree& scopes() const { return scopes_; }
 
   // --- where blocks go ------------------------------------------------------
 
@@ -93,6 +95,15 @@ class TranslationState {
   // Back to the parent and the activator saved by the matching Detach.
   void Reattach();
 
+  // --- conditions -------------------------------------------------------------
+
+  // The condition of an IF, WHILE or REPEAT, of type |type|, is complete;
+  // its construct takes its type when it is complete too.
+  void OpenCondition(ValueType type) { conditions_.push_back(type); }
+  // Takes the type of the innermost condition not taken yet; kOther when
+  // every one is.
+  ValueType TakeConditionType();
+
   // --- enclosing loops and handlers -------------------------------------------
 
   void PushLoop(const std::string& loop) { loops_.Push(loop); }
@@ -126,6 +137,40 @@ class TranslationState {
   std::int64_t array_size() const { return array_size_; }
   ValueType array_element_type() const { return array_element_type_; }
 
+  // --- what one family keeps between its actions --------------------------------
+
+  // Channels: per channel key, the one type of what travels through it
+  // (kOther: mixed). The program's completion reads it too.
+  std::unordered_map<std::string, ValueType>& channel_contents() { return channel_contents_; }
+
+  // Control: the reset scope each open loop was made in, innermost last.
+  std::vector<std::string>& loop_scopes() { return loop_scopes_; }
+
+  // Functions: the parameters of the function being declared, as its list
+  // is read; the arguments of the call being read; each function's
+  // parameter keys, in source order.
+  struct Parameter {
+    std::string name;
+    ValueType type;
+    bool by_reference;
+  };
+  struct Functions {
+    std::vector<Parameter> parameters;
+    std::vector<Symbol> call_arguments;
+    std::unordered_map<std::string, std::vector<std::string>> parameter_keys;
+  };
+  Functions& functions() { return functions_; }
+
+  // ASM: the block being translated: where it stands, its prefix, the
+  // neuron of the line being read, and whether that is the first line.
+  struct AsmBlock {
+    Site site;
+    std::string block;
+    std::string target;
+    bool first_line = true;
+  };
+  AsmBlock& asm_block() { return asm_block_; }
+
   // --- completion --------------------------------------------------------------
 
   // A neuron to remove from the net once the program is complete.
@@ -149,7 +194,7 @@ class TranslationState {
   std::string current_block_;
   std::vector<Compound> compounds_;
   NameStack saved_activators_;
-  TypeStack types_;
+  std::vector<ValueType> conditions_;
   NameStack listed_names_;
   NameStack loops_;
   NameStack handlers_;
@@ -158,6 +203,10 @@ class TranslationState {
   std::vector<NameList> pending_outside_handlers_;
   std::int64_t array_size_ = 1;
   ValueType array_element_type_ = ValueType::kOther;
+  std::unordered_map<std::string, ValueType> channel_contents_;
+  std::vector<std::string> loop_scopes_;
+  Functions functions_;
+  AsmBlock asm_block_;
   SymbolTable symbols_;
   NameTree scopes_;
 };

@@ -43,7 +43,7 @@ TEST_F(DeclarationsTest, ConstantsCarryTheirCodeAsBias) {
   EXPECT_EQ(net_.GetBias("CONB:t"), 1.0L);
   EXPECT_EQ(net_.GetBias("CONB:f"), 0.0L);
   EXPECT_EQ(net_.GetBias("CONR:r"), CodeReal(2000));
-  EXPECT_EQ(symbols_.FindConstant("k"), "CONI:k");
+  EXPECT_EQ(symbols_.FindConstant("k").key, "CONI:k");
 }
 
 TEST_F(DeclarationsTest, VariablesChannelsAndGuards) {

@@ -1,5 +1,5 @@
 // NameStack: a last-in first-out stack of names, each cut to 24 characters.
-// The translator keeps its parent, reset, loop and type stacks in it, and
+// The translator keeps its parent, reset, loop and handler stacks in it, and
 // hands parameter and argument lists to the function generators in it.
 //
 // Every read is safe on an empty stack: Top gives "" and Nth gives "N/A", so

@@ -10,12 +10,44 @@ namespace veldor {
 
 namespace {
 
+// What each kind code of a key declares.
+struct KindCode {
+  std::string_view code;
+  SymbolKind kind;
+  ValueType type;
+};
+
 // The order in which one scope's kinds are tried: a name declared with two
 // kinds in one scope resolves to the earlier one.
-constexpr std::array<std::string_view, 12> kVariableKinds = {
-    "R", "I", "B", "C", "E", "G", "RL", "IL", "BL", "RV", "IV", "BV"};
+constexpr std::array<KindCode, 12> kVariableKinds = {{
+    {"R", SymbolKind::kVariable, ValueType::kReal},
+    {"I", SymbolKind::kVariable, ValueType::kInteger},
+    {"B", SymbolKind::kVariable, ValueType::kBoolean},
+    {"C", SymbolKind::kVariable, ValueType::kChannel},
+    {"E", SymbolKind::kException, ValueType::kOther},
+    {"G", SymbolKind::kVariable, ValueType::kGuard},
+    {"RL", SymbolKind::kValueParameter, ValueType::kReal},
+    {"IL", SymbolKind::kValueParameter, ValueType::kInteger},
+    {"BL", SymbolKind::kValueParameter, ValueType::kBoolean},
+    {"RV", SymbolKind::kReferenceParameter, ValueType::kReal},
+    {"IV", SymbolKind::kReferenceParameter, ValueType::kInteger},
+    {"BV", SymbolKind::kReferenceParameter, ValueType::kBoolean},
+}};
 
-constexpr std::array<std::string_view, 3> kConstantKinds = {"R", "I", "B"};
+constexpr std::array<KindCode, 3> kConstantKinds = {{
+    {"R", SymbolKind::kConstant, ValueType::kReal},
+    {"I", SymbolKind::kConstant, ValueType::kInteger},
+    {"B", SymbolKind::kConstant, ValueType::kBoolean},
+}};
+
+Symbol SymbolOf(std::string key, const KindCode& code, std::string_view scope) {
+  Symbol symbol;
+  symbol.key = std::move(key);
+  symbol.kind = code.kind;
+  symbol.type = code.type;
+  symbol.scope = std::string(scope);
+  return symbol;
+}
 
 std::string Concat(std::initializer_list<std::string_view> parts) {
   std::string text;
@@ -42,6 +74,15 @@ bool SymbolTable::AddConstant(std::string_view key) {
   return constants_.insert(CutName(key)).second;
 }
 
+void SymbolTable::MarkArray(std::string_view key, std::int64_t elements) {
+  array_elements_[CutName(key)] = elements;
+}
+
+bool SymbolTable::IsWholeArray(std::string_view key) const {
+  const auto array = array_elements_.find(CutName(key));
+  return array != array_elements_.end() && array->second > 0;
+}
+
 bool SymbolTable::DeclareName(std::string_view scope, std::string_view name) {
   return declared_names_.insert(Concat({scope, " ", CutName(name)})).second;
 }
@@ -54,20 +95,26 @@ bool SymbolTable::HasConstant(std::string_view key) const {
   return constants_.count(CutName(key)) != 0;
 }
 
-std::string SymbolTable::FindVariable(const NameTree& scopes,
-                                      std::string_view scope,
-                                      std::string_view name) const {
+Symbol SymbolTable::FindVariable(const NameTree& scopes, std::string_view scope,
+                                 std::string_view name) const {
   // The walk ends: each step moves to a node earlier in pre-order.
   std::string s(scope);
   while (s != NameTree::kRootName) {
-    for (std::string_view kind : kVariableKinds) {
-      std::string key = VariableKey(kind, s, name);
-      if (variables_.count(key) != 0) return key;
+    for (const KindCode& code : kVariableKinds) {
+      std::string key = VariableKey(code.code, s, name);
+      if (variables_.count(key) == 0) continue;
+      Symbol symbol = SymbolOf(std::move(key), code, s);
+      const auto array = array_elements_.find(symbol.key);
+      if (array != array_elements_.end()) {
+        symbol.array = true;
+        symbol.elements = array->second;
+      }
+      return symbol;
     }
     if (!scopes.Contains(s)) break;
     s = scopes.ParentName(s);
   }
-  return "";
+  return {};
 }
 
 std::string SymbolTable::FindRaiseTarget(const NameTree& scopes,
@@ -84,12 +131,18 @@ std::string SymbolTable::FindRaiseTarget(const NameTree& scopes,
   return "";
 }
 
-std::string SymbolTable::FindConstant(std::string_view name) const {
-  for (std::string_view kind : kConstantKinds) {
-    std::string key = ConstantKey(kind, name);
-    if (constants_.count(key) != 0) return key;
+Symbol SymbolTable::FindConstant(std::string_view name) const {
+  for (const KindCode& code : kConstantKinds) {
+    std::string key = ConstantKey(code.code, name);
+    if (constants_.count(key) != 0) return SymbolOf(std::move(key), code, "");
   }
-  return "";
+  return {};
+}
+
+Symbol SymbolTable::Resolve(const NameTree& scopes, std::string_view scope,
+                            std::string_view name) const {
+  Symbol symbol = FindVariable(scopes, scope, name);
+  return symbol.found() ? symbol : FindConstant(name);
 }
 
 void SymbolTable::Clear() {

@@ -9,6 +9,9 @@
 // R. The scope of a variable is the prefix of the Block that declares it; a
 // parameter's scope is its function key (naming/function_key.h).
 //
+// A lookup gives the Symbol found: its key with its kind, type, scope and,
+// for an array, its size, so that no caller takes a key apart.
+//
 // Keys are hashed, so every lookup costs O(1) on average per scope on the
 // walk. The table owns no scope tree: the translation state owns it and
 // hands it to the lookups that walk it.
@@ -16,11 +19,14 @@
 #define VELDOR_SYMBOLS_SYMBOL_TABLE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "symbols/name_tree.h"
+#include "symbols/symbol.h"
 
 namespace veldor {
 
@@ -47,6 +53,10 @@ class SymbolTable {
   // it is already there.
   bool AddConstant(std::string_view key);
 
+  // Records that the variable |key| (cut to 24 characters) is an array of
+  // |elements| elements.
+  void MarkArray(std::string_view key, std::int64_t elements);
+
   // Records that the source declares |name| (cut to 24 characters, as the
   // language reads names) in |scope|: a variable, array, channel or guard
   // in the block whose VAR section names it, a header's channel or a
@@ -57,20 +67,24 @@ class SymbolTable {
   // again (it shadows theirs).
   bool DeclareName(std::string_view scope, std::string_view name);
 
+  // True when |key| (cut to 24 characters) is an array that has elements:
+  // its name alone is no value.
+  bool IsWholeArray(std::string_view key) const;
+
   // True when |key| (cut to 24 characters) is a known variable or constant.
   bool HasVariable(std::string_view key) const;
   bool HasConstant(std::string_view key) const;
 
-  // Returns the key of the variable, parameter or exception called |name|
-  // that is visible from the scope |scope|, or "" when there is none.
+  // Returns the variable, parameter or exception called |name| that is
+  // visible from the scope |scope|; one not found() when there is none.
   // Scopes are searched from |scope| outwards through the parents in
   // |scopes|; within one scope the kinds are tried in the order R, I, B, C,
   // E, G, RL, IL, BL, RV, IV, BV. So the innermost declaration wins, and in
   // one scope the first kind in that order wins. The walk stops before
   // "ROOT", which is never searched. A |scope| that is not in |scopes| is
   // searched alone, since it has no known parents.
-  std::string FindVariable(const NameTree& scopes, std::string_view scope,
-                           std::string_view name) const;
+  Symbol FindVariable(const NameTree& scopes, std::string_view scope,
+                      std::string_view name) const;
 
   // Returns where PROPAGATE sends the exception |name| raised in |scope|:
   // walking outwards from |scope| as FindVariable does, the first scope S
@@ -81,13 +95,18 @@ class SymbolTable {
   std::string FindRaiseTarget(const NameTree& scopes, std::string_view scope,
                               std::string_view name) const;
 
-  // Returns the constant key for |name|, trying the kinds R, I, B in that
-  // order, or "" when |name| is no constant.
-  std::string FindConstant(std::string_view name) const;
+  // Returns the constant |name|, trying the kinds R, I, B in that order;
+  // one not found() when |name| is no constant.
+  Symbol FindConstant(std::string_view name) const;
+
+  // What a name in the source refers to: the variable visible from
+  // |scope|, or failing that the constant.
+  Symbol Resolve(const NameTree& scopes, std::string_view scope, std::string_view name) const;
 
   // Forgets the variables and every declared name.
   void ClearVariables() {
     variables_.clear();
+    array_elements_.clear();
     declared_names_.clear();
   }
   void ClearConstants() { constants_.clear(); }
@@ -100,6 +119,8 @@ class SymbolTable {
  private:
   std::unordered_set<std::string> variables_;
   std::unordered_set<std::string> constants_;
+  // The number of elements of each array, by its key.
+  std::unordered_map<std::string, std::int64_t> array_elements_;
   // scope + " " + name of every declaration; no name holds a blank.
   std::unordered_set<std::string> declared_names_;
 };

@@ -170,6 +170,34 @@ TEST(CompileTest, RecordFieldsAreNotVariables) {
   }
 }
 
+// After a syntax error the parse goes on; the expression it lost is judged
+// by the operand the parser was reading when it gave up (none for a name
+// not yet reduced), so the checks that follow may add one warning.
+TEST(CompileTest, ALostExpressionIsJudgedByTheOperandItWasReading) {
+  const std::string declarations = "VAR x : INTEGER;\n";
+  const struct {
+    std::string statement;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"SEQ x := (1 + ); ENDSEQ;", {"Error at line 3: syntax error at or before `)'."}},
+      {"SEQ x := (TRUE + ); ENDSEQ;",
+       {"Error at line 3: syntax error at or before `)'.",
+        "Warning at line 3: Diferent types in assignment at or before `;'."}},
+      {"SEQ x := a b; ENDSEQ;",
+       {"Error at line 3: syntax error at or before `b'.",
+        "Warning at line 3: Diferent types in assignment at or before `b'."}},
+      {"SEQ IF 1 + THEN SKIP ELSE SKIP; ENDSEQ;",
+       {"Error at line 3: syntax error at or before `THEN'.",
+        "Warning at line 3: IF must have a boolean expression at or before `SKIP'."}},
+  };
+  for (const auto& c : cases) {
+    Net net;
+    const Compiled compiled = CompileText(Program(c.statement, "p(0,0)", declarations), net);
+    EXPECT_FALSE(compiled.outcome.accepted) << c.statement;
+    EXPECT_EQ(compiled.messages, c.messages) << c.statement;
+  }
+}
+
 TEST(CompileTest, MessagesEndTheCompile) {
   struct Case {
     std::string text;
@@ -212,6 +240,14 @@ TEST(CompileTest, MessagesEndTheCompile) {
        "Warning at line 2: BREAK outside a WHILE or REPEAT loop at or before `BREAK'."},
       {Program("SEQ PROPAGATE; ENDSEQ;"),
        "Warning at line 2: PROPAGATE outside an exception handler at or before `PROPAGATE'."},
+      // A target without a type (a guard) is judged by the condition of the
+      // IF or WHILE around it, which it takes from its construct.
+      {Program("IF y THEN g := TRUE ELSE SKIP;", "p(0,0)", "VAR y : BOOLEAN; g : GUARD;\n"),
+       "Warning at line 3: IF must have a boolean expression at or before `SKIP'."},
+      {Program("WHILE y DO SEND g TO OUT1;", "p(0,1)", "VAR y : BOOLEAN; g : GUARD;\n"),
+       "Warning at line 3: WHILE must have a boolean expression at or before `OUT1'."},
+      {Program("SEQ g := TRUE; ENDSEQ;", "p(0,0)", "VAR g : GUARD;\n"),
+       "Warning at line 3: Diferent types in assignment at or before `;'."},
       // The parse goes on after an expression lost to a syntax error, but
       // the net would have a hole there: the compile fails.
       {Program("SEQ x := (1 + ); SKIP; ENDSEQ;", "p(0,0)", "VAR x : INTEGER;\n"),

@@ -1,0 +1,70 @@
+// Translation of assignments: x := e and a[i] := e. The value is made
+// before the assignment's own block, detached, and wired by its generator.
+#include "frontend/net_family.h"
+#include "frontend/operand_checks.h"
+#include "generate/assignments.h"
+
+namespace veldor {
+namespace {
+
+class NetAssignments final : public AssignmentActions, NetFamily {
+ public:
+  explicit NetAssignments(TranslationContext& context) : NetFamily(context) {}
+
+  // A variable's key, or failing that a constant's, with its type (a guard's
+  // or an exception's has none).
+  ParseValue Target(const ParseValue& name) override {
+    const Symbol symbol = Resolve(name.name);
+    if (!Check(symbol.found(), "Don't recognize variable")) return {};
+    return ParseValue::Typed(symbol.key, symbol.value_type());
+  }
+
+  // --- assignments -------------------------------------------------------------------
+
+  // The value is made before the assignment's own block, detached, and wired
+  // by the assignment's generator.
+  void OpenAssign(const ParseValue& target) override {
+    (void)target;
+    state_.Detach("assign");
+  }
+
+  // A value or a target without a type agrees with nothing.
+  bool AssignedTypesAgree(const ParseValue& target, const ParseValue& value) {
+    const ValueType type = TargetType(target);
+    return Check(type != ValueType::kOther && type == value.type, "Diferent types in assignment");
+  }
+
+  ParseValue Assignment(const ParseValue& target, const ParseValue& expression) override {
+    state_.Reattach();
+    if (!AssignedTypesAgree(target, expression)) return {};
+    if (!Check(!IsWholeArray(target.name),
+               "An array is assigned one element at a time: name[index] := value")) {
+      return {};
+    }
+    MarkLine();
+    return KeepBlock(InsertAssign(gen_, state_.CurrentSite(), target.name, expression.name));
+  }
+
+  void OpenElementAssign(const ParseValue& target, const ParseValue& index) override {
+    state_.Detach("assign");
+    if (!Check(IsWholeArray(target.name), "Don't recognize array")) return;
+    Check(HasTypeIn(index, {ValueType::kInteger}), "Index array type must be integer");
+  }
+
+  ParseValue ElementAssignment(const ParseValue& target, const ParseValue& index,
+                               const ParseValue& value) override {
+    state_.Reattach();
+    if (!AssignedTypesAgree(target, value)) return {};
+    MarkLine();
+    return KeepBlock(
+        InsertArrayAssign(gen_, state_.CurrentSite(), target.name, index.name, value.name));
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<AssignmentActions> NetAssignmentActions(TranslationContext& context) {
+  return std::make_unique<NetAssignments>(context);
+}
+
+}  // namespace veldor
