@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <new>
+#include <set>
 
 #include "frontend/compiler.h"
 #include "frontend/diagnostics.h"
+#include "session/statement_tracker.h"
+#include "workbench/code_editor.h"
 #include "workbench/document.h"
 #include "workbench/executor_controls.h"
 #include "workbench/file_commands.h"
@@ -61,6 +64,18 @@ ExecutorCommands::ExecutorCommands(Session& session, const ExecutorViews& views,
   run_timer_ = new QTimer(this);
   run_timer_->setInterval(0);
   connect(run_timer_, &QTimer::timeout, this, &ExecutorCommands::runSlice);
+  // The editor's marks, the Why list and the profile come from following
+  // the statements of every run.
+  session_.EnableStatementTracking(true);
+  connect(views_.program_editor, &CodeEditor::breakpointsChanged, this,
+          &ExecutorCommands::applyBreakpoints);
+}
+
+void ExecutorCommands::applyBreakpoints() {
+  std::set<int> lines;
+  for (const int line : views_.program_editor->breakpoints()) lines.insert(line);
+  if (run_to_line_ > 0) lines.insert(run_to_line_);
+  session_.set_break_lines(std::move(lines));
 }
 
 void ExecutorCommands::abandonRun() {
@@ -174,6 +189,10 @@ void ExecutorCommands::runCompile() {
   flushPanels();
   if (!dropped.isEmpty())
     emit helpText(tr("Not in the net, no longer watched: %1").arg(dropped.join(", ")));
+  if (StatementTracker* tracker = session_.statement_tracker()) tracker->set_profiling(true);
+  views_.program_editor->clearRunMarks();
+  views_.program_editor->clearProfile();
+  emit compiled();
   showCompileMessages(messages.lines);
 }
 
@@ -208,7 +227,93 @@ void ExecutorCommands::step() {
   views_.waveform->bindToNet();
   const RunResult result = session_.Step();
   flushPanels();
-  if (result == RunResult::kNotCompiled) informCompileFirst();
+  if (result == RunResult::kNotCompiled) {
+    informCompileFirst();
+    return;
+  }
+  showRunningLines(true);
+  showProfile();
+  if (const QString text = stopText(result); !text.isEmpty()) emit helpText(text);
+}
+
+void ExecutorCommands::stepStatement() {
+  if (running_ || !applyRunParameters()) return;
+  runSlicesAfter(session_.StartStepStatement());
+}
+
+void ExecutorCommands::runToCaretLine() {
+  if (running_ || !applyRunParameters()) return;
+  run_to_line_ = views_.program_editor->textCursor().blockNumber() + 1;
+  applyBreakpoints();
+  const RunResult start = session_.StartContinue();
+  if (start == RunResult::kNotCompiled) {
+    run_to_line_ = 0;
+    applyBreakpoints();
+  }
+  runSlicesAfter(start);
+}
+
+// Per slice the marks only follow the run; what each statement waits for
+// is read once the run stops, where the user can ask.
+void ExecutorCommands::showRunningLines(bool with_tips) {
+  CodeEditor& editor = *views_.program_editor;
+  const StatementTracker* tracker = session_.statement_tracker();
+  if (tracker == nullptr || session_.iteration() == 0) {
+    editor.clearRunMarks();
+    return;
+  }
+  QVector<CodeEditor::RunMark> marks;
+  for (const RunningStatement& running : tracker->Running()) {
+    CodeEditor::RunMark mark;
+    mark.line = tracker->statements()[running.statement].line;
+    if (mark.line <= 0) continue;
+    mark.state = tracker->WaitOf(running.statement).kind == WaitKind::kNothing
+                     ? CodeEditor::RunState::kWorking
+                     : CodeEditor::RunState::kWaiting;
+    if (with_tips) mark.tip = QString::fromStdString(tracker->DescribeRunning(running));
+    marks << mark;
+  }
+  editor.setRunMarks(marks);
+}
+
+void ExecutorCommands::showProfile() {
+  const StatementTracker* tracker = session_.statement_tracker();
+  if (tracker == nullptr || session_.iteration() == 0) {
+    views_.program_editor->clearProfile();
+    return;
+  }
+  QHash<int, qint64> iterations;
+  for (const LineProfile& line : tracker->Profile()) {
+    if (line.line > 0) iterations.insert(line.line, line.running_iterations);
+  }
+  views_.program_editor->setProfile(iterations);
+}
+
+// What the help panel says when a run stops at a statement.
+QString ExecutorCommands::stopText(RunResult result) const {
+  if (result == RunResult::kBreakpoint) {
+    const int line = session_.breakpoint_line();
+    if (line == run_to_line_ && !views_.program_editor->hasBreakpoint(line)) {
+      return tr("Ran to line %1").arg(line);
+    }
+    return tr("Breakpoint at line %1").arg(line);
+  }
+  const StatementTracker* tracker = session_.statement_tracker();
+  if (result != RunResult::kStatementStep || tracker == nullptr || tracker->events().empty()) {
+    return {};
+  }
+  const StatementEvent& event = tracker->events().front();
+  const Statement& statement = tracker->statements()[event.statement];
+  const QString what = event.kind == StatementEventKind::kStarted ? tr("started")
+                       : event.kind == StatementEventKind::kEnded ? tr("ended")
+                                                                  : tr("cut");
+  QString text = tr("Line %1: %2 %3 at Iter: %4")
+                     .arg(statement.line)
+                     .arg(QString::fromStdString(tracker->Describe(event.statement)), what)
+                     .arg(event.iteration);
+  const int more = int(tracker->events().size()) - 1;
+  if (more > 0) text += tr(" (and %1 more)").arg(more);
+  return text;
 }
 
 void ExecutorCommands::execute() {
@@ -261,7 +366,11 @@ void ExecutorCommands::runSlice() {
     slice_batches_ /= 2;
   }
   flushPanels();
-  if (result != RunResult::kPaused) endRun(result);
+  if (result != RunResult::kPaused) {
+    endRun(result);
+  } else {
+    showRunningLines(false);
+  }
 }
 
 void ExecutorCommands::stopRun() {
@@ -278,6 +387,13 @@ void ExecutorCommands::stopRun() {
 void ExecutorCommands::endRun(RunResult result) {
   run_timer_->stop();
   running_ = false;
+  showRunningLines(true);
+  showProfile();
+  if (const QString text = stopText(result); !text.isEmpty()) emit helpText(text);
+  if (run_to_line_ > 0) {
+    run_to_line_ = 0;
+    applyBreakpoints();
+  }
   emit runningChanged(false);
   emit runEnded(result);
 }
@@ -286,6 +402,8 @@ void ExecutorCommands::reset() {
   if (running_) return;
   if (!prompts_.confirm(tr("Are you sure you want to reset computation?"))) return;
   session_.Reset();
+  views_.program_editor->clearRunMarks();
+  views_.program_editor->clearProfile();
   offerInputChannels();
   flushPanels();
 }

@@ -26,6 +26,7 @@ class QTimer;
 
 namespace veldor {
 
+class CodeEditor;
 class ExecutorControls;
 class FileCommands;
 class InputChannelsWindow;
@@ -36,7 +37,7 @@ struct WindowPrompts;
 
 // The window's widgets that the commands read and bring up to date.
 struct ExecutorViews {
-  QPlainTextEdit* program_editor;
+  CodeEditor* program_editor;
   ExecutorControls* controls;
   NeuronListPanel* neuron_list;
   WaveformPanel* waveform;
@@ -71,6 +72,13 @@ class ExecutorCommands : public QObject {
   void reset();
   void refresh();
   void stopRun();
+  // Runs until a statement starts or ends, then stops.
+  void stepStatement();
+  // Runs until a statement on the program editor's caret line starts (or a
+  // breakpoint, the end or a break comes first).
+  void runToCaretLine();
+  // Hands the program editor's breakpoints to the session.
+  void applyBreakpoints();
 
  signals:
   // A sliced run has started or ended.
@@ -79,6 +87,8 @@ class ExecutorCommands : public QObject {
   void runEnded(veldor::RunResult result);
   // A progress word, a compile message or another text for the help panel.
   void helpText(const QString& text);
+  // A compile has ended; the program editor's text is what it read.
+  void compiled();
   // A compile message names this program line (from 1).
   void programLineNamed(int line);
 
@@ -96,6 +106,11 @@ class ExecutorCommands : public QObject {
   void endRun(RunResult result);
   void offerInputChannels();
   void flushPanels();
+  // The editor's marks of running statements, with what each waits for
+  // when |with_tips| (a run that has stopped, where the user may ask).
+  void showRunningLines(bool with_tips);
+  void showProfile();
+  QString stopText(RunResult result) const;
 
   Session& session_;
   ExecutorViews views_;
@@ -115,6 +130,8 @@ class ExecutorCommands : public QObject {
   bool running_ = false;
   bool in_slice_ = false;
   qint64 slice_batches_ = 1;
+  // The line Run to Line runs to while it runs; 0 otherwise.
+  int run_to_line_ = 0;
 };
 
 }  // namespace veldor

@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "workbench/about_box.h"
+#include "workbench/code_editor.h"
 #include "workbench/cost_dialog.h"
 #include "workbench/document.h"
 #include "workbench/edit_commands.h"
@@ -46,8 +47,10 @@ namespace {
 
 enum TabIndex { kEditorTab = 0, kExecutorTab = 1, kEquationsTab = 2 };
 
-QPlainTextEdit* MakeEditor(const QString& name) {
-  auto* editor = new QPlainTextEdit;
+// The editors' common look, on |editor|, which is named |name|.
+template <typename Editor>
+Editor* MakeEditor(const QString& name) {
+  auto* editor = new Editor;
   editor->setObjectName(name);
   editor->setFont(FixedFont(13));
   editor->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -92,13 +95,15 @@ MainWindow::MainWindow(WindowStart start, CompileFunction compile, QWidget* pare
 
 MainWindow::~MainWindow() = default;
 
+QPlainTextEdit* MainWindow::program_editor() const { return program_editor_; }
+
 // --- building the window -------------------------------------------------------
 
 void MainWindow::createEditors() {
   tabs_ = new QTabWidget(this);
-  program_editor_ = MakeEditor("EditorArea");
-  equation_editor_ = MakeEditor("EquationArea");
-  new SyntaxHighlighter(program_editor_->document());
+  program_editor_ = MakeEditor<CodeEditor>("EditorArea");
+  equation_editor_ = MakeEditor<QPlainTextEdit>("EquationArea");
+  highlighter_ = new SyntaxHighlighter(program_editor_->document());
   line_keys_ = new LineKeyFilter(this);
   program_editor_->installEventFilter(line_keys_);
   equation_editor_->installEventFilter(line_keys_);
@@ -243,6 +248,11 @@ void MainWindow::createCommands() {
        input_channels_window_, progress_bar_, help_panel_, iteration_panel_, network_panel_},
       *file_commands_, prompts_, this);
   connect(executor_commands_, &ExecutorCommands::helpText, this, &MainWindow::setHelpText);
+  // A breakpoint on a line that holds no code would never be reached.
+  connect(executor_commands_, &ExecutorCommands::compiled, this, [this] {
+    program_editor_->keepBreakpointsWhere(
+        [this](const QTextBlock& block) { return highlighter_->HoldsCode(block); });
+  });
   connect(executor_commands_, &ExecutorCommands::programLineNamed, this,
           &MainWindow::showProgramLine);
   connect(executor_commands_, &ExecutorCommands::runningChanged, this,

@@ -28,6 +28,7 @@ class QTemporaryDir;
 
 namespace veldor {
 
+class CodeEditor;
 class ExecutorCommands;
 class ExecutorControls;
 class AboutBox;
@@ -38,6 +39,8 @@ class FileCommands;
 class HelpWindow;
 class LineKeyFilter;
 class OptionsDialog;
+class SyntaxHighlighter;
+class StatementDialog;
 class TemplateMenu;
 class InputChannelsWindow;
 class InputQueuesBox;
@@ -67,7 +70,9 @@ class MainWindow : public QMainWindow {
   WindowPrompts& prompts() { return prompts_; }
 
   QTabWidget* tabs() const { return tabs_; }
-  QPlainTextEdit* program_editor() const { return program_editor_; }
+  QPlainTextEdit* program_editor() const;
+  // The program editor with its margin: breakpoints, run marks, profile.
+  CodeEditor* code_editor() const { return program_editor_; }
   QPlainTextEdit* equation_editor() const { return equation_editor_; }
   ExecutorControls* executor_controls() const { return executor_controls_; }
   NeuronListPanel* neuron_list_panel() const { return neuron_list_panel_; }
@@ -123,6 +128,10 @@ class MainWindow : public QMainWindow {
   QAction* help_file_action() const { return help_file_action_; }
   QAction* keywords_action() const { return keywords_action_; }
   QAction* show_line_neurons_action() const { return show_line_neurons_action_; }
+  QAction* step_statement_action() const { return step_statement_action_; }
+  QAction* run_to_line_action() const { return run_to_line_action_; }
+  QAction* why_waiting_action() const { return why_waiting_action_; }
+  QAction* profile_action() const { return profile_action_; }
   QMenu* edit_menu() const { return edit_menu_; }
 
  signals:
@@ -177,7 +186,8 @@ class MainWindow : public QMainWindow {
   WindowPrompts prompts_;
 
   QTabWidget* tabs_ = nullptr;
-  QPlainTextEdit* program_editor_ = nullptr;
+  CodeEditor* program_editor_ = nullptr;
+  SyntaxHighlighter* highlighter_ = nullptr;
   QPlainTextEdit* equation_editor_ = nullptr;
   ExecutorControls* executor_controls_ = nullptr;
   NeuronListPanel* neuron_list_panel_ = nullptr;
@@ -239,6 +249,10 @@ class MainWindow : public QMainWindow {
   QAction* export_net_action_ = nullptr;
   QAction* export_trace_action_ = nullptr;
   QAction* show_line_neurons_action_ = nullptr;
+  QAction* step_statement_action_ = nullptr;
+  QAction* run_to_line_action_ = nullptr;
+  QAction* why_waiting_action_ = nullptr;
+  QAction* profile_action_ = nullptr;
 
   // The help panel shows a hint while the mouse is on something that has
   // one, and otherwise this: a progress word, a compile message, the caret.

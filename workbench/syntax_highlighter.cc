@@ -1,7 +1,11 @@
 #include "workbench/syntax_highlighter.h"
 
 #include <QSet>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace veldor {
 
@@ -55,6 +59,22 @@ SyntaxHighlighter::SyntaxHighlighter(QTextDocument* document)
 
 bool SyntaxHighlighter::IsKeyword(const QString& word) {
   return Keywords().contains(AsciiUpper(word));
+}
+
+bool SyntaxHighlighter::HoldsCode(const QTextBlock& block) const {
+  const QString text = block.text();
+  const QList<QTextLayout::FormatRange> formats =
+      block.layout() != nullptr ? block.layout()->formats() : QList<QTextLayout::FormatRange>();
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i].isSpace()) continue;
+    const bool in_comment =
+        std::any_of(formats.begin(), formats.end(), [&](const QTextLayout::FormatRange& range) {
+          return i >= range.start && i < range.start + range.length &&
+                 range.format == comment_format_;
+        });
+    if (!in_comment) return true;
+  }
+  return false;
 }
 
 int SyntaxHighlighter::SkipComment(const QString& text, int from) {

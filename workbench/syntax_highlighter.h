@@ -8,6 +8,7 @@
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 
+class QTextBlock;
 class QTextDocument;
 
 namespace veldor {
@@ -20,6 +21,10 @@ class SyntaxHighlighter : public QSyntaxHighlighter {
 
   // Whether |word| is one of the scanner's keywords, whatever its case.
   static bool IsKeyword(const QString& word);
+
+  // Whether |block|, as coloured, holds something besides blanks and
+  // comments: a line the compiler reads code from.
+  bool HoldsCode(const QTextBlock& block) const;
 
   const QTextCharFormat& keyword_format() const { return keyword_format_; }
   const QTextCharFormat& comment_format() const { return comment_format_; }
