@@ -18,6 +18,7 @@ std::string EndLine(RunResult result, int counter, std::string_view break_neuron
     case RunResult::kBreak:
       return line + "stopped by " + ValueLine(break_neuron, stop_value);
     case RunResult::kInterrupted: return line + "interrupted";
+    case RunResult::kBreakpoint: return line + "breakpoint";
     default: return line + "limit reached";
   }
 }

@@ -286,3 +286,36 @@ RunResult Session::Continue() {
 }
 
 }  // namespace veldor
+
+namespace veldor {
+
+// --- statements ------------------------------------------------------------------
+
+void Session::EnableStatementTracking(bool on) {
+  tracking_wanted_ = on;
+  KeepTrackerAsNeeded();
+}
+
+void Session::set_break_lines(std::set<int> lines) {
+  break_lines_ = std::move(lines);
+  KeepTrackerAsNeeded();
+}
+
+void Session::SetBreakLine(int line, bool on) {
+  if (on) {
+    break_lines_.insert(line);
+  } else {
+    break_lines_.erase(line);
+  }
+  KeepTrackerAsNeeded();
+}
+
+void Session::KeepTrackerAsNeeded() {}
+
+bool Session::StatementStopAfterStep() { return false; }
+
+RunResult Session::StartStepStatement() { return StartContinue(); }
+
+RunResult Session::StepStatement() { return Continue(); }
+
+}  // namespace veldor

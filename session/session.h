@@ -25,7 +25,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,7 @@
 #include "naming/roles.h"
 #include "session/input_channels.h"
 #include "session/random_source.h"
+#include "session/statement_tracker.h"
 
 namespace veldor {
 
@@ -74,6 +77,12 @@ enum class RunResult {
                     // batch; the stopped flag stays clear
   kInterrupted,     // RequestStop ended the run between two batches; the
                     // stopped flag stays clear, so Continue goes on
+  kBreakpoint,      // a statement on a break line started (at once, also
+                    // inside a batch); breakpoint_line() says which line.
+                    // The stopped flag stays clear, so Continue goes on
+  kStatementStep,   // the step-statement mode stopped: a statement started
+                    // or ended in this iteration (the tracker's events());
+                    // the stopped flag stays clear
 };
 
 struct CompileReport {
@@ -219,6 +228,40 @@ class Session {
   // max_iteration(). Sets the stopped flag to the result.
   bool StopReached();
 
+  // --- statements -----------------------------------------------------------------
+
+  // Keeps a StatementTracker of the compiled program (made again at every
+  // compile, told of every run, step and skipped stretch). Off at start;
+  // while off, runs cost nothing extra. Break lines and the step-statement
+  // mode keep a tracker of their own while they need one, whatever this
+  // says.
+  void EnableStatementTracking(bool on);
+  bool statement_tracking() const { return tracking_wanted_; }
+  // The tracker, or null when none is kept (tracking off and no break
+  // line, or nothing compiled).
+  const StatementTracker* statement_tracker() const { return tracker_.get(); }
+  StatementTracker* statement_tracker() { return tracker_.get(); }
+
+  // Breakpoints by source line: a run stops with kBreakpoint in the
+  // iteration a statement on one of these lines starts. They survive
+  // compiles and resets.
+  const std::set<int>& break_lines() const { return break_lines_; }
+  void set_break_lines(std::set<int> lines);
+  void SetBreakLine(int line, bool on);
+  void ClearBreakLines() { set_break_lines({}); }
+  // The line of the statement whose start ended the last run with
+  // kBreakpoint; 0 otherwise.
+  int breakpoint_line() const { return breakpoint_line_; }
+
+  // Step statement: runs until a statement starts or ends (kStatementStep),
+  // or the stop test, the break test, a break line or RequestStop ends the
+  // run first. At counter 0, and after an ended run, it first starts a new
+  // run as Continue does. StartStepStatement prepares it like
+  // StartContinue, and RunBatches then goes on in this mode until one of
+  // those ends it.
+  RunResult StepStatement();
+  RunResult StartStepStatement();
+
   // --- state ---------------------------------------------------------------------
 
   Net& net() { return net_; }
@@ -257,6 +300,13 @@ class Session {
   void SkipQuietIterations(std::int64_t n);
   RunResult StopResult() const;
 
+  // Makes or drops the tracker as tracking, break lines and the
+  // step-statement mode need it.
+  void KeepTrackerAsNeeded();
+  // After a step: tells the tracker and says whether the batch must stop
+  // here (a break line's start, or an event in step-statement mode).
+  bool StatementStopAfterStep();
+
   CompileFunction compile_;
   Net net_;
   SessionSettings settings_;
@@ -276,6 +326,13 @@ class Session {
   bool uses_random_ = false;
   std::vector<ProgramVariable> variables_;
   std::atomic<bool> stop_requested_{false};
+
+  bool tracking_wanted_ = false;
+  bool statement_step_ = false;  // the step-statement mode of the run
+  std::set<int> break_lines_;
+  int breakpoint_line_ = 0;
+  RunResult statement_stop_ = RunResult::kPaused;  // why the batch stopped
+  std::unique_ptr<StatementTracker> tracker_;
 };
 
 }  // namespace veldor
