@@ -219,6 +219,9 @@ bool ExecutorCommands::applyRunParameters() {
   }
   session_.set_iteration_step(views_.controls->iteration_step());
   session_.set_max_iteration(views_.controls->max_iteration());
+  // Lines move while the text is edited; the run stops at the lines the
+  // margin shows now.
+  applyBreakpoints();
   return true;
 }
 

@@ -37,9 +37,11 @@
 #include "workbench/neuron_list_panel.h"
 #include "workbench/notebook_window.h"
 #include "workbench/options_dialog.h"
+#include "workbench/profile_dialog.h"
 #include "workbench/syntax_highlighter.h"
 #include "workbench/template_menu.h"
 #include "workbench/waveform_panel.h"
+#include "workbench/why_waiting_dialog.h"
 
 namespace veldor {
 
@@ -329,6 +331,21 @@ void MainWindow::createActions() {
   stop_action_ = make(tr("St&op"), tr("Interrupt the running Net; Continue goes on"),
                       QKeySequence(Qt::Key_Escape));
   connect(stop_action_, &QAction::triggered, executor_commands_, &ExecutorCommands::stopRun);
+  step_statement_action_ = make(tr("Step Statement"), tr("Run until a statement starts or ends"),
+                                QKeySequence(tr("Shift+F7")));
+  connect(step_statement_action_, &QAction::triggered, executor_commands_,
+          &ExecutorCommands::stepStatement);
+  run_to_line_action_ = make(tr("Run to Line"),
+                             tr("Run until a statement on the caret's program line starts"),
+                             QKeySequence(tr("Ctrl+F8")));
+  connect(run_to_line_action_, &QAction::triggered, executor_commands_,
+          &ExecutorCommands::runToCaretLine);
+  why_waiting_action_ = make(tr("Why is it waiting?"),
+                             tr("List the running statements and what each waits for"), {});
+  connect(why_waiting_action_, &QAction::triggered, this, &MainWindow::showWhyWaiting);
+  profile_action_ = make(tr("Profile of Each Line..."),
+                         tr("Show how many iterations the statements of each line ran"), {});
+  connect(profile_action_, &QAction::triggered, this, &MainWindow::showLineProfile);
   notebook_action_ = make(tr("&Notebook..."), tr("Show/Hide Veldor Notebook"), QKeySequence(tr("F10")));
   options_action_ = make(tr("&Options..."), tr("Select Options"), QKeySequence(tr("F11")));
   input_action_ = make(tr("&Input..."), {}, QKeySequence(tr("F12")));
@@ -390,6 +407,11 @@ void MainWindow::createMenus() {
   tools->addAction(reset_action_);
   tools->addAction(refresh_action_);
   tools->addAction(stop_action_);
+  tools->addSeparator();
+  tools->addAction(step_statement_action_);
+  tools->addAction(run_to_line_action_);
+  tools->addAction(why_waiting_action_);
+  tools->addAction(profile_action_);
   tools->addSeparator();
   tools->addAction(notebook_action_);
   tools->addAction(options_action_);
@@ -524,6 +546,25 @@ void MainWindow::showCosts() {
   cost_dialog_->showCostsOf(*session_);
 }
 
+// The running statements, as veldorc run --why lists them; a row leads to
+// its line.
+void MainWindow::showWhyWaiting() {
+  if (!why_waiting_dialog_) {
+    why_waiting_dialog_ = new WhyWaitingDialog(this);
+    connect(why_waiting_dialog_, &WhyWaitingDialog::lineChosen, this, [this](int line) {
+      tabs_->setCurrentIndex(kEditorTab);
+      MarkLine(*program_editor_, line);
+    });
+  }
+  why_waiting_dialog_->showRunOf(*session_);
+}
+
+// The table veldorc profile prints, for the run so far.
+void MainWindow::showLineProfile() {
+  if (!profile_dialog_) profile_dialog_ = new ProfileDialog(this);
+  profile_dialog_->showProfileOf(*session_);
+}
+
 void MainWindow::showAbout() {
   about_box_->show();
   about_box_->raise();
@@ -586,8 +627,8 @@ void MainWindow::showProgramLine(int line) {
 }
 
 void MainWindow::updateRunActions() {
-  for (QAction* action : {compile_action_, execute_action_, step_action_,
-                          continue_action_, reset_action_}) {
+  for (QAction* action : {compile_action_, execute_action_, step_action_, continue_action_,
+                          reset_action_, step_statement_action_, run_to_line_action_}) {
     action->setEnabled(!running());
   }
   stop_action_->setEnabled(running());

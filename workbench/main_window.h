@@ -40,7 +40,8 @@ class HelpWindow;
 class LineKeyFilter;
 class OptionsDialog;
 class SyntaxHighlighter;
-class StatementDialog;
+class ProfileDialog;
+class WhyWaitingDialog;
 class TemplateMenu;
 class InputChannelsWindow;
 class InputQueuesBox;
@@ -132,6 +133,9 @@ class MainWindow : public QMainWindow {
   QAction* run_to_line_action() const { return run_to_line_action_; }
   QAction* why_waiting_action() const { return why_waiting_action_; }
   QAction* profile_action() const { return profile_action_; }
+  // The dialogs of the two items above; null until first shown.
+  WhyWaitingDialog* why_waiting_dialog() const { return why_waiting_dialog_; }
+  ProfileDialog* profile_dialog() const { return profile_dialog_; }
   QMenu* edit_menu() const { return edit_menu_; }
 
  signals:
@@ -160,6 +164,8 @@ class MainWindow : public QMainWindow {
   void toggleOptions();
   void showAbout();
   void showCosts();
+  void showWhyWaiting();
+  void showLineProfile();
   void showOpened(veldor::EditorKind kind);
   void updateCaption();
   void updateRunActions();
@@ -203,6 +209,8 @@ class MainWindow : public QMainWindow {
   ExportCommands* export_commands_ = nullptr;
   ExecutorCommands* executor_commands_ = nullptr;
   CostDialog* cost_dialog_ = nullptr;
+  WhyWaitingDialog* why_waiting_dialog_ = nullptr;
+  ProfileDialog* profile_dialog_ = nullptr;
   TemplateMenu* template_menu_ = nullptr;
   LineKeyFilter* line_keys_ = nullptr;
   // With WindowStart::kDefaults the Options window keeps its settings here,
