@@ -221,6 +221,9 @@ QPoint CodeEditor::marginPointOfLine(int line) const {
 void CodeEditor::paintMargin(QPaintEvent* event) {
   QPainter painter(margin_);
   painter.fillRect(event->rect(), kMarginBackground);
+  painter.setPen(QColor(215, 215, 215));
+  painter.drawLine(margin_->width() - 1, event->rect().top(), margin_->width() - 1,
+                   event->rect().bottom());
   painter.setRenderHint(QPainter::Antialiasing);
   const int numbers = numberColumnWidth();
   const int gutter = gutterWidth();

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 
 #include "workbench/code_editor.h"
+#include "workbench/syntax_highlighter.h"
 
 namespace {
 
@@ -126,6 +127,21 @@ class CodeEditorTest : public QObject {
     editor.setBreakpoint(3, true);
     editor.setPlainText(kProgram);
     QVERIFY(editor.breakpoints().isEmpty());
+  }
+
+  // Recolouring the one line of a text is no new text.
+  void ABreakpointOnTheOnlyLineSurvivesTypingWithColours() {
+    CodeEditor editor;
+    veldor::SyntaxHighlighter colours(editor.document());
+    Show(editor);
+    editor.setPlainText("SKIP;");
+    editor.setBreakpoint(1, true);
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, " SKIP; -- x");
+    editor.moveCursor(QTextCursor::Start);
+    QTest::keyClicks(&editor, "x");
+    QTest::keyClick(&editor, Qt::Key_Delete);
+    QCOMPARE(editor.breakpoints(), QList<int>({1}));
   }
 
   void KeepBreakpointsWhereDropsTheRefusedLines() {

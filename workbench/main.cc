@@ -1,6 +1,7 @@
 // The workbench: veldor [--reset-settings] [--screenshot FILE] [--run]
 //                       [--watch NAMES] [--show-help] [--decoded]
-//                       [--cursor ITERATION] [FILE...]
+//                       [--cursor ITERATION] [--breakpoints LINES] [--editor]
+//                       [--show-why | --show-profile] [FILE...]
 //
 // The words of FILE are joined with single blanks into one name, so that a
 // path with blanks given without quotes still names its file.
@@ -10,9 +11,12 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "workbench/code_editor.h"
 #include "workbench/help_window.h"
 #include "workbench/main_window.h"
+#include "workbench/profile_dialog.h"
 #include "workbench/waveform_panel.h"
+#include "workbench/why_waiting_dialog.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -47,6 +51,21 @@ int main(int argc, char** argv) {
   QCommandLineOption cursor("cursor", "", "ITERATION");
   cursor.setFlags(QCommandLineOption::HiddenFromHelp);
   parser.addOption(cursor);
+  // Breakpoints on the comma-separated program lines before the run, the
+  // Editor tab shown, and the Why or Profile dialog opened once the run has
+  // stopped; --screenshot then grabs the dialog.
+  QCommandLineOption breakpoints("breakpoints", "", "LINES");
+  breakpoints.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(breakpoints);
+  QCommandLineOption editor("editor", "");
+  editor.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(editor);
+  QCommandLineOption show_why("show-why", "");
+  show_why.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(show_why);
+  QCommandLineOption show_profile("show-profile", "");
+  show_profile.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(show_profile);
   parser.addOption(reset_settings);
   parser.addOption(screenshot);
   parser.addOption(run);
@@ -59,6 +78,9 @@ int main(int argc, char** argv) {
   window.show();
   const QString name = parser.positionalArguments().join(' ');
   if (!name.isEmpty()) window.LoadStartFile(name);
+  for (const QString& line : parser.value(breakpoints).split(',', Qt::SkipEmptyParts))
+    window.code_editor()->setBreakpoint(line.trimmed().toInt(), true);
+  if (parser.isSet(editor)) window.tabs()->setCurrentIndex(0);
   if (parser.isSet(run)) {
     window.compile_action()->trigger();
     for (const QString& name : parser.value(watch).split(',', Qt::SkipEmptyParts))
@@ -80,9 +102,22 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (parser.isSet(show_why)) {
+    window.why_waiting_action()->trigger();
+    shown = window.why_waiting_dialog();
+  } else if (parser.isSet(show_profile)) {
+    window.profile_action()->trigger();
+    shown = window.profile_dialog();
+  }
+  // A run still going when the dialog opened is shown as it stopped.
+  QObject::connect(&window, &veldor::MainWindow::runEnded, &window, [&] {
+    if (parser.isSet(show_why)) window.why_waiting_action()->trigger();
+    if (parser.isSet(show_profile)) window.profile_action()->trigger();
+  });
+
   if (parser.isSet(screenshot)) {
     const QString target = parser.value(screenshot);
-    QTimer::singleShot(300, shown, [shown, target, help_missing] {
+    QTimer::singleShot(500, shown, [shown, target, help_missing] {
       const bool saved = shown->grab().save(target);
       if (!saved) std::fprintf(stderr, "veldor: cannot write %s\n", qPrintable(target));
       QApplication::exit(saved && !help_missing ? 0 : 1);
