@@ -390,6 +390,20 @@ void RunParser::Declare(CLI::App* app) {
                 "after the run, every variable of the main\n"
                 "program decoded by its type")
       ->group(group);
+  app->add_option("--break-line", run_->break_lines,
+                  "stop as soon as a statement on source line N\n"
+                  "starts; repeatable")
+      ->type_name("N")
+      ->transform(WholeNumber(1))
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->group(group);
+  app->add_flag("--why", run_->why,
+                "when the limit ends the run or it is\n"
+                "interrupted, the statements still running,\n"
+                "innermost first, and what each waits for")
+      ->group(group);
 }
 
 bool RunParser::Finish(const CLI::App& app, const std::vector<std::string>& leftover,

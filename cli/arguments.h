@@ -87,6 +87,8 @@ struct RunOptions {
   std::optional<std::string> vcd;     // --vcd FILE, "-" for stdout
   bool vars = false;                  // --vars: the variables, decoded
   StepperKind stepper = StepperKind::kAuto;  // --stepper dense|active|auto
+  std::vector<std::int32_t> break_lines;  // --break-line N, in order
+  bool why = false;                       // --why: the running statements at the end
   bool operator==(const RunOptions&) const = default;
 };
 

@@ -235,6 +235,25 @@ void PrepareRun(Session& session, const RunOptions& options, std::ostream& err) 
     session.set_break_neuron(options.stop_if->neuron);
     session.set_stop_value(options.stop_if->value);
   }
+  // The running statements answer --why, and a run that reaches its limit
+  // without its end neuron ever firing tells them anyway.
+  session.EnableStatementTracking(true);
+  session.set_break_lines({options.break_lines.begin(), options.break_lines.end()});
+}
+
+// Why a run did not end: after a limit whose end neuron exists (it never
+// fired, or the run would have ended there), or on --why after a limit or
+// an interruption, the running statements innermost first.
+void PrintWhy(const Session& session, const RunOptions& options, RunResult result,
+              std::ostream& out) {
+  const bool ended_early = result == RunResult::kLimitReached || result == RunResult::kInterrupted;
+  const bool wanted = options.why ? ended_early
+                                  : result == RunResult::kLimitReached &&
+                                        session.net().NeuronExists(session.end_neuron());
+  if (!wanted || !session.statement_tracker()) return;
+  for (const std::string& line : session.statement_tracker()->WhyLines()) {
+    out << Printable(line) << '\n';
+  }
 }
 
 void PrintFinalValues(const Probe& probe, bool watched, std::ostream& out) {
@@ -384,8 +403,9 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
       out << Printable(line) << '\n';
     }
   }
+  PrintWhy(session, options, result, out);
   out << EndLine(result, session.iteration(), session.break_neuron(),
-                 options.stop_if ? options.stop_if->value : 0)
+                 options.stop_if ? options.stop_if->value : 0, session.breakpoint_line())
       << '\n';
   return kExitOk;
 }

@@ -187,6 +187,8 @@ TEST_F(VeldorcProgramTest, ReceivesFromAnInputChannelAndSendsToAnOutputChannel) 
             "OUT1 = (empty)\n"
             "n = -2\n"
             "sum = 5\n"
+            "line 7: RECEIVE on IN1 (empty) since iteration 31\n"
+            "line 3: SEQ since iteration 2\n"
             "end: iteration 500, limit reached\n");
 }
 
@@ -354,6 +356,8 @@ TEST_F(VeldorcProgramTest, AnOutputChannelHoldsOneValue) {
             "OUT1 = TRUE\n"
             "a = TRUE\n"
             "b = FALSE\n"
+            "line 3: SEND on OUT1 (full) since iteration 10\n"
+            "line 3: SEQ since iteration 2\n"
             "end: iteration 200, limit reached\n");
 }
 
