@@ -461,3 +461,49 @@ TEST(VeldorcExamplesTest, ChannelExamplesAsTheirCommentsSay) {
 
 }  // namespace
 }  // namespace veldor
+
+namespace veldor {
+namespace {
+
+// The deadlock example's comment shows its run; the run must say the same.
+TEST(VeldorcStatementsTest, TheDeadlockExampleSaysWhyAsItsCommentShows) {
+  const std::string path = std::string(VELDOR_EXAMPLES_DIR) + "/deadlock.net";
+  std::ifstream in(path);
+  std::string line, shown;
+  bool in_run = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("-- stops at the limit", 0) == 0) {
+      in_run = true;
+    } else if (in_run && line.rfind("--   ", 0) == 0) {
+      shown += line.substr(5) + "\n";
+    } else {
+      in_run = false;
+    }
+  }
+  std::ostringstream out, err;
+  const CliEnvironment env{&CompileProgram, &SplitLines};
+  EXPECT_EQ(RunVeldorc({"run", path, "--max-iter", "100", "--why", "--watch", "VARCMn0:itemFlg"},
+                       env, out, err),
+            0);
+  EXPECT_EQ(out.str(), shown);
+}
+
+// --break-line stops where the line's first statement starts: in
+// sum_to_n the body's second assignment (line 18) first starts at 28;
+// --why after a breakpoint adds nothing, an interrupted or limited run
+// would.
+TEST(VeldorcStatementsTest, BreakLineEndsTheRunWhereTheLineStarts) {
+  const std::string path = std::string(VELDOR_EXAMPLES_DIR) + "/sum_to_n.net";
+  for (const char* stepper : {"dense", "active", "auto"}) {
+    std::ostringstream out, err;
+    const CliEnvironment env{&CompileProgram, &SplitLines};
+    EXPECT_EQ(RunVeldorc({"run", path, "--watch", "ATR4In", "--break-line", "18", "--break-line",
+                          "20", "--why", "--stepper", stepper},
+                         env, out, err),
+              0);
+    EXPECT_EQ(out.str(), "ATR4In = 1\nend: iteration 28, breakpoint at line 18\n") << stepper;
+  }
+}
+
+}  // namespace
+}  // namespace veldor

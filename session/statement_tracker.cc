@@ -103,6 +103,7 @@ class StatementTracker::Impl {
                        // Work; timers: wInc
     Id flag = kNone;   // the channel's or guard's flag; timers: Inc
     Id extra = kNone;  // timers: wVal
+    Id value = kNone;  // timers: Val, which holds the count before wVal does
     int ring = -1;     // LOCK: its ring; call: its function's statement
     std::string object;  // the channel, guard, lock or function as written
     std::vector<std::pair<Id, StatementIndex>> branches;  // PAR: latch, branch
@@ -170,8 +171,14 @@ void StatementTracker::Impl::Build() {
     const std::string_view name = view_.name(id);
     line_of_slot_[id] = net_.OriginLineOf(name);
     last_line = std::max(last_line, line_of_slot_[id]);
-    const Construct construct = ConstructOfNeuron(name);
+    Construct construct = ConstructOfNeuron(name);
     if (!IsStatementKind(construct.kind)) continue;
+    if (construct.kind == "function") {
+      // A function's neurons are named after its key; its block is the key.
+      const std::optional<BlockRole> role = DecodeRole(name);
+      if (!role || !IsFunctionKey(role->prefix)) continue;
+      construct.block = std::string(role->prefix);
+    }
     auto [it, added] = found_by_block.try_emplace(construct.block, static_cast<int>(found.size()));
     if (added) {
       found.push_back({construct.block, construct.kind, 0, 0});
@@ -352,6 +359,7 @@ void StatementTracker::Impl::Build() {
         p.wait = slot_of(RoleOf(block, "wInc"));
         p.flag = slot_of(RoleOf(block, "Inc"));
         p.extra = slot_of(RoleOf(block, "wVal"));
+        p.value = slot_of(RoleOf(block, "Val"));
         break;
       case Shape::kPar:
         for (std::int64_t k = 1;; ++k) {
@@ -553,9 +561,10 @@ WaitReason StatementTracker::Impl::WaitOf(StatementIndex s) const {
         const auto units = [&](Id id) {
           return static_cast<std::int64_t>(std::llround(static_cast<double>(view_.value(id) * 1e13L)));
         };
-        const std::int64_t offset = p.shape == Shape::kTry ? 3 : 3;
+        // In the iteration after the start the count is still in Val.
+        const std::int64_t count = std::max(units(p.extra), p.value == kNone ? 0 : units(p.value));
         reason.kind = WaitKind::kTimer;
-        reason.iterations_left = std::max<std::int64_t>(0, units(p.extra) - units(p.flag) + offset);
+        reason.iterations_left = std::max<std::int64_t>(0, count - units(p.flag) + 3);
       }
       break;
     case Shape::kPar:
@@ -578,9 +587,13 @@ std::string StatementTracker::Impl::Describe(StatementIndex s) const {
   if (s < 0 || s >= static_cast<int>(statements_.size())) return {};
   const Statement& statement = statements_[s];
   const WaitReason reason = WaitOf(s);
-  const std::string what = parts_[s].shape == Shape::kCall && !parts_[s].object.empty()
-                               ? "call of " + parts_[s].object
-                               : statement.kind;
+  const Parts& parts = parts_[s];
+  std::string what = statement.kind;
+  if (!parts.object.empty()) {
+    if (parts.shape == Shape::kCall) what = "call of " + parts.object;
+    if (parts.shape == Shape::kLock) what = "LOCK " + parts.object;
+  }
+  if (statement.kind == "function") what = "function " + FunctionNameOf(statement.block);
   switch (reason.kind) {
     case WaitKind::kNothing: return what;
     case WaitKind::kChannelEmpty: return what + " on " + reason.object + " (empty)";
@@ -588,8 +601,8 @@ std::string StatementTracker::Impl::Describe(StatementIndex s) const {
     case WaitKind::kGuardClosed: return what + " on " + reason.object + " (closed)";
     case WaitKind::kLockHeld:
       return reason.holder_line != 0
-                 ? what + " " + reason.object + " held by line " + std::to_string(reason.holder_line)
-                 : what + " " + reason.object + " waiting for its token";
+                 ? what + " held by line " + std::to_string(reason.holder_line)
+                 : what + " waiting for its token";
     case WaitKind::kCallTurn:
       return reason.holder_line != 0
                  ? what + " waiting its turn, " + reason.object + " busy with line " +

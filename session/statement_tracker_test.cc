@@ -269,5 +269,135 @@ TEST(StatementTrackerTest, TheRunningSetEqualsAFullScanOnGeneratedPrograms) {
   }
 }
 
+std::vector<std::string> WhyAfter(const std::string& text, int limit) {
+  Session session;
+  Compile(session, text);
+  session.EnableStatementTracking(true);
+  session.set_max_iteration(limit);
+  EXPECT_EQ(session.Execute(), RunResult::kLimitReached);
+  return session.statement_tracker()->WhyLines();
+}
+
+// What a program that never ends waits for, innermost first.
+TEST(StatementTrackerTest, RunningStatementsSayWhatTheyWaitFor) {
+  const struct {
+    const char* what;
+    const char* text;
+    int limit;
+    std::vector<std::string> why;
+  } kCases[] = {
+      {"a RECEIVE nothing feeds",
+       "VELDOR r(0,0) IS\nVAR\n  c : CHANNEL;\n  x : INTEGER;\nSEQ\n  RECEIVE x FROM c;\n"
+       "ENDSEQ;\nENDDEF.\n",
+       100,
+       {"line 6: RECEIVE on c (empty) since iteration 3", "line 5: SEQ since iteration 2"}},
+      // Each branch holds the lock the other one waits for.
+      {"two LOCKs taken in opposite orders",
+       "VELDOR l(0,0) IS\nSEQ\n  PAR\n    LOCK a;\n      LOCK b;\n        SKIP;\n      ENDLOCK;\n"
+       "    ENDLOCK;\n    LOCK b;\n      LOCK a;\n        SKIP;\n      ENDLOCK;\n    ENDLOCK;\n"
+       "  ENDPAR;\nENDSEQ;\nENDDEF.\n",
+       100,
+       {"line 5: LOCK b held by line 9 since iteration 10",
+        "line 10: LOCK a held by line 4 since iteration 6", "line 9: LOCK b since iteration 4",
+        "line 4: LOCK a since iteration 4",
+        "line 3: PAR waiting for the branches at lines 4, 9 since iteration 3",
+        "line 2: SEQ since iteration 2"}},
+      // The guard's process never ends, so the guard never opens.
+      {"a WAIT on a guard nobody opens",
+       "VELDOR g(0,0) IS\nVAR\n  g : GUARD;\nSEQ\n  GUARD STOP; WITH g;\n  START g;\n  WAIT g;\n"
+       "ENDSEQ;\nENDDEF.\n",
+       100,
+       {"line 5: STOP since iteration 8", "line 7: WAIT on g (closed) since iteration 7",
+        "line 4: SEQ since iteration 2"}},
+      // The inner call waits for the token its own caller holds.
+      {"a recursive call waiting on its own ring",
+       "VELDOR r(0,0) IS\nVAR n : INTEGER;\nFUNCTION down(k : INTEGER) IS NIL\nSEQ\n  down(k);\n"
+       "ENDSEQ;\nSEQ\n  down(n);\nENDSEQ;\nENDDEF.\n",
+       100,
+       {"line 5: call of down waiting its turn, down busy with line 8 since iteration 9",
+        "line 4: SEQ since iteration 8", "line 3: function down since iteration 7",
+        "line 8: call of down since iteration 3", "line 7: SEQ since iteration 2"}},
+      // TRY(500) started at iteration 3 gives up at 506 (its Out), so at 100
+      // it has 406 iterations to go.
+      {"a watchdog TRY still counting",
+       "VELDOR t(0,0) IS\nCONST patience = 500;\nSEQ\n  TRY(patience) STOP;\nENDSEQ;\nENDDEF.\n",
+       100,
+       {"line 4: STOP since iteration 6", "line 4: TRY with 406 iterations left since iteration 3",
+        "line 3: SEQ since iteration 2"}},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(WhyAfter(c.text, c.limit), c.why) << c.what;
+}
+
+// A DELAY counts down to the start of its process: DELAY(20) started at
+// iteration 3 starts its SKIP at 23.
+TEST(StatementTrackerTest, ATimerCountsTheIterationsToItsProcess) {
+  Session session;
+  Compile(session, Program("CONST t = 20;\nSEQ\n  DELAY(t) SKIP;\nENDSEQ;"));
+  session.EnableStatementTracking(true);
+  for (const int at : {4, 10, 22}) {
+    session.set_max_iteration(at);
+    ASSERT_EQ(session.Execute(), RunResult::kLimitReached);
+    const StatementTracker& tracker = *session.statement_tracker();
+    StatementIndex delay = kNoStatement;
+    for (const StatementIndex s : tracker.StatementsOnLine(4)) {
+      if (tracker.statements()[s].kind == "DELAY") delay = s;
+    }
+    const WaitReason wait = tracker.WaitOf(delay);
+    EXPECT_EQ(wait.kind, WaitKind::kTimer);
+    EXPECT_EQ(wait.iterations_left, 23 - at) << at;
+  }
+}
+
+// A break line stops the run in the iteration the line's statement starts,
+// also after a long quiet stretch waiting for input, with every stepper.
+TEST(StatementTrackerTest, ABreakLineStopsWhereItsStatementStarts) {
+  const std::string text =
+      "VELDOR b(1,0) IS\nVAR n : INTEGER;\nSEQ\n  RECEIVE n FROM IN1;\n  n := n + n;\n"
+      "ENDSEQ;\nENDDEF.\n";
+  // Where the assignment's In fires, read from the net itself.
+  int fires_at = 0;
+  {
+    Session session;
+    Compile(session, text);
+    session.input_channels().AddEntry({"U1", "5000", "0", "int:4"}, '.');
+    SessionObservers observers;
+    observers.iteration_reached = [&](int counter) {
+      if (fires_at == 0 && session.net().GetValue("ATR1In") == 1.0L) fires_at = counter;
+    };
+    session.set_observers(observers);
+    ASSERT_EQ(session.Execute(), RunResult::kEndNeuronFired);
+    ASSERT_GT(fires_at, 5000);
+  }
+  for (const StepperKind stepper : {StepperKind::kDense, StepperKind::kActive, StepperKind::kAuto}) {
+    for (const int batch : {1, 7}) {
+      Session session;
+      Compile(session, text);
+      session.net().set_stepper(stepper);
+      session.set_iteration_step(batch);
+      session.input_channels().AddEntry({"U1", "5000", "0", "int:4"}, '.');
+      session.SetBreakLine(5, true);
+      EXPECT_EQ(session.Execute(), RunResult::kBreakpoint);
+      EXPECT_EQ(session.iteration(), fires_at) << static_cast<int>(stepper) << " batch " << batch;
+      EXPECT_EQ(session.breakpoint_line(), 5);
+      // Continue goes on to the end.
+      EXPECT_EQ(session.Continue(), RunResult::kEndNeuronFired);
+    }
+  }
+}
+
+// Step statement stops at every start and end: the SEQ of two SKIPs gives
+// one stop per event of its run.
+TEST(StatementTrackerTest, StepStatementStopsAtEveryStartAndEnd) {
+  Session session;
+  Compile(session, Program("SEQ SKIP; SKIP; ENDSEQ;"));
+  std::vector<int> stops;
+  RunResult result;
+  while ((result = session.StepStatement()) == RunResult::kStatementStep) {
+    stops.push_back(session.iteration());
+  }
+  EXPECT_EQ(result, RunResult::kEndNeuronFired);
+  EXPECT_EQ(stops, (std::vector<int>{2, 3, 4, 5, 6, 7}));
+}
+
 }  // namespace
 }  // namespace veldor
