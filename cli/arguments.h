@@ -92,6 +92,14 @@ struct RunOptions {
   bool operator==(const RunOptions&) const = default;
 };
 
+// veldorc profile: a run (every run option) and how its profile is shown.
+struct ProfileOptions {
+  RunOptions run;
+  bool by_time = false;  // --sort time: the lines that ran longest first
+  bool json = false;     // --format json
+  bool operator==(const ProfileOptions&) const = default;
+};
+
 enum class Command {
   kHelp,       // print Invocation::help_text to stdout and succeed
   kEquations,  // Invocation::equations
@@ -99,6 +107,7 @@ enum class Command {
   kCost,       // Invocation::cost
   kExport,     // Invocation::export_net
   kCalc,       // Invocation::calc
+  kProfile,    // Invocation::profile
 };
 
 struct Invocation {
@@ -109,6 +118,7 @@ struct Invocation {
   CostOptions cost;
   ExportOptions export_net;
   CalcOptions calc;
+  ProfileOptions profile;
   bool operator==(const Invocation&) const = default;
 };
 

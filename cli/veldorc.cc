@@ -24,6 +24,7 @@
 #include "notebook/notebook_line.h"
 #include "session/csv_trace.h"
 #include "session/random_source.h"
+#include "session/statement_profile.h"
 #include "session/vcd_writer.h"
 #include "session/cost_report.h"
 #include "session/number_reading.h"
@@ -410,6 +411,35 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
   return kExitOk;
 }
 
+int RunProfile(const ProfileOptions& options, const CliEnvironment& env, std::ostream& out,
+               std::ostream& err, Activity& activity) {
+  std::vector<std::string> lines;
+  if (!LoadProgram(options.run.file, env, &lines, err, activity)) return kExitUsage;
+  Session session(env.compile);
+  const SessionWatch watch(activity, session);
+  Configure(session, options.run.compile);
+  if (!CompileInto(session, lines, err, activity)) return kExitCompileFailed;
+  activity.Begin(Phase::kRunning);
+  PrepareRun(session, options.run, err);
+  session.statement_tracker()->set_profiling(true);
+  RunResult result;
+  {
+    const InterruptibleRun interruptible(session);
+    result = session.Execute();
+  }
+  std::vector<LineProfile> profile = session.statement_tracker()->Profile();
+  if (options.by_time) SortByTime(&profile);
+  if (options.json) {
+    out << ProfileJson(profile) << '\n';
+  } else {
+    for (const std::string& line : ProfileTable(profile)) out << line << '\n';
+  }
+  Say(err, EndLine(result, session.iteration(), session.break_neuron(),
+                   options.run.stop_if ? options.run.stop_if->value : 0,
+                   session.breakpoint_line()));
+  return kExitOk;
+}
+
 int RunExport(const ExportOptions& options, const CliEnvironment& env, std::ostream& out,
               std::ostream& err, Activity& activity) {
   std::vector<std::string> lines;
@@ -478,6 +508,8 @@ int RunCommand(const std::vector<std::string>& args, const CliEnvironment& env,
       return RunEquations(invocation.equations, env, out, err, activity);
     case Command::kRun:
       return RunProgram(invocation.run, env, out, err, activity);
+    case Command::kProfile:
+      return RunProfile(invocation.profile, env, out, err, activity);
     case Command::kCost:
       return RunCost(invocation.cost, env, out, err, activity);
     case Command::kExport:

@@ -399,5 +399,58 @@ TEST(StatementTrackerTest, StepStatementStopsAtEveryStartAndEnd) {
   EXPECT_EQ(stops, (std::vector<int>{2, 3, 4, 5, 6, 7}));
 }
 
+std::vector<LineProfile> ProfileOfExample(const std::string& name) {
+  Session session;
+  Compile(session, ReadFile(std::filesystem::path(VELDOR_EXAMPLES_DIR) / name));
+  session.EnableStatementTracking(true);
+  session.statement_tracker()->set_profiling(true);
+  EXPECT_EQ(session.Execute(), RunResult::kEndNeuronFired);
+  return session.statement_tracker()->Profile();
+}
+
+// sum_to_n by hand: "sum := 0" runs from its In at 3 to its Out at 6 (In,
+// the literal's In and Out, Out); "i := 0" follows at 7..10; the WHILE
+// starts at 11. Each round the body SEQ runs 16 iterations: its In, 5 for
+// "i := SUCC(i)" (In, SUCC's In, the read's In and Out, SUCC's Out and
+// Out), one between, 8 for "sum := sum + i", its Out; ten rounds.
+TEST(StatementProfileTest, SumToNByHand) {
+  const std::vector<LineProfile> profile = ProfileOfExample("sum_to_n.net");
+  const struct {
+    int line;
+    std::int64_t starts, running;
+    int first, last;
+  } kLines[] = {
+      {12, 1, 289, 2, 291}, {13, 1, 3, 3, 6},      {14, 1, 3, 7, 10},
+      {16, 10, 160, 21, 280}, {17, 10, 50, 22, 270}, {18, 10, 80, 28, 279},
+  };
+  for (const auto& l : kLines) {
+    const LineProfile* p = ProfileOf(profile, l.line);
+    ASSERT_NE(p, nullptr) << l.line;
+    EXPECT_EQ(p->starts, l.starts) << l.line;
+    EXPECT_EQ(p->running_iterations, l.running) << l.line;
+    EXPECT_EQ(p->first_start, l.first) << l.line;
+    EXPECT_EQ(p->last_end, l.last) << l.line;
+  }
+}
+
+// producer_consumer by hand: every statement runs once (26 of them: the
+// SEQ, two assignments, the PAR, two branch SEQs, four assignments and
+// SENDs, four RECEIVEs with two assignments each); the PAR starts after the
+// two assignments (3..6, 7..10) at 11 and its branches at 12; the program's
+// SEQ ends at 96, one iteration before the end neuron.
+TEST(StatementProfileTest, ProducerConsumerByHand) {
+  const std::vector<LineProfile> profile = ProfileOfExample("producer_consumer.net");
+  std::int64_t starts = 0;
+  for (const LineProfile& p : profile) starts += p.starts;
+  EXPECT_EQ(starts, 26);
+  EXPECT_EQ(ProfileOf(profile, 22)->first_start, 11);
+  EXPECT_EQ(ProfileOf(profile, 23)->first_start, 12);
+  EXPECT_EQ(ProfileOf(profile, 29)->first_start, 12);
+  EXPECT_EQ(ProfileOf(profile, 24)->starts, 2);
+  EXPECT_EQ(ProfileOf(profile, 30)->starts, 3);
+  EXPECT_EQ(ProfileOf(profile, 19)->last_end, 96);
+  EXPECT_EQ(ProfileOf(profile, 19)->running_iterations, 94);
+}
+
 }  // namespace
 }  // namespace veldor
