@@ -390,6 +390,20 @@ void RunParser::Declare(CLI::App* app) {
                 "after the run, every variable of the main\n"
                 "program decoded by its type")
       ->group(group);
+  app->add_option("--break-line", run_->break_lines,
+                  "stop as soon as a statement on source line N\n"
+                  "starts; repeatable")
+      ->type_name("N")
+      ->transform(WholeNumber(1))
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->group(group);
+  app->add_flag("--why", run_->why,
+                "when the limit ends the run or it is\n"
+                "interrupted, the statements still running,\n"
+                "innermost first, and what each waits for")
+      ->group(group);
 }
 
 bool RunParser::Finish(const CLI::App& app, const std::vector<std::string>& leftover,
@@ -423,6 +437,48 @@ bool RunParser::Finish(const CLI::App& app, const std::vector<std::string>& left
   }
   return file_.Take(app, leftover, &run_->file, error) && ReadNumberTexts(error);
 }
+
+// profile takes every option of run, and how to show the profile.
+class ProfileParser : public RunParser {
+ public:
+  explicit ProfileParser(ProfileOptions* options)
+      : RunParser(&options->run), options_(options) {}
+
+  void Declare(CLI::App* app) override {
+    RunParser::Declare(app);
+    sort_ = app->add_option("--sort", sort_text_,
+                            "'time': the lines that ran longest first (by\n"
+                            "running iterations, then neuron updates);\n"
+                            "without it, in source order")
+                ->type_name("time")
+                ->group("Options");
+    format_ = app->add_option("--format", format_text_, "'json': one JSON object for tools")
+                  ->type_name("json")
+                  ->group("Options");
+  }
+
+  bool Finish(const CLI::App& app, const std::vector<std::string>& leftover,
+              std::string* error) override {
+    if (sort_->count() > 0) {
+      if (sort_text_ != "time") return Fail(error, "--sort " + Quoted(sort_text_) + ": only 'time'");
+      options_->by_time = true;
+    }
+    if (format_->count() > 0) {
+      if (format_text_ != "json") {
+        return Fail(error, "--format " + Quoted(format_text_) + ": only 'json'");
+      }
+      options_->json = true;
+    }
+    return RunParser::Finish(app, leftover, error);
+  }
+
+ private:
+  ProfileOptions* options_;
+  CLI::Option* sort_ = nullptr;
+  std::string sort_text_;
+  CLI::Option* format_ = nullptr;
+  std::string format_text_;
+};
 
 bool RunParser::ParseInput(const std::string& spec, std::string* error) {
   // VALUE is the rest after the third colon: a typed value has one of its own.
@@ -646,6 +702,15 @@ CommandLine::CommandLine(Invocation* invocation)
       "LINE to the next. Every argument is a LINE, even one starting with '-'.",
       "Exit status: 0 after every LINE, 2 usage error.",
       std::make_unique<CalcParser>(&invocation->calc));
+  Add(Command::kProfile, "profile",
+      "Runs FILE and tables what the statements of each source line did.\n"
+      "One row per line with statements: how often they started, the\n"
+      "iterations they were running (summed), their first start and last end,\n"
+      "and the neuron updates the steps spent on the line; the totals last.\n"
+      "It takes the options of run, but prints no values or traces; the end\n"
+      "of the run goes to stderr.",
+      "Exit status: 0 after a run, 1 compile aborted, 2 usage or file error.",
+      std::make_unique<ProfileParser>(&invocation->profile));
   Add(Command::kHelp, "help", "Describes the tool, or COMMAND and its options.", "",
       std::make_unique<HelpParser>(this, invocation));
 }

@@ -87,7 +87,17 @@ struct RunOptions {
   std::optional<std::string> vcd;     // --vcd FILE, "-" for stdout
   bool vars = false;                  // --vars: the variables, decoded
   StepperKind stepper = StepperKind::kAuto;  // --stepper dense|active|auto
+  std::vector<std::int32_t> break_lines;  // --break-line N, in order
+  bool why = false;                       // --why: the running statements at the end
   bool operator==(const RunOptions&) const = default;
+};
+
+// veldorc profile: a run (every run option) and how its profile is shown.
+struct ProfileOptions {
+  RunOptions run;
+  bool by_time = false;  // --sort time: the lines that ran longest first
+  bool json = false;     // --format json
+  bool operator==(const ProfileOptions&) const = default;
 };
 
 enum class Command {
@@ -97,6 +107,7 @@ enum class Command {
   kCost,       // Invocation::cost
   kExport,     // Invocation::export_net
   kCalc,       // Invocation::calc
+  kProfile,    // Invocation::profile
 };
 
 struct Invocation {
@@ -107,6 +118,7 @@ struct Invocation {
   CostOptions cost;
   ExportOptions export_net;
   CalcOptions calc;
+  ProfileOptions profile;
   bool operator==(const Invocation&) const = default;
 };
 

@@ -195,6 +195,7 @@ TEST(HelpTextTest, TheToolListsItsCommands) {
             "  cost                    Compiles FILE and tables what each source line costs.\n"
             "  export                  Compiles FILE and writes the net for other tools.\n"
             "  calc                    Evaluates each LINE with the Notebook's calculator.\n"
+            "  profile                 Runs FILE and tables what the statements of each source line did.\n"
             "  help                    Describes the tool, or COMMAND and its options.\n"
             "\n"
             "'veldorc COMMAND --help' describes a command and its options.\n"
@@ -244,6 +245,11 @@ TEST(HelpTextTest, RunDescribesEveryOptionWithItsDefault) {
             "                          the same (default auto)\n"
             "  --vars                  after the run, every variable of the main\n"
             "                          program decoded by its type\n"
+            "  --break-line N          stop as soon as a statement on source line N\n"
+            "                          starts; repeatable\n"
+            "  --why                   when the limit ends the run or it is\n"
+            "                          interrupted, the statements still running,\n"
+            "                          innermost first, and what each waits for\n"
             "\n"
             "Options:\n"
             "  -h,--help               show this help\n"
@@ -318,7 +324,7 @@ TEST(ParseArgumentsTest, UsageErrorsNameTheProblem) {
     Args args;
     const char* error;
   } cases[] = {
-      {{}, "veldorc: missing command (equations, run, cost, export or calc)"},
+      {{}, "veldorc: missing command (equations, run, cost, export, calc or profile)"},
       {{"cost", "p.net", "--sort", "name"}, "veldorc: --sort 'name': only 'size'"},
       {{"export", "p.net"}, "veldorc: export: missing --format json|dot|mtx"},
       {{"export", "p.net", "--format", "csv"}, "veldorc: --format 'csv': json, dot or mtx"},

@@ -11,14 +11,15 @@ std::string ValueLine(std::string_view name, extended value) {
 }
 
 std::string EndLine(RunResult result, int counter, std::string_view break_neuron,
-                    extended stop_value) {
+                    extended stop_value, int breakpoint_line) {
   std::string line = "end: iteration " + std::to_string(counter) + ", ";
   switch (result) {
     case RunResult::kEndNeuronFired: return line + "end neuron fired";
     case RunResult::kBreak:
       return line + "stopped by " + ValueLine(break_neuron, stop_value);
     case RunResult::kInterrupted: return line + "interrupted";
-    case RunResult::kBreakpoint: return line + "breakpoint";
+    case RunResult::kBreakpoint:
+      return line + "breakpoint at line " + std::to_string(breakpoint_line);
     default: return line + "limit reached";
   }
 }

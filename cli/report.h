@@ -22,9 +22,10 @@ std::string ValueLine(std::string_view name, extended value);
 // The last line of a run: "end: iteration C, end neuron fired", "end:
 // iteration C, limit reached", "end: iteration C, stopped by NAME =
 // VALUE" (|break_neuron| and |stop_value| are read for kBreak only) or
-// "end: iteration C, interrupted" (Ctrl+C).
+// "end: iteration C, interrupted" (Ctrl+C) or "end: iteration C,
+// breakpoint at line N" (|breakpoint_line|, read for kBreakpoint only).
 std::string EndLine(RunResult result, int counter, std::string_view break_neuron,
-                    extended stop_value);
+                    extended stop_value, int breakpoint_line = 0);
 
 // |text| fit for a terminal: every control byte (0x00 to 0x1F and 0x7F) as
 // "\xNN" with two upper-case hex digits, all else as it is, bytes from 0x80

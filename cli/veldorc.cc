@@ -24,6 +24,7 @@
 #include "notebook/notebook_line.h"
 #include "session/csv_trace.h"
 #include "session/random_source.h"
+#include "session/statement_profile.h"
 #include "session/vcd_writer.h"
 #include "session/cost_report.h"
 #include "session/number_reading.h"
@@ -235,6 +236,25 @@ void PrepareRun(Session& session, const RunOptions& options, std::ostream& err) 
     session.set_break_neuron(options.stop_if->neuron);
     session.set_stop_value(options.stop_if->value);
   }
+  // The running statements answer --why, and a run that reaches its limit
+  // without its end neuron ever firing tells them anyway.
+  session.EnableStatementTracking(true);
+  session.set_break_lines({options.break_lines.begin(), options.break_lines.end()});
+}
+
+// Why a run did not end: after a limit whose end neuron exists (it never
+// fired, or the run would have ended there), or on --why after a limit or
+// an interruption, the running statements innermost first.
+void PrintWhy(const Session& session, const RunOptions& options, RunResult result,
+              std::ostream& out) {
+  const bool ended_early = result == RunResult::kLimitReached || result == RunResult::kInterrupted;
+  const bool wanted = options.why ? ended_early
+                                  : result == RunResult::kLimitReached &&
+                                        session.net().NeuronExists(session.end_neuron());
+  if (!wanted || !session.statement_tracker()) return;
+  for (const std::string& line : session.statement_tracker()->WhyLines()) {
+    out << Printable(line) << '\n';
+  }
 }
 
 void PrintFinalValues(const Probe& probe, bool watched, std::ostream& out) {
@@ -384,9 +404,39 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
       out << Printable(line) << '\n';
     }
   }
+  PrintWhy(session, options, result, out);
   out << EndLine(result, session.iteration(), session.break_neuron(),
-                 options.stop_if ? options.stop_if->value : 0)
+                 options.stop_if ? options.stop_if->value : 0, session.breakpoint_line())
       << '\n';
+  return kExitOk;
+}
+
+int RunProfile(const ProfileOptions& options, const CliEnvironment& env, std::ostream& out,
+               std::ostream& err, Activity& activity) {
+  std::vector<std::string> lines;
+  if (!LoadProgram(options.run.file, env, &lines, err, activity)) return kExitUsage;
+  Session session(env.compile);
+  const SessionWatch watch(activity, session);
+  Configure(session, options.run.compile);
+  if (!CompileInto(session, lines, err, activity)) return kExitCompileFailed;
+  activity.Begin(Phase::kRunning);
+  PrepareRun(session, options.run, err);
+  session.statement_tracker()->set_profiling(true);
+  RunResult result;
+  {
+    const InterruptibleRun interruptible(session);
+    result = session.Execute();
+  }
+  std::vector<LineProfile> profile = session.statement_tracker()->Profile();
+  if (options.by_time) SortByTime(&profile);
+  if (options.json) {
+    out << ProfileJson(profile) << '\n';
+  } else {
+    for (const std::string& line : ProfileTable(profile)) out << line << '\n';
+  }
+  Say(err, EndLine(result, session.iteration(), session.break_neuron(),
+                   options.run.stop_if ? options.run.stop_if->value : 0,
+                   session.breakpoint_line()));
   return kExitOk;
 }
 
@@ -458,6 +508,8 @@ int RunCommand(const std::vector<std::string>& args, const CliEnvironment& env,
       return RunEquations(invocation.equations, env, out, err, activity);
     case Command::kRun:
       return RunProgram(invocation.run, env, out, err, activity);
+    case Command::kProfile:
+      return RunProfile(invocation.profile, env, out, err, activity);
     case Command::kCost:
       return RunCost(invocation.cost, env, out, err, activity);
     case Command::kExport:

@@ -187,6 +187,8 @@ TEST_F(VeldorcProgramTest, ReceivesFromAnInputChannelAndSendsToAnOutputChannel) 
             "OUT1 = (empty)\n"
             "n = -2\n"
             "sum = 5\n"
+            "line 7: RECEIVE on IN1 (empty) since iteration 31\n"
+            "line 3: SEQ since iteration 2\n"
             "end: iteration 500, limit reached\n");
 }
 
@@ -354,6 +356,8 @@ TEST_F(VeldorcProgramTest, AnOutputChannelHoldsOneValue) {
             "OUT1 = TRUE\n"
             "a = TRUE\n"
             "b = FALSE\n"
+            "line 3: SEND on OUT1 (full) since iteration 10\n"
+            "line 3: SEQ since iteration 2\n"
             "end: iteration 200, limit reached\n");
 }
 
@@ -452,6 +456,52 @@ TEST(VeldorcExamplesTest, ChannelExamplesAsTheirCommentsSay) {
     const CliEnvironment env{&CompileProgram, &SplitLines};
     EXPECT_EQ(RunVeldorc(c.args, env, out, err), 0) << c.args[1];
     EXPECT_EQ(out.str(), c.out) << c.args[1];
+  }
+}
+
+}  // namespace
+}  // namespace veldor
+
+namespace veldor {
+namespace {
+
+// The deadlock example's comment shows its run; the run must say the same.
+TEST(VeldorcStatementsTest, TheDeadlockExampleSaysWhyAsItsCommentShows) {
+  const std::string path = std::string(VELDOR_EXAMPLES_DIR) + "/deadlock.net";
+  std::ifstream in(path);
+  std::string line, shown;
+  bool in_run = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("-- stops at the limit", 0) == 0) {
+      in_run = true;
+    } else if (in_run && line.rfind("--   ", 0) == 0) {
+      shown += line.substr(5) + "\n";
+    } else {
+      in_run = false;
+    }
+  }
+  std::ostringstream out, err;
+  const CliEnvironment env{&CompileProgram, &SplitLines};
+  EXPECT_EQ(RunVeldorc({"run", path, "--max-iter", "100", "--why", "--watch", "VARCMn0:itemFlg"},
+                       env, out, err),
+            0);
+  EXPECT_EQ(out.str(), shown);
+}
+
+// --break-line stops where the line's first statement starts: in
+// sum_to_n the body's second assignment (line 18) first starts at 28;
+// --why after a breakpoint adds nothing, an interrupted or limited run
+// would.
+TEST(VeldorcStatementsTest, BreakLineEndsTheRunWhereTheLineStarts) {
+  const std::string path = std::string(VELDOR_EXAMPLES_DIR) + "/sum_to_n.net";
+  for (const char* stepper : {"dense", "active", "auto"}) {
+    std::ostringstream out, err;
+    const CliEnvironment env{&CompileProgram, &SplitLines};
+    EXPECT_EQ(RunVeldorc({"run", path, "--watch", "ATR4In", "--break-line", "18", "--break-line",
+                          "20", "--why", "--stepper", stepper},
+                         env, out, err),
+              0);
+    EXPECT_EQ(out.str(), "ATR4In = 1\nend: iteration 28, breakpoint at line 18\n") << stepper;
   }
 }
 

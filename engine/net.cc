@@ -448,6 +448,10 @@ bool Net::TryActiveStep(bool automatic) {
   return true;
 }
 
+const std::vector<std::uint32_t>* Net::LastStepRecomputed() const {
+  return last_step_active_ && flat_ ? &flat_->active_slots() : nullptr;
+}
+
 void Net::set_step_threading(const StepThreading& threading) {
   step_threading_ = {std::max(1, threading.threads), threading.min_work};
 }

@@ -164,6 +164,17 @@ class Net {
   const StepThreading& step_threading() const { return step_threading_; }
   void set_step_threading(const StepThreading& threading);
 
+  // What the last NetStep changed, by slot as NetView numbers them, when the
+  // step kept account of it (an active step, or a dense one that noted its
+  // changes for the next active step); null when it did not, or when the
+  // values were reset or the shape changed since.
+  const std::vector<std::uint32_t>* LastStepChanges() const {
+    return activity_known_ ? &changed_ : nullptr;
+  }
+  // The slots the last NetStep recomputed when it was an active step; null
+  // after a dense step, which recomputed every neuron.
+  const std::vector<std::uint32_t>* LastStepRecomputed() const;
+
   // --- changes, for writers that record only what changed -------------------
 
   // Keeps, from now on, which neurons' values may have changed: by a step

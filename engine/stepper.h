@@ -96,6 +96,8 @@ class FlatNet {
   // The targets and terms the last StepActive recomputed.
   std::size_t active_targets() const { return affected_.size(); }
   std::size_t active_terms() const { return active_terms_; }
+  // The slots the last StepActive recomputed.
+  const std::vector<std::uint32_t>& active_slots() const { return affected_; }
 
   // Steps the targets of blocks [first, last): the share of one thread.
   void StepBlocks(const extended* in, extended* out, std::size_t first,

@@ -86,6 +86,8 @@ CompileReport Session::Compile(const std::vector<std::string>& lines,
 
   CompileReport report{outcome.accepted, ResultText(outcome.accepted, net_)};
   compiled_ = outcome.accepted;
+  tracker_.reset();  // a tracker reads the statements of one compiled net
+  KeepTrackerAsNeeded();
   ClearRunState();
   const int neurons = net_.neuron_count();
   ShowHelp("Making List...");
@@ -102,6 +104,7 @@ CompileReport Session::Compile(const std::vector<std::string>& lines,
 void Session::Reset() {
   ClearRunState();
   if (observers_.network_text) observers_.network_text("");
+  tracker_.reset();
   net_.ClearNet();
   Notify(observers_.refresh_list);
   compiled_ = false;
@@ -120,6 +123,7 @@ void Session::StartRun() {
   BeginRun();
   Notify(observers_.refresh_list);
   iteration_ = 1;
+  if (tracker_) tracker_->RunStarted(iteration_);
   if (observers_.iteration_shown) observers_.iteration_shown(iteration_);
   if (observers_.iteration_reached) observers_.iteration_reached(iteration_);
 }
@@ -142,6 +146,7 @@ void Session::RunOneIteration() {
   }
   net_.NetStep();
   ++iteration_;
+  if (tracker_) tracker_->Stepped(iteration_);
   Notify(observers_.progress_step);
   if (observers_.iteration_shown) observers_.iteration_shown(iteration_);
   // A draw every iteration, also without a random neuron; one nobody reads
@@ -158,9 +163,11 @@ bool Session::RunIterations(bool refresh) {
   // An empty batch would never move the counter, and a run would wait for
   // ever for its stop test.
   const int batch = std::max(1, iteration_step_);
+  statement_stop_ = RunResult::kPaused;
   for (int i = 0; i < batch; ++i) {
     if (StopReached()) return true;
     RunOneIteration();
+    if (StatementStopAfterStep()) return false;
   }
   if (refresh) Notify(observers_.refresh_list);
   return false;
@@ -181,6 +188,7 @@ std::int64_t Session::QuietIterations() const {
 void Session::SkipQuietIterations(std::int64_t n) {
   const bool observed = observers_.progress_step || observers_.iteration_shown ||
                         observers_.iteration_reached;
+  if (tracker_) tracker_->Skipped(static_cast<int>(n));
   if (!observed) {
     iteration_ += static_cast<int>(n);
     random_.Discard(static_cast<std::uint64_t>(n));
@@ -217,6 +225,11 @@ RunResult Session::RunBatches(std::int64_t batches) {
       }
     }
     RunIterations(false);
+    if (statement_stop_ != RunResult::kPaused) {
+      Notify(observers_.refresh_list);
+      statement_step_ = false;
+      return statement_stop_;
+    }
     if (BreakHolds()) {
       // The help panel and the progress style stay as the run left them.
       Notify(observers_.refresh_list);
@@ -237,7 +250,8 @@ RunResult Session::Step() {
     iteration_ = 0;
   }
   if (iteration_ != 0) {
-    return RunIterations(true) ? StopResult() : RunResult::kPaused;
+    if (RunIterations(true)) return StopResult();
+    return statement_stop_ != RunResult::kPaused ? statement_stop_ : RunResult::kPaused;
   }
   if (!compiled_) return RunResult::kNotCompiled;
   StartRun();
@@ -247,12 +261,15 @@ RunResult Session::Step() {
 RunResult Session::StartExecute() {
   if (!compiled_) return RunResult::kNotCompiled;
   stop_requested_.store(false);
+  statement_step_ = false;
+  breakpoint_line_ = 0;
   net_.ResetValues();
   stopped_ = false;
   ShowHelp("Executing...");
   if (observers_.progress_smooth) observers_.progress_smooth(false);
   iteration_ = 1;
   BeginRun();
+  if (tracker_) tracker_->RunStarted(iteration_);
   if (observers_.iteration_reached) observers_.iteration_reached(iteration_);
   return RunResult::kPaused;
 }
@@ -260,6 +277,8 @@ RunResult Session::StartExecute() {
 RunResult Session::StartContinue() {
   if (!compiled_) return RunResult::kNotCompiled;
   stop_requested_.store(false);
+  statement_step_ = false;
+  breakpoint_line_ = 0;
   if (stopped_) {
     net_.ResetValues();
     stopped_ = false;
@@ -285,9 +304,6 @@ RunResult Session::Continue() {
   return started == RunResult::kPaused ? RunBatches(kWithoutBudget) : started;
 }
 
-}  // namespace veldor
-
-namespace veldor {
 
 // --- statements ------------------------------------------------------------------
 
@@ -310,12 +326,51 @@ void Session::SetBreakLine(int line, bool on) {
   KeepTrackerAsNeeded();
 }
 
-void Session::KeepTrackerAsNeeded() {}
+// A tracker made in the middle of a run starts from what fires now.
+void Session::KeepTrackerAsNeeded() {
+  const bool needed = tracking_wanted_ || statement_step_ || !break_lines_.empty();
+  if (!needed || !compiled_) {
+    tracker_.reset();
+    return;
+  }
+  if (tracker_) return;
+  tracker_ = std::make_unique<StatementTracker>(net_);
+  if (iteration_ != 0) tracker_->RunStarted(iteration_);
+}
 
-bool Session::StatementStopAfterStep() { return false; }
+bool Session::StatementStopAfterStep() {
+  if (!tracker_) return false;
+  const std::vector<StatementEvent>& events = tracker_->events();
+  if (events.empty()) return false;
+  if (!break_lines_.empty()) {
+    for (const StatementEvent& event : events) {
+      if (event.kind != StatementEventKind::kStarted) continue;
+      const int line = tracker_->statements()[event.statement].line;
+      if (break_lines_.count(line) != 0) {
+        breakpoint_line_ = line;
+        statement_stop_ = RunResult::kBreakpoint;
+        return true;
+      }
+    }
+  }
+  if (statement_step_) {
+    statement_stop_ = RunResult::kStatementStep;
+    return true;
+  }
+  return false;
+}
 
-RunResult Session::StartStepStatement() { return StartContinue(); }
+RunResult Session::StartStepStatement() {
+  const RunResult started = StartContinue();
+  if (started != RunResult::kPaused) return started;
+  statement_step_ = true;
+  KeepTrackerAsNeeded();
+  return started;
+}
 
-RunResult Session::StepStatement() { return Continue(); }
+RunResult Session::StepStatement() {
+  const RunResult started = StartStepStatement();
+  return started == RunResult::kPaused ? RunBatches(kWithoutBudget) : started;
+}
 
 }  // namespace veldor

@@ -69,7 +69,8 @@ TEST(ExamplesTest, EveryExampleCompilesAndRuns) {
     const Compiled c = CompileText(text, net);
     EXPECT_TRUE(c.outcome.accepted) << entry.path() << ": "
                                     << (c.messages.empty() ? "" : c.messages[0]);
-    const bool ends = entry.path().filename() != "never_ends.net";
+    const bool ends =
+        entry.path().filename() != "never_ends.net" && entry.path().filename() != "deadlock.net";
     const std::string end = c.outcome.main_block_name + "Out";
     net.ResetValues();
     net.SetValue(c.outcome.main_block_name + "In", 1);
