@@ -13,6 +13,7 @@
 
 #include <set>
 
+#include "session/statement_profile.h"
 #include "session/statement_tracker.h"
 #include "workbench/code_editor.h"
 #include "workbench/main_window.h"
@@ -198,6 +199,8 @@ class MainWindowStatementsTest : public QObject {
     const int line = LineOf(tracker, tracker.Running()[row].statement);
     QListWidgetItem* item = dialog->list()->item(row);
     const QRect box = dialog->list()->visualItemRect(item);
+    // A double-click is a click and then the second press.
+    QTest::mouseClick(dialog->list()->viewport(), Qt::LeftButton, {}, box.center());
     QTest::mouseDClick(dialog->list()->viewport(), Qt::LeftButton, {}, box.center());
     QCOMPARE(window.tabs()->currentIndex(), 0);
     QCOMPARE(window.program_editor()->textCursor().blockNumber() + 1, line);
@@ -219,8 +222,11 @@ class MainWindowStatementsTest : public QObject {
     QVERIFY(some_ran);
     window.profile_action()->trigger();
     QVERIFY(window.profile_dialog() != nullptr);
-    QCOMPARE(window.profile_dialog()->table()->toPlainText(),
-             veldor::ProfileDialog::TableOf(window.session()));
+    QStringList table;
+    for (const std::string& row : veldor::ProfileTable(tracker.Profile())) {
+      table << QString::fromStdString(row);
+    }
+    QCOMPARE(window.profile_dialog()->table()->toPlainText(), table.join('\n'));
   }
 };
 

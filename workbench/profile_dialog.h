@@ -1,6 +1,7 @@
 // ProfileDialog: "Profile of Each Line", the table veldorc profile prints
-// for the run so far: per program line, how often its statements started
-// and how many iterations they ran.
+// for the run so far: per program line, how often its statements started,
+// how many iterations they ran, their first start and last end, and the
+// neuron updates spent on them, with the totals.
 #ifndef VELDOR_WORKBENCH_PROFILE_DIALOG_H_
 #define VELDOR_WORKBENCH_PROFILE_DIALOG_H_
 
@@ -23,7 +24,7 @@ class ProfileDialog : public QDialog {
   void showProfileOf(const Session& session);
 
   QPlainTextEdit* table() const { return table_; }
-  // The text the table shows for |session|.
+  // The text the table shows for |session|: ProfileTable's lines.
   static QString TableOf(const Session& session);
 
  private:
