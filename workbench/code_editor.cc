@@ -245,13 +245,18 @@ void CodeEditor::paintMargin(QPaintEvent* event) {
       painter.drawText(QRectF(0, top, numbers - 4, line_height), Qt::AlignRight | Qt::AlignVCenter,
                        QString::number(line));
       const QRectF cell(numbers + 1, top + 1, gutter - 2, line_height - 2);
-      if (std::binary_search(marked.begin(), marked.end(), line)) {
+      const bool breakpoint = std::binary_search(marked.begin(), marked.end(), line);
+      if (breakpoint) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(kBreakpointColor);
-        const qreal r = cell.height() * 0.36;
+        const qreal r = cell.height() * (mark != nullptr ? 0.48 : 0.36);
         painter.drawEllipse(cell.center(), r, r);
       }
-      if (mark != nullptr) paintRunMark(painter, cell, mark->state);
+      // On a breakpoint the mark goes inside the dot, so both show.
+      if (mark != nullptr) {
+        const qreal inset = breakpoint ? cell.height() * 0.18 : 0;
+        paintRunMark(painter, cell.adjusted(inset, inset, -inset, -inset), mark->state);
+      }
       if (!profile_.isEmpty()) {
         const int shade = profileShade(line);
         const QRectF strip(numbers + gutter, top, kProfileStripWidth, height);

@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -236,6 +238,7 @@ void ExecutorCommands::step() {
   }
   showRunningLines(true);
   showProfile();
+  showStopLine(result);
   if (const QString text = stopText(result); !text.isEmpty()) emit helpText(text);
 }
 
@@ -290,6 +293,23 @@ void ExecutorCommands::showProfile() {
     if (line.line > 0) iterations.insert(line.line, line.running_iterations);
   }
   views_.program_editor->setProfile(iterations);
+}
+
+// A run that stopped at a statement brings its line into the program
+// editor's view, with the caret on it, so Run to Line goes on from there.
+void ExecutorCommands::showStopLine(RunResult result) {
+  int line = 0;
+  if (result == RunResult::kBreakpoint) line = session_.breakpoint_line();
+  const StatementTracker* tracker = session_.statement_tracker();
+  if (result == RunResult::kStatementStep && tracker != nullptr && !tracker->events().empty()) {
+    line = tracker->statements()[tracker->events().front().statement].line;
+  }
+  CodeEditor& editor = *views_.program_editor;
+  const QTextBlock block = editor.document()->findBlockByNumber(line - 1);
+  if (line <= 0 || !block.isValid()) return;
+  editor.setTextCursor(QTextCursor(block));
+  // A line out of view comes to the middle, with its surroundings.
+  if (!editor.viewport()->rect().contains(editor.cursorRect())) editor.centerCursor();
 }
 
 // What the help panel says when a run stops at a statement.
@@ -392,6 +412,7 @@ void ExecutorCommands::endRun(RunResult result) {
   running_ = false;
   showRunningLines(true);
   showProfile();
+  showStopLine(result);
   if (const QString text = stopText(result); !text.isEmpty()) emit helpText(text);
   if (run_to_line_ > 0) {
     run_to_line_ = 0;

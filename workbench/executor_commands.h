@@ -110,6 +110,7 @@ class ExecutorCommands : public QObject {
   // when |with_tips| (a run that has stopped, where the user may ask).
   void showRunningLines(bool with_tips);
   void showProfile();
+  void showStopLine(RunResult result);
   QString stopText(RunResult result) const;
 
   Session& session_;

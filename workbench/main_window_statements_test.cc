@@ -113,6 +113,7 @@ class MainWindowStatementsTest : public QObject {
     QCOMPARE(RunToEnd(window, window.execute_action()), RunResult::kBreakpoint);
     QCOMPARE(window.session().breakpoint_line(), 6);
     QCOMPARE(window.help_panel()->text(), QString("Breakpoint at line 6"));
+    QCOMPARE(window.program_editor()->textCursor().blockNumber() + 1, 6);
     const StatementTracker& tracker = *window.session().statement_tracker();
     QVERIFY(tracker.IsRunning(tracker.StatementsOnLine(6).front()));
     // The break leaves the run paused: Continue goes on to the end.
