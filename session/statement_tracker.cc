@@ -141,7 +141,10 @@ class StatementTracker::Impl {
   std::vector<std::uint32_t> watch_begin_;
   std::vector<Watch> watches_;
   std::vector<Id> watched_;       // every watched slot
-  std::vector<std::uint8_t> fired_;  // by slot: it fired when last seen
+  // By slot: kWatched when it has watches, kFired when it fired when last
+  // seen; one byte, so that the test of a changed slot stays in cache.
+  static constexpr std::uint8_t kWatched = 1, kFired = 2;
+  std::vector<std::uint8_t> flags_;
   std::vector<int> line_of_slot_;
   std::vector<std::int64_t> neurons_of_line_;  // by line
 
@@ -251,7 +254,8 @@ void StatementTracker::Impl::Build() {
     watches_.insert(watches_.end(), watch_of[i].begin(), watch_of[i].end());
     if (!watch_of[i].empty()) watched_.push_back(static_cast<Id>(i));
   }
-  fired_.assign(slots, 0);
+  flags_.assign(slots, 0);
+  for (const Id id : watched_) flags_[id] = kWatched;
 
   // Depth: one more than the scope that cuts it.
   std::vector<int> depth(statements_.size(), -1);
@@ -398,7 +402,7 @@ void StatementTracker::Impl::RunStarted(int iteration) {
   std::fill(first_start_.begin(), first_start_.end(), 0);
   std::fill(last_end_.begin(), last_end_.end(), 0);
   std::fill(updates_of_line_.begin(), updates_of_line_.end(), 0);
-  for (const Id id : watched_) fired_[id] = 0;
+  for (const Id id : watched_) flags_[id] = kWatched;
   events_.clear();
   ScanAll();
   ApplyPending();
@@ -406,11 +410,12 @@ void StatementTracker::Impl::RunStarted(int iteration) {
 
 void StatementTracker::Impl::Stepped(int iteration) {
   iteration_ = iteration;
-  events_.clear();
+  if (!events_.empty()) events_.clear();
   const std::vector<std::uint32_t>* changes = net_.LastStepChanges();
   if (changes) {
+    const std::size_t slots = flags_.size();
     for (const std::uint32_t slot : *changes) {
-      if (slot + 1 < watch_begin_.size() && watch_begin_[slot] != watch_begin_[slot + 1]) Note(slot);
+      if (slot < slots && (flags_[slot] & kWatched)) Note(slot);
     }
   } else {
     ScanAll();
@@ -426,9 +431,9 @@ void StatementTracker::Impl::ScanAll() {
 // A watched slot that may have changed: a rise to firing is an event of
 // each of its watches.
 void StatementTracker::Impl::Note(Id slot) {
-  const std::uint8_t fires = Fires(view_.value(slot)) ? 1 : 0;
-  if (fires == fired_[slot]) return;
-  fired_[slot] = fires;
+  const bool fires = Fires(view_.value(slot));
+  if (fires == ((flags_[slot] & kFired) != 0)) return;
+  flags_[slot] = fires ? kWatched | kFired : kWatched;
   if (!fires) return;
   for (std::uint32_t w = watch_begin_[slot]; w < watch_begin_[slot + 1]; ++w) {
     pending_.push_back(watches_[w]);
@@ -451,7 +456,7 @@ void StatementTracker::Impl::ApplyPending() {
     }
   }
   pending_.clear();
-  std::sort(events_.begin(), events_.end(), [](const StatementEvent& a, const StatementEvent& b) {
+  if (events_.size() > 1) std::sort(events_.begin(), events_.end(), [](const StatementEvent& a, const StatementEvent& b) {
     return a.kind != b.kind ? a.kind < b.kind : a.statement < b.statement;
   });
 }
