@@ -14,6 +14,10 @@
 // stepper runs on one thread, so the figures compare the steps and not the
 // thread pool.
 //
+//   ProgramShape/<shape>/100000/active_tracked   the active stepper with a
+//             StatementTracker told of every step: what following the
+//             running statements adds to a step
+//
 //   LoopRun   a 10^5-neuron WHILE loop stepped 10^6 times with the auto
 //             stepper, once: the wall time of a long run
 #include <benchmark/benchmark.h>
@@ -27,6 +31,7 @@
 #include "frontend/compiler.h"
 #include "frontend/diagnostics.h"
 #include "session/random_source.h"
+#include "session/statement_tracker.h"
 
 namespace veldor {
 namespace {
@@ -224,13 +229,16 @@ Program& CompiledProgram(int shape, int target) {
   return program;
 }
 
-void ProgramShape(benchmark::State& state, int shape, int target, StepperKind stepper) {
+void ProgramShape(benchmark::State& state, int shape, int target, StepperKind stepper,
+                  bool tracked) {
   Program& program = CompiledProgram(shape, target);
   if (!program.error.empty()) {
     state.SkipWithError(program.error.c_str());
     return;
   }
   Net& net = *program.net;
+  std::unique_ptr<StatementTracker> tracker;
+  if (tracked) tracker = std::make_unique<StatementTracker>(net);
   net.set_stepper(stepper);
   net.set_step_threading({1, 0});
   const bool random_neuron = net.NeuronExists("GuessR");
@@ -244,11 +252,14 @@ void ProgramShape(benchmark::State& state, int shape, int target, StepperKind st
     state.PauseTiming();
     random = RandomSource();  // the same draws, so the same run, each time
     StartRun(net, random);
+    if (tracker) tracker->RunStarted(1);
     net.NetStep();
+    if (tracker) tracker->Stepped(2);
     Draw(net, random_neuron, random);
     state.ResumeTiming();
     for (int i = 1; i < program.steps; ++i) {
       net.NetStep();
+      if (tracker) tracker->Stepped(i + 2);
       Draw(net, random_neuron, random);
       active += net.last_step_was_active();
       work_neurons += static_cast<double>(net.last_step_work().neurons);
@@ -314,7 +325,8 @@ BENCHMARK(LoopRun)->Iterations(1)->Unit(benchmark::kSecond);
         const std::string name = std::string("ProgramShape/") + kShapes[shape].name + "/" +
                                  std::to_string(target) + "/" + stepper.name;
         auto* benchmark =
-            benchmark::RegisterBenchmark(name.c_str(), ProgramShape, shape, target, stepper.kind)
+            benchmark::RegisterBenchmark(name.c_str(), ProgramShape, shape, target, stepper.kind,
+                                         false)
                 ->Unit(benchmark::kMicrosecond);
         // Each iteration starts with a reset and a dense step outside the
         // time, some 12 ms at 10^6 neurons; left to the minimum time, a
@@ -324,6 +336,13 @@ BENCHMARK(LoopRun)->Iterations(1)->Unit(benchmark::kSecond);
         }
       }
     }
+  }
+  for (int shape = 0; shape < static_cast<int>(std::size(kShapes)); ++shape) {
+    const std::string name =
+        std::string("ProgramShape/") + kShapes[shape].name + "/100000/active_tracked";
+    benchmark::RegisterBenchmark(name.c_str(), ProgramShape, shape, 100'000, StepperKind::kActive,
+                                 true)
+        ->Unit(benchmark::kMicrosecond);
   }
   return true;
 }();

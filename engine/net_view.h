@@ -43,6 +43,8 @@ class NetView {
   const std::vector<Id>& feeders(Id id) const { return net_.slots_[id].feeders; }
 
   std::string_view name(Id id) const { return net_.NameOf(id); }
+  // The source line recorded when the neuron was made (Net::OriginLineOf).
+  int origin_line(Id id) const { return net_.slots_[id].origin_line; }
   // Names are numbered densely from 0; neurons may share one.
   std::uint32_t name_id(Id id) const { return net_.slots_[id].name_id; }
   std::size_t name_count() const { return net_.names_.size(); }

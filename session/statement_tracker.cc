@@ -141,7 +141,10 @@ class StatementTracker::Impl {
   std::vector<std::uint32_t> watch_begin_;
   std::vector<Watch> watches_;
   std::vector<Id> watched_;       // every watched slot
-  std::vector<std::uint8_t> fired_;  // by slot: it fired when last seen
+  // By slot: kWatched when it has watches, kFired when it fired when last
+  // seen; one byte, so that the test of a changed slot stays in cache.
+  static constexpr std::uint8_t kWatched = 1, kFired = 2;
+  std::vector<std::uint8_t> flags_;
   std::vector<int> line_of_slot_;
   std::vector<std::int64_t> neurons_of_line_;  // by line
 
@@ -169,7 +172,7 @@ void StatementTracker::Impl::Build() {
   int last_line = 0;
   for (const Id id : order) {
     const std::string_view name = view_.name(id);
-    line_of_slot_[id] = net_.OriginLineOf(name);
+    line_of_slot_[id] = view_.origin_line(id);
     last_line = std::max(last_line, line_of_slot_[id]);
     Construct construct = ConstructOfNeuron(name);
     if (!IsStatementKind(construct.kind)) continue;
@@ -221,37 +224,47 @@ void StatementTracker::Impl::Build() {
   }
   auto slot_of = [&](const std::string& name) { return view_.Find(name); };
 
-  std::vector<std::vector<Watch>> watch_of(slots);
-  auto watch = [&](Id slot, StatementIndex s, WatchRole role) {
-    for (const Watch& w : watch_of[slot]) {
-      if (w.statement == s && w.role == role) return;
-    }
-    watch_of[slot].push_back({s, role});
-  };
+  // Every (slot, watch) pair, then laid out by slot.
+  std::vector<std::pair<Id, Watch>> pairs;
   for (StatementIndex s = 0; s < static_cast<int>(statements_.size()); ++s) {
-    watch(parts_[s].in, s, WatchRole::kStart);
-    if (parts_[s].out != kNone) watch(parts_[s].out, s, WatchRole::kEnd);
+    pairs.push_back({parts_[s].in, {s, WatchRole::kStart}});
+    if (parts_[s].out != kNone) pairs.push_back({parts_[s].out, {s, WatchRole::kEnd}});
   }
   // A scope's Reset cuts the statements whose neurons it inhibits, other
   // than its own block's.
   for (const Id id : order) {
-    const std::optional<BlockRole> role = DecodeRole(view_.name(id));
+    const std::string_view name = view_.name(id);
+    if (name.size() < 5 || name.substr(name.size() - 5) != "Reset") continue;
+    const std::optional<BlockRole> role = DecodeRole(name);
     if (!role || role->role != Role::kReset) continue;
     for (const auto& synapse : view_.out(id)) {
       if (synapse.weight >= 0 || synapse.target >= slots) continue;
       const StatementIndex s = statement_of_slot[synapse.target];
       if (s == kNoStatement || statements_[s].block == role->prefix) continue;
-      watch(id, s, WatchRole::kCut);
+      pairs.push_back({id, {s, WatchRole::kCut}});
       if (parts_[s].scope.empty()) parts_[s].scope = std::string(role->prefix);
     }
   }
+  std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    if (a.second.statement != b.second.statement) return a.second.statement < b.second.statement;
+    return a.second.role < b.second.role;
+  });
+  pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                          [](const auto& a, const auto& b) {
+                            return a.first == b.first && a.second.statement == b.second.statement &&
+                                   a.second.role == b.second.role;
+                          }),
+              pairs.end());
   watch_begin_.assign(slots + 1, 0);
-  for (std::size_t i = 0; i < slots; ++i) {
-    watch_begin_[i + 1] = watch_begin_[i] + static_cast<std::uint32_t>(watch_of[i].size());
-    watches_.insert(watches_.end(), watch_of[i].begin(), watch_of[i].end());
-    if (!watch_of[i].empty()) watched_.push_back(static_cast<Id>(i));
+  for (const auto& [slot, w] : pairs) {
+    ++watch_begin_[slot + 1];
+    watches_.push_back(w);
+    if (watched_.empty() || watched_.back() != slot) watched_.push_back(slot);
   }
-  fired_.assign(slots, 0);
+  for (std::size_t i = 0; i < slots; ++i) watch_begin_[i + 1] += watch_begin_[i];
+  flags_.assign(slots, 0);
+  for (const Id id : watched_) flags_[id] = kWatched;
 
   // Depth: one more than the scope that cuts it.
   std::vector<int> depth(statements_.size(), -1);
@@ -398,7 +411,7 @@ void StatementTracker::Impl::RunStarted(int iteration) {
   std::fill(first_start_.begin(), first_start_.end(), 0);
   std::fill(last_end_.begin(), last_end_.end(), 0);
   std::fill(updates_of_line_.begin(), updates_of_line_.end(), 0);
-  for (const Id id : watched_) fired_[id] = 0;
+  for (const Id id : watched_) flags_[id] = kWatched;
   events_.clear();
   ScanAll();
   ApplyPending();
@@ -406,11 +419,12 @@ void StatementTracker::Impl::RunStarted(int iteration) {
 
 void StatementTracker::Impl::Stepped(int iteration) {
   iteration_ = iteration;
-  events_.clear();
+  if (!events_.empty()) events_.clear();
   const std::vector<std::uint32_t>* changes = net_.LastStepChanges();
   if (changes) {
+    const std::size_t slots = flags_.size();
     for (const std::uint32_t slot : *changes) {
-      if (slot + 1 < watch_begin_.size() && watch_begin_[slot] != watch_begin_[slot + 1]) Note(slot);
+      if (slot < slots && (flags_[slot] & kWatched)) Note(slot);
     }
   } else {
     ScanAll();
@@ -426,9 +440,9 @@ void StatementTracker::Impl::ScanAll() {
 // A watched slot that may have changed: a rise to firing is an event of
 // each of its watches.
 void StatementTracker::Impl::Note(Id slot) {
-  const std::uint8_t fires = Fires(view_.value(slot)) ? 1 : 0;
-  if (fires == fired_[slot]) return;
-  fired_[slot] = fires;
+  const bool fires = Fires(view_.value(slot));
+  if (fires == ((flags_[slot] & kFired) != 0)) return;
+  flags_[slot] = fires ? kWatched | kFired : kWatched;
   if (!fires) return;
   for (std::uint32_t w = watch_begin_[slot]; w < watch_begin_[slot + 1]; ++w) {
     pending_.push_back(watches_[w]);
@@ -451,7 +465,7 @@ void StatementTracker::Impl::ApplyPending() {
     }
   }
   pending_.clear();
-  std::sort(events_.begin(), events_.end(), [](const StatementEvent& a, const StatementEvent& b) {
+  if (events_.size() > 1) std::sort(events_.begin(), events_.end(), [](const StatementEvent& a, const StatementEvent& b) {
     return a.kind != b.kind ? a.kind < b.kind : a.statement < b.statement;
   });
 }

@@ -20,14 +20,8 @@
 namespace veldor {
 namespace {
 
-class IgnoringSink : public DiagnosticSink {
- public:
-  void Report(const std::string&) override {}
-  void Note(const std::string&) override {}
-};
-
 void Compile(Session& session, const std::string& text) {
-  IgnoringSink sink;
+  CollectingSink sink;
   ASSERT_TRUE(session.Compile(SplitLines(text), sink).accepted) << text;
 }
 
