@@ -1,26 +1,14 @@
 #include "workbench/cost_dialog.h"
 
-#include <QPlainTextEdit>
 #include <QStringList>
-#include <QVBoxLayout>
 
 #include "session/cost_report.h"
 #include "session/session.h"
-#include "workbench/fixed_font.h"
 
 namespace veldor {
 
-CostDialog::CostDialog(QWidget* parent) : QDialog(parent), table_(new QPlainTextEdit(this)) {
-  setObjectName("CostDialog");
-  setWindowTitle(tr("Cost of Each Line"));
-  table_->setObjectName("CostTable");
-  table_->setReadOnly(true);
-  table_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  table_->setFont(FixedFont());
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(table_);
-  resize(640, 420);
-}
+CostDialog::CostDialog(QWidget* parent)
+    : TableDialog(tr("Cost of Each Line"), "CostDialog", "CostTable", parent) {}
 
 void CostDialog::showCostsOf(const Session& session) {
   QStringList lines;
@@ -31,9 +19,7 @@ void CostDialog::showCostsOf(const Session& session) {
   } else {
     lines << tr("Compile it first");
   }
-  table_->setPlainText(lines.join('\n'));
-  show();
-  raise();
+  showLines(lines);
 }
 
 }  // namespace veldor

@@ -3,15 +3,13 @@
 #ifndef VELDOR_WORKBENCH_COST_DIALOG_H_
 #define VELDOR_WORKBENCH_COST_DIALOG_H_
 
-#include <QDialog>
-
-class QPlainTextEdit;
+#include "workbench/table_dialog.h"
 
 namespace veldor {
 
 class Session;
 
-class CostDialog : public QDialog {
+class CostDialog : public TableDialog {
   Q_OBJECT
 
  public:
@@ -20,9 +18,6 @@ class CostDialog : public QDialog {
   // Fills the table from |session|'s net ("Compile it first" when there is
   // none) and shows the dialog on top.
   void showCostsOf(const Session& session);
-
- private:
-  QPlainTextEdit* table_;
 };
 
 }  // namespace veldor

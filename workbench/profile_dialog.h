@@ -5,15 +5,13 @@
 #ifndef VELDOR_WORKBENCH_PROFILE_DIALOG_H_
 #define VELDOR_WORKBENCH_PROFILE_DIALOG_H_
 
-#include <QDialog>
-
-class QPlainTextEdit;
+#include "workbench/table_dialog.h"
 
 namespace veldor {
 
 class Session;
 
-class ProfileDialog : public QDialog {
+class ProfileDialog : public TableDialog {
   Q_OBJECT
 
  public:
@@ -22,13 +20,6 @@ class ProfileDialog : public QDialog {
   // Fills the table from |session|'s run ("Compile it first" when nothing
   // is compiled) and shows the dialog on top.
   void showProfileOf(const Session& session);
-
-  QPlainTextEdit* table() const { return table_; }
-  // The text the table shows for |session|: ProfileTable's lines.
-  static QString TableOf(const Session& session);
-
- private:
-  QPlainTextEdit* table_;
 };
 
 }  // namespace veldor
