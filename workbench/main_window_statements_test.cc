@@ -17,16 +17,17 @@
 #include "session/statement_tracker.h"
 #include "workbench/code_editor.h"
 #include "workbench/main_window.h"
+#include "workbench/main_window_test_support.h"
 #include "workbench/profile_dialog.h"
 #include "workbench/why_waiting_dialog.h"
 
-Q_DECLARE_METATYPE(veldor::RunResult)
 
 namespace {
 
 using veldor::CodeEditor;
 using veldor::MainWindow;
 using veldor::RunResult;
+using veldor::RunToEnd;
 using veldor::StatementTracker;
 using veldor::WindowStart;
 
@@ -58,14 +59,6 @@ const char* const kWaitingReceive =
     "ENDPAR;\n"
     "ENDDEF.\n";
 
-// Runs the window's sliced command to its end.
-RunResult RunToEnd(MainWindow& window, QAction* command) {
-  QSignalSpy ended(&window, &MainWindow::runEnded);
-  command->trigger();
-  if (!window.running()) return RunResult::kNotCompiled;
-  if (!ended.wait(20000)) return RunResult::kPaused;
-  return ended.first().first().value<RunResult>();
-}
 
 void Compile(MainWindow& window, const char* program) {
   window.program_editor()->setPlainText(QString::fromUtf8(program));

@@ -27,6 +27,7 @@
 #include "workbench/export_commands.h"
 #include "workbench/input_channels_window.h"
 #include "workbench/main_window.h"
+#include "workbench/main_window_test_support.h"
 #include "workbench/notebook_window.h"
 #include "workbench/options_dialog.h"
 #include "workbench/template_menu.h"
@@ -34,12 +35,12 @@
 #include "workbench/neuron_list_panel.h"
 #include "workbench/syntax_highlighter.h"
 
-Q_DECLARE_METATYPE(veldor::RunResult)
 
 namespace {
 
 using veldor::MainWindow;
 using veldor::RunResult;
+using veldor::RunToEnd;
 using veldor::WindowStart;
 
 // The examples are found from this file's folder.
@@ -97,14 +98,6 @@ QString Caption(const QWidget& window) {
 // A program that compiles, as its file holds it.
 const QByteArray kSmallProgram = "VELDOR p(0,0) IS\nSEQ SKIP; SKIP; ENDSEQ;\nENDDEF.\n";
 
-// Runs the window's sliced Execute or Continue to its end.
-RunResult RunToEnd(MainWindow& window, QAction* command) {
-  QSignalSpy ended(&window, &MainWindow::runEnded);
-  command->trigger();
-  if (!window.running()) return RunResult::kNotCompiled;
-  if (!ended.wait(20000)) return RunResult::kPaused;
-  return ended.first().first().value<RunResult>();
-}
 
 void WriteFile(const QString& name, const QByteArray& bytes) {
   QFile file(name);
