@@ -17,12 +17,16 @@
 //   ProgramShape/<shape>/100000/active_tracked   the active stepper with a
 //             StatementTracker told of every step: what following the
 //             running statements adds to a step
+//   ProgramShape/<shape>/100000/active_profiled  the same with the tracker
+//             also counting each line's neuron updates, as the workbench
+//             does for its profile
 //
 //   LoopRun   a 10^5-neuron WHILE loop stepped 10^6 times with the auto
 //             stepper, once: the wall time of a long run
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <utility>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -229,8 +233,11 @@ Program& CompiledProgram(int shape, int target) {
   return program;
 }
 
+// What follows the run besides the step.
+enum class Following { kNothing, kStatements, kStatementsAndProfile };
+
 void ProgramShape(benchmark::State& state, int shape, int target, StepperKind stepper,
-                  bool tracked) {
+                  Following following) {
   Program& program = CompiledProgram(shape, target);
   if (!program.error.empty()) {
     state.SkipWithError(program.error.c_str());
@@ -238,7 +245,10 @@ void ProgramShape(benchmark::State& state, int shape, int target, StepperKind st
   }
   Net& net = *program.net;
   std::unique_ptr<StatementTracker> tracker;
-  if (tracked) tracker = std::make_unique<StatementTracker>(net);
+  if (following != Following::kNothing) {
+    tracker = std::make_unique<StatementTracker>(net);
+    tracker->set_profiling(following == Following::kStatementsAndProfile);
+  }
   net.set_stepper(stepper);
   net.set_step_threading({1, 0});
   const bool random_neuron = net.NeuronExists("GuessR");
@@ -326,7 +336,7 @@ BENCHMARK(LoopRun)->Iterations(1)->Unit(benchmark::kSecond);
                                  std::to_string(target) + "/" + stepper.name;
         auto* benchmark =
             benchmark::RegisterBenchmark(name.c_str(), ProgramShape, shape, target, stepper.kind,
-                                         false)
+                                         Following::kNothing)
                 ->Unit(benchmark::kMicrosecond);
         // Each iteration starts with a reset and a dense step outside the
         // time, some 12 ms at 10^6 neurons; left to the minimum time, a
@@ -337,12 +347,17 @@ BENCHMARK(LoopRun)->Iterations(1)->Unit(benchmark::kSecond);
       }
     }
   }
-  for (int shape = 0; shape < static_cast<int>(std::size(kShapes)); ++shape) {
-    const std::string name =
-        std::string("ProgramShape/") + kShapes[shape].name + "/100000/active_tracked";
-    benchmark::RegisterBenchmark(name.c_str(), ProgramShape, shape, 100'000, StepperKind::kActive,
-                                 true)
-        ->Unit(benchmark::kMicrosecond);
+  const std::pair<const char*, Following> followings[] = {
+      {"active_tracked", Following::kStatements},
+      {"active_profiled", Following::kStatementsAndProfile}};
+  for (const auto& [suffix, following] : followings) {
+    for (int shape = 0; shape < static_cast<int>(std::size(kShapes)); ++shape) {
+      const std::string name =
+          std::string("ProgramShape/") + kShapes[shape].name + "/100000/" + suffix;
+      benchmark::RegisterBenchmark(name.c_str(), ProgramShape, shape, 100'000,
+                                   StepperKind::kActive, following)
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
   return true;
 }();
