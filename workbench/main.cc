@@ -28,47 +28,34 @@ int main(int argc, char** argv) {
   parser.addHelpOption();
   const QCommandLineOption reset_settings(
       "reset-settings", "Start at the default size and place, and keep it.");
-  // Grabs the shown window into a PNG file and ends: a look at the layout
-  // without a screen.
-  QCommandLineOption screenshot("screenshot", "", "FILE");
-  screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(reset_settings);
+  // The options below are for looking at the workbench without a screen
+  // (and for its tests); --help does not list them.
+  const auto hidden = [&parser](const QString& name, const QString& value_name = {}) {
+    QCommandLineOption option(name, "", value_name);
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+    return option;
+  };
+  // Grabs the shown window into a PNG file and ends: a look at the layout.
+  const QCommandLineOption screenshot = hidden("screenshot", "FILE");
   // Compiles and executes the loaded program at once, for the same look.
-  QCommandLineOption run("run", "");
-  run.setFlags(QCommandLineOption::HiddenFromHelp);
+  const QCommandLineOption run = hidden("run");
   // Watches the comma-separated neurons in the waveform before the run.
-  QCommandLineOption watch("watch", "", "NAMES");
-  watch.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOption(watch);
+  const QCommandLineOption watch = hidden("watch", "NAMES");
   // Opens the help as F1 does; --screenshot then grabs the help window, and
   // a page that is not installed ends the workbench with status 1.
-  QCommandLineOption show_help("show-help", "");
-  show_help.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOption(show_help);
+  const QCommandLineOption show_help = hidden("show-help");
   // The waveform decoded, and its cursor kept at an iteration.
-  QCommandLineOption decoded("decoded", "");
-  decoded.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOption(decoded);
-  QCommandLineOption cursor("cursor", "", "ITERATION");
-  cursor.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOption(cursor);
+  const QCommandLineOption decoded = hidden("decoded");
+  const QCommandLineOption cursor = hidden("cursor", "ITERATION");
   // Breakpoints on the comma-separated program lines before the run, the
   // Editor tab shown, and the Why or Profile dialog opened once the run has
   // stopped; --screenshot then grabs the dialog.
-  QCommandLineOption breakpoints("breakpoints", "", "LINES");
-  breakpoints.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOption(breakpoints);
-  QCommandLineOption editor("editor", "");
-  editor.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOption(editor);
-  QCommandLineOption show_why("show-why", "");
-  show_why.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOption(show_why);
-  QCommandLineOption show_profile("show-profile", "");
-  show_profile.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOption(show_profile);
-  parser.addOption(reset_settings);
-  parser.addOption(screenshot);
-  parser.addOption(run);
+  const QCommandLineOption breakpoints = hidden("breakpoints", "LINES");
+  const QCommandLineOption editor = hidden("editor");
+  const QCommandLineOption show_why = hidden("show-why");
+  const QCommandLineOption show_profile = hidden("show-profile");
   parser.addPositionalArgument("file", "The program or equation file to load.");
   parser.process(app);
 
