@@ -298,6 +298,7 @@ class TreeBuilder final : public ProgramActions,
     const int s = NewStmt(timed);
     tree_.stmts[s].variable = LookUp(alarm.name);
     tree_.stmts[s].children = {body};
+    tree_.stmts[s].scope = reset_stack_.back();
     return StmtValue(Add(s));
   }
 
