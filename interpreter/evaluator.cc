@@ -626,12 +626,12 @@ class Evaluator {
     const Stmt& st = tree_.stmts[s];
     ScopeRun& scope = scopes_[st.scope];
     TokenHold hold{this, nullptr};
-    if (st.kind == StmtKind::kLock) {
-      co_await Acquire(locks_[st.lock]);
-      hold.token = &locks_[st.lock];
-      co_await After(1);
-    }
     for (;;) {
+      if (st.kind == StmtKind::kLock) {
+        co_await Acquire(locks_[st.lock]);
+        hold.token = &locks_[st.lock];
+        co_await After(1);
+      }
       scope.running = true;
       scope.owner = current_;
       scope.command = Command::kNone;
@@ -643,6 +643,10 @@ class Evaluator {
       };
       co_await Parked();
       Command command = scope.command;
+      if (command == Command::kReset || command == Command::kRetry) {
+        // A LOCK stopped by a reset gives its lock back.
+        if (hold.token) ReleaseToken(*std::exchange(hold.token, nullptr));
+      }
       while (command == Command::kReset) {
         co_await Parked();
         command = scope.command;

@@ -212,6 +212,17 @@ const FixtureCase kFixtures[] = {
      "ENDSEQ;\n"
      "ENDDEF.\n",
      {"i = -5000000000000", "a[1] = -5000000000000", "a[2] = -5000000000000", "a[3] = -5000000000000"}},
+    {"ALockStoppedByAResetGivesItsLockBack",
+     "VELDOR lk(0,0) IS\n"
+     "CONST t = 20;\n"
+     "VAR x, y : INTEGER;\n"
+     "SEQ\n"
+     "  x := 0; y := 0;\n"
+     "  TRY(t) LOCK m; x := 1; STOP; ENDLOCK;\n"
+     "  LOCK m; y := 2; ENDLOCK;\n"
+     "ENDSEQ;\n"
+     "ENDDEF.\n",
+     {"x = 1", "y = 2"}},
     {"ACycleGoesOnAfterTheFirstRunOfItsProcess",
      "VELDOR p(0,0) IS\n"
      "CONST k = 5;\n"
