@@ -25,7 +25,8 @@ constexpr char kToolDescription[] =
 
 constexpr char kToolFooter[] =
     "'veldorc COMMAND --help' describes a command and its options.\n"
-    "Exit status: 0 success, 1 the program did not compile, 2 usage or file error.";
+    "Exit status: 0 success, 1 the program did not compile, 2 usage or file error,\n"
+    "3 a program interpret does not run.";
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 

@@ -27,7 +27,7 @@ struct CliEnvironment {
   std::istream* input = nullptr;
   // The interpreter (interpreter/interpret.h); interpret refuses to work
   // without one.
-  std::function<InterpretOutcome(const InterpretRequest&)> interpret;
+  std::function<InterpretOutcome(const InterpretRequest&)> interpret = nullptr;
 };
 
 // Exit statuses.

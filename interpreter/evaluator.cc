@@ -101,7 +101,6 @@ struct Token {
 struct ChannelRun {
   bool full = false;
   std::int64_t ready_at = 0;
-  extended value = 0;
   std::vector<int> senders;
   std::vector<int> receivers;
 };
@@ -118,8 +117,12 @@ struct Event {
   int process;
   std::uint64_t generation;
   int action;  // index into the pending actions, or -1 for a process
+  // At one iteration the actions (resets, exceptions, hand-overs) come
+  // before the processes: a reset stops what would act in its iteration.
   bool operator>(const Event& other) const {
-    return time != other.time ? time > other.time : order > other.order;
+    if (time != other.time) return time > other.time;
+    if ((action >= 0) != (other.action >= 0)) return action < 0;
+    return order > other.order;
   }
 };
 
@@ -405,7 +408,10 @@ class Evaluator {
       case StmtKind::kSkip: co_await After(1); co_return 0;
       case StmtKind::kStop: co_await Forever(); co_return 0;
       case StmtKind::kAssign: {
+        // The target is cleared one iteration before the value arrives, so
+        // a reset in between leaves it at 0, as in the net.
         const extended v = co_await Evaluate(st.expr);
+        Write(st.variable, 0);
         co_await After(1);
         Write(st.variable, v);
         co_await After(1);
@@ -429,7 +435,7 @@ class Evaluator {
         const int branch = c == 1.0L ? st.children[0] : st.children[1];
         if (c != 1.0L && c != 0.0L) co_await Forever();
         if (!MakesBlock(branch)) {
-          if (c == 0.0L && st.children[1] == 0) co_await Forever();
+          // An empty branch ends the IF at once.
           co_await After(1);
           co_return 0;
         }
@@ -502,15 +508,15 @@ class Evaluator {
   // A sequence of statements; a RAISE starts together with the statement
   // after it.
   Task RunSequence(const std::vector<int>& statements) {
-    bool first = true;
+    bool after_statement = false;
     for (const int s : statements) {
       if (!MakesBlock(s)) continue;
-      if (tree_.stmts[s].kind == StmtKind::kRaise) {
+      if (after_statement) co_await After(1);
+      after_statement = tree_.stmts[s].kind != StmtKind::kRaise;
+      if (!after_statement) {
         Raise(tree_.stmts[s].signal);
         continue;
       }
-      if (!first) co_await After(1);
-      first = false;
       co_await Exec(s);
     }
     co_return 0;
@@ -785,7 +791,7 @@ class Evaluator {
       co_await Parked();
     }
     c.full = true;
-    c.value = Read(st.variable);
+    Write(st.channel, Read(st.variable));
     c.ready_at = now_ + 2;
     WakeAll(c.receivers, c.ready_at);
     co_await After(1);
@@ -806,7 +812,7 @@ class Evaluator {
       co_await Parked();
     }
     c.full = false;
-    const extended v = c.value;
+    const extended v = Read(st.channel);
     WakeAll(c.senders, now_ + 1);
     if (IsInputChannel(st.channel)) ScheduleFeeder(now_ + 1);
     co_await After(1);
@@ -846,7 +852,7 @@ class Evaluator {
       const int v = channel - 1;
       if (v < 0 || v >= tree_.input_channels) continue;
       channels_[v].full = true;
-      channels_[v].value = code;
+      Write(v, code);
       channels_[v].ready_at = now_;
       WakeAll(channels_[v].receivers, now_);
     }

@@ -144,7 +144,9 @@ InterpretOutcome Interpret(const InterpretRequest& request) {
   Net net;
   net.set_remove_unused(!request.keep_unused);
   CollectingSink compile_sink;
-  const CompileOutcome compiled = CompileProgram(lines, CompileOptions{}, net, compile_sink);
+  CompileOptions options;
+  options.max_neurons = request.max_neurons;
+  const CompileOutcome compiled = CompileProgram(lines, options, net, compile_sink);
   if (!compiled.accepted) {
     outcome.status = InterpretStatus::kCompileError;
     outcome.message = compile_sink.reports.empty() ? "the program does not compile"

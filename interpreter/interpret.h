@@ -29,6 +29,7 @@ struct InterpretRequest {
   std::int64_t max_actions = 10'000'000; // a bound on interpreted actions, so that no program hangs
                                          // the interpreter
   char decimal_separator = '.';
+  std::int64_t max_neurons = 10'000'000;  // the compile's net size limit (CompileOptions)
   bool keep_unused = false;              // as run --keep-unused: the compile keeps every neuron,
                                          // so no variable shows "(not in the net)"
 };
