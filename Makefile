@@ -41,7 +41,7 @@ bench: build
 # The test suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # without the benchmarks, in a build folder of its own.
 SANITIZE_BUILD ?= build-sanitize
-SANITIZE_PARTS ?= engine;symbols;naming;generate;frontend;session;interpreter;cli;tests;notebook
+SANITIZE_PARTS ?= engine;symbols;naming;generate;frontend;session;interpreter;progen;cli;tests;notebook
 # Every report ends its test (the build does not let UBSan go on); the
 # stack trace says where.
 SANITIZE_ENV = UBSAN_OPTIONS=print_stacktrace=1
@@ -56,7 +56,7 @@ sanitize: deps
 # timeout, out-of-memory or sanitizer report fails. See fuzz/run.sh.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_PARTS = engine;symbols;naming;generate;frontend;session;interpreter
+FUZZ_PARTS = engine;symbols;naming;generate;frontend;session;interpreter;progen
 
 fuzz: deps
 	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) \
