@@ -437,7 +437,9 @@ class Evaluator {
       }
       case StmtKind::kElementAssign: {
         const extended index = co_await Evaluate(st.expr);
-        const extended v = co_await Evaluate(st.expr2);
+        extended v = co_await Evaluate(st.expr2);
+        // The array's write path latches the value as a frame does.
+        if (st.expr2 >= 0 && tree_.exprs[st.expr2].idle_nonzero) v = 1;
         co_await After(3);
         const int slot = st.variable >= 0 ? ComputedSlot(st.variable, index) : -1;
         if (TakeStall()) co_await Forever();

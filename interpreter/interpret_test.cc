@@ -225,13 +225,14 @@ const FixtureCase kFixtures[] = {
      {"x = 1", "y = 2"}},
     {"ALiteralBeyondTheRangeReachesAnOperatorAsTheHighestValue",
      "VELDOR m(0,0) IS\n"
-     "VAR i1, i2 : INTEGER;\n"
+     "VAR i1, i2 : INTEGER; a : ARRAY [2] OF INTEGER;\n"
      "SEQ\n"
      "  i1 := PRED(9000000000000000000);\n"
      "  i2 := MAX(PRED(9000000000000000000), 3);\n"
+     "  a[2] := PRED(9000000000000000000);\n"
      "ENDSEQ;\n"
      "ENDDEF.\n",
-     {"i1 = 4999999999999", "i2 = 5000000000000"}},
+     {"i1 = 4999999999999", "i2 = 5000000000000", "a[1] = -5000000000000", "a[2] = 5000000000000"}},
     {"ACycleGoesOnAfterTheFirstRunOfItsProcess",
      "VELDOR p(0,0) IS\n"
      "CONST k = 5;\n"
