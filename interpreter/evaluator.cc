@@ -436,13 +436,28 @@ class Evaluator {
         co_return 0;
       }
       case StmtKind::kElementAssign: {
-        const extended index = co_await Evaluate(st.expr);
-        extended v = co_await Evaluate(st.expr2);
+        // The index and the value are computed side by side; the array's
+        // write path takes 8 more iterations, clearing the element in the
+        // last but one.
+        extended index = 0;
+        extended v = 0;
+        int latency = 0;
+        if (has_call_[st.expr] || has_call_[st.expr2]) {
+          index = co_await Value(st.expr);
+          v = co_await Value(st.expr2);
+          latency = 1;
+        } else {
+          index = Pure(st.expr);
+          v = Pure(st.expr2);
+          latency = std::max(tree_.exprs[st.expr].latency, tree_.exprs[st.expr2].latency);
+        }
         // The array's write path latches the value as a frame does.
-        if (st.expr2 >= 0 && tree_.exprs[st.expr2].idle_nonzero) v = 1;
-        co_await After(3);
+        if (tree_.exprs[st.expr2].idle_nonzero) v = 1;
         const int slot = st.variable >= 0 ? ComputedSlot(st.variable, index) : -1;
         if (TakeStall()) co_await Forever();
+        co_await After(latency + 7);
+        if (slot >= 0) slots_[slot] = 0;
+        co_await After(1);
         if (slot >= 0) slots_[slot] = v;
         co_await After(2);
         co_return 0;
