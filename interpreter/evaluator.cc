@@ -93,9 +93,22 @@ struct ScopeRun {
   std::vector<int> extras;
 };
 
-struct Token {
+// The token ring that serves the LOCKs on one name, or the calls of one
+// function, in turn: positions 0 and 1 are the ring's start and its delay,
+// 2k and 2k + 1 those of the k-th LOCK or call. The root block's start puts
+// the token at position 0 at iteration 2; it moves on one position per
+// iteration while nobody holds it.
+struct Ring {
+  int length = 2;
+  std::int64_t origin = 2;  // while free: at position (t - origin) mod length
   bool held = false;
-  std::deque<int> waiters;
+  struct Waiter {
+    int process;
+    int position;          // the token there while waiting grants it
+    std::int64_t since;    // from this iteration on the waiter's In is latched
+  };
+  std::vector<Waiter> waiters;
+  std::uint64_t plan = 0;
 };
 
 struct ChannelRun {
@@ -138,7 +151,11 @@ class Evaluator {
     scopes_.resize(tree.scopes.size());
     channels_.resize(tree.variables.size());
     locks_.resize(tree.locks.size());
+    for (std::size_t l = 0; l < locks_.size(); ++l) locks_[l].length = 2 * (tree.lock_counts[l] + 1);
     function_tokens_.resize(tree.functions.size());
+    for (std::size_t f = 0; f < function_tokens_.size(); ++f) {
+      function_tokens_[f].length = 2 * (tree.functions[f].call_count + 1);
+    }
     loops_.resize(tree.stmts.size());
     guard_running_.assign(tree.stmts.size(), -1);
     guard_waiters_.resize(tree.variables.size());
@@ -167,7 +184,7 @@ class Evaluator {
     ScheduleFeeder(0);
     EvaluationResult result;
     result.end = Loop();
-    result.iteration = now_;
+    result.iteration = result.end == EvaluationEnd::kFinished ? now_ + 1 : now_;
     result.slots = slots_;
     result.channel_full.resize(channels_.size());
     for (std::size_t v = 0; v < channels_.size(); ++v) result.channel_full[v] = channels_[v].full;
@@ -363,7 +380,7 @@ class Evaluator {
   Task Value(int e) {
     const Expr& x = tree_.exprs[e];
     switch (x.kind) {
-      case ExprKind::kCall: co_return co_await RunCall(x.call);
+      case ExprKind::kCall: co_return co_await RunCall(x.call, /*as_value=*/true);
       case ExprKind::kElement: {
         const extended index = co_await Value(x.operands[0]);
         const int slot = ComputedSlot(x.variable, index);
@@ -391,9 +408,12 @@ class Evaluator {
       co_await After(tree_.exprs[e].latency);
       co_return v;
     }
+    // The expression's block starts one iteration after its statement, and
+    // its calls run in turn; it gives its value an iteration before its Out,
+    // as a pure expression does.
+    co_await After(1);
     const extended v = co_await Value(e);
     if (TakeStall()) co_await Forever();
-    co_await After(1);
     co_return v;
   }
 
@@ -401,8 +421,11 @@ class Evaluator {
 
   // --- statements ------------------------------------------------------------
 
+  // The net's iteration 1 is the start pulse on the root block's In; its
+  // main statement starts at 2, and its end neuron fires one iteration
+  // after the main statement's Out.
   Task MainProcess() {
-    co_await After(1);
+    co_await After(2);
     co_await Exec(tree_.main);
     co_return 0;
   }
@@ -437,8 +460,8 @@ class Evaluator {
       }
       case StmtKind::kElementAssign: {
         // The index and the value are computed side by side; the array's
-        // write path takes 8 more iterations, clearing the element in the
-        // last but one.
+        // write path takes 10 more iterations, clearing the element in the
+        // last but one and writing it in the last.
         extended index = 0;
         extended v = 0;
         int latency = 0;
@@ -455,11 +478,10 @@ class Evaluator {
         if (tree_.exprs[st.expr2].idle_nonzero) v = 1;
         const int slot = st.variable >= 0 ? ComputedSlot(st.variable, index) : -1;
         if (TakeStall()) co_await Forever();
-        co_await After(latency + 7);
+        co_await After(latency + 9);
         if (slot >= 0) slots_[slot] = 0;
         co_await After(1);
         if (slot >= 0) slots_[slot] = v;
-        co_await After(2);
         co_return 0;
       }
       case StmtKind::kSeq:
@@ -527,7 +549,7 @@ class Evaluator {
         Raise(st.signal);
         co_await Forever();
         co_return 0;
-      case StmtKind::kCall: co_await RunCall(st.call); co_return 0;
+      case StmtKind::kCall: co_await RunCall(st.call, /*as_value=*/false); co_return 0;
     }
     co_return 0;
   }
@@ -611,36 +633,70 @@ class Evaluator {
     co_return 0;
   }
 
-  // Holds a token (a lock's, a function's) and gives it back however the
-  // frame holding it ends.
+  // Holds a ring's token (a lock's, a function's) and gives it back however
+  // the frame holding it ends, into its own slot's position.
   struct TokenHold {
     Evaluator* e = nullptr;
-    Token* token = nullptr;
-    ~TokenHold() {
-      if (token) e->ReleaseToken(*token);
+    Ring* ring = nullptr;
+    int position = 0;
+    ~TokenHold() { Release(); }
+    void Release() {
+      if (ring) e->ReleaseToken(*std::exchange(ring, nullptr), position);
     }
   };
 
-  Task Acquire(Token& token) {
-    if (!token.held) {
-      token.held = true;
-      co_return 0;
-    }
-    token.waiters.push_back(current_);
+  // Waits until the token, passing |position| while the waiter's In is
+  // latched, is granted; resumes in the iteration that takes it.
+  Task Acquire(Ring& ring, int position) {
+    ring.waiters.push_back({current_, position, now_});
+    PlanGrant(ring);
     co_await Parked();
     co_return 0;
   }
 
-  void ReleaseToken(Token& token) {
-    while (!token.waiters.empty()) {
-      const int next = token.waiters.front();
-      token.waiters.pop_front();
-      if (Alive(next)) {
-        Wake(next, now_ + 1);
-        return;
+  // The first iteration after |from| whose previous one finds the free
+  // token at |position|.
+  std::int64_t GrantTime(const Ring& ring, int position, std::int64_t from) const {
+    const std::int64_t at = ((from - ring.origin) % ring.length + ring.length) % ring.length;
+    const std::int64_t wait = ((position - at) % ring.length + ring.length) % ring.length;
+    return from + wait + 1;
+  }
+
+  void PlanGrant(Ring& ring) {
+    if (ring.held) return;
+    std::erase_if(ring.waiters, [this](const Ring::Waiter& w) { return !Alive(w.process); });
+    if (ring.waiters.empty()) return;
+    std::size_t best = 0;
+    std::int64_t best_time = 0;
+    for (std::size_t i = 0; i < ring.waiters.size(); ++i) {
+      const Ring::Waiter& w = ring.waiters[i];
+      const std::int64_t t = GrantTime(ring, w.position, std::max(w.since, now_ - 1));
+      if (i == 0 || t < best_time) {
+        best = i;
+        best_time = t;
       }
     }
-    token.held = false;
+    const std::uint64_t plan = ++ring.plan;
+    const int process = ring.waiters[best].process;
+    At(best_time, [this, &ring, plan, process] {
+      if (ring.plan != plan || ring.held) return;
+      if (!Alive(process)) {
+        PlanGrant(ring);
+        return;
+      }
+      std::erase_if(ring.waiters,
+                    [process](const Ring::Waiter& w) { return w.process == process; });
+      ring.held = true;
+      Wake(process, now_);
+    });
+  }
+
+  // The holder gives the token back into |position|, which it reaches in
+  // the next iteration.
+  void ReleaseToken(Ring& ring, int position) {
+    ring.held = false;
+    ring.origin = now_ + 1 - position;
+    PlanGrant(ring);
   }
 
   // A SEQ, PAR, CHOOSE or LOCK: its body runs as a process of its own, so
@@ -649,12 +705,14 @@ class Evaluator {
   Task RunScope(int s) {
     const Stmt& st = tree_.stmts[s];
     ScopeRun& scope = scopes_[st.scope];
-    TokenHold hold{this, nullptr};
+    TokenHold hold{this};
     for (;;) {
       if (st.kind == StmtKind::kLock) {
-        co_await Acquire(locks_[st.lock]);
-        hold.token = &locks_[st.lock];
-        co_await After(1);
+        // The LOCK's dIn fires when the token is in the slot before its
+        // own; its body starts in the next iteration.
+        co_await Acquire(locks_[st.lock], 2 * (st.slot - 1));
+        hold.ring = &locks_[st.lock];
+        hold.position = 2 * st.slot;
       }
       scope.running = true;
       scope.owner = current_;
@@ -669,7 +727,7 @@ class Evaluator {
       Command command = scope.command;
       if (command == Command::kReset || command == Command::kRetry) {
         // A LOCK stopped by a reset gives its lock back.
-        if (hold.token) ReleaseToken(*std::exchange(hold.token, nullptr));
+        hold.Release();
       }
       while (command == Command::kReset) {
         co_await Parked();
@@ -1011,14 +1069,16 @@ class Evaluator {
 
   // --- calls -------------------------------------------------------------------
 
-  Task RunCall(int call_id) {
+  Task RunCall(int call_id, bool as_value) {
     const CallSite& call = tree_.calls[call_id];
     if (call.function < 0) co_await Forever();
     const Function& f = tree_.functions[call.function];
-    TokenHold hold{this, nullptr};
-    co_await Acquire(function_tokens_[call.function]);
-    hold.token = &function_tokens_[call.function];
-    co_await After(1);
+    // The call's Bgn fires when the token is in the delay of the slot
+    // before its own; it captures the arguments.
+    TokenHold hold{this};
+    co_await Acquire(function_tokens_[call.function], 2 * call.slot - 1);
+    hold.ring = &function_tokens_[call.function];
+    hold.position = 2 * call.slot;
     for (std::size_t k = 0; k < f.parameters.size() && k < call.arguments.size(); ++k) {
       Write(f.parameters[k].variable, Read(call.arguments[k]));
     }
@@ -1043,9 +1103,12 @@ class Evaluator {
         write_back.emplace_back(call.arguments[k], Read(f.parameters[k].variable));
       }
     }
+    // The function's Out follows its body's by 3 iterations (its parameters
+    // are cleared on the way), the call's Out by one more; a call inside an
+    // expression hands its value over an iteration before that.
     co_await After(2);
     for (const Parameter& p : f.parameters) Write(p.variable, 0);
-    co_await After(2);
+    co_await After(as_value ? 1 : 2);
     for (const auto& [variable, code] : write_back) Write(variable, code);
     co_return result;
   }
@@ -1058,8 +1121,8 @@ class Evaluator {
   std::vector<extended> slots_;
   std::vector<ScopeRun> scopes_;
   std::vector<ChannelRun> channels_;
-  std::vector<Token> locks_;
-  std::vector<Token> function_tokens_;
+  std::vector<Ring> locks_;
+  std::vector<Ring> function_tokens_;
   std::vector<LoopRun> loops_;
   std::vector<int> guard_running_;
   std::vector<std::vector<int>> guard_waiters_;

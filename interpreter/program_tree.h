@@ -98,6 +98,7 @@ struct Stmt {
   int scope = -1;
   int loop = -1;
   int lock = -1;
+  int slot = 0;  // a LOCK's place (from 1) among the LOCKs on its name
   int signal = -1;
   int call = -1;
   std::vector<int> inner_scopes;  // RESET/ABORT/RETRY: the scopes between
@@ -147,12 +148,14 @@ struct Function {
   int scope = -1;
   std::vector<Parameter> parameters;
   int body = 0;
+  int call_count = 0;  // the calls of it in the program
 };
 
 struct CallSite {
   int function = -1;
   std::vector<int> arguments;  // variables (constants are read-only variables)
   int line = 0;
+  int slot = 0;  // its place (from 1) among the calls of its function
 };
 
 struct ProgramTree {
@@ -167,6 +170,7 @@ struct ProgramTree {
   std::vector<Function> functions;
   std::vector<CallSite> calls;
   std::vector<std::string> locks;
+  std::vector<int> lock_counts;  // the LOCK statements on each lock name
   std::vector<int> guard_statements;  // every GUARD, attached at the start
   int main = 0;
   int input_channels = 0;

@@ -338,8 +338,12 @@ class TreeBuilder final : public ProgramActions,
   void OpenLock(const ParseValue& lock) override {
     OpenCompound(StmtKind::kLock);
     const auto [it, added] = lock_ids_.emplace(lock.name, static_cast<int>(tree_.locks.size()));
-    if (added) tree_.locks.push_back(lock.name);
+    if (added) {
+      tree_.locks.push_back(lock.name);
+      tree_.lock_counts.push_back(0);
+    }
     tree_.stmts[compounds_.back()].lock = it->second;
+    tree_.stmts[compounds_.back()].slot = ++tree_.lock_counts[it->second];
   }
   ParseValue LockProcess(const ParseValue&) override { return CloseCompound(); }
 
@@ -443,6 +447,7 @@ class TreeBuilder final : public ProgramActions,
     call.function = found == function_ids_.end() ? -1 : found->second;
     call.arguments = std::move(arguments_);
     call.line = messages_.Line();
+    if (call_function_valid(call)) call.slot = ++tree_.functions[call.function].call_count;
     arguments_.clear();
     tree_.calls.push_back(std::move(call));
     ParseValue value = ParseValue::Int(static_cast<int64_t>(tree_.calls.size()));
