@@ -89,6 +89,7 @@ struct ScopeRun {
   int body = -1;
   Command command = Command::kNone;
   int out_delay = 1;
+  bool ends_early = false;  // the body's last statement was a RAISE, or none
   extended result = 0;
   std::vector<int> extras;
 };
@@ -113,7 +114,8 @@ struct Ring {
 
 struct ChannelRun {
   bool full = false;
-  std::int64_t ready_at = 0;
+  std::int64_t ready_at = 0;  // full: the first iteration a RECEIVE's Wait can take it
+  std::int64_t empty_at = 0;  // empty: the first iteration a SEND's Wait can fill it
   std::vector<int> senders;
   std::vector<int> receivers;
 };
@@ -497,7 +499,8 @@ class Evaluator {
           co_await After(1);
           co_return 0;
         }
-        co_await After(3);
+        // The branch starts three iterations after the condition's Out.
+        co_await After(4);
         co_await ExecNested(branch);
         co_await After(1);
         co_return 0;
@@ -564,8 +567,9 @@ class Evaluator {
   }
 
   // A sequence of statements; a RAISE starts together with the statement
-  // after it.
-  Task RunSequence(const std::vector<int>& statements) {
+  // after it. When no statement follows the last RAISE (or there is none),
+  // the block's Out follows the statement before at once: |scope| is told.
+  Task RunSequence(const std::vector<int>& statements, int scope) {
     bool after_statement = false;
     for (const int s : statements) {
       if (!MakesBlock(s)) continue;
@@ -577,6 +581,7 @@ class Evaluator {
       }
       co_await Exec(s);
     }
+    if (!after_statement && scope > 0) scopes_[scope].ends_early = true;
     co_return 0;
   }
 
@@ -628,7 +633,7 @@ class Evaluator {
     switch (st.kind) {
       case StmtKind::kPar: co_await RunPar(s); break;
       case StmtKind::kChoose: co_await RunChoice(s); break;
-      default: co_await RunSequence(st.children); break;
+      default: co_await RunSequence(st.children, st.scope); break;
     }
     co_return 0;
   }
@@ -718,6 +723,7 @@ class Evaluator {
       scope.owner = current_;
       scope.command = Command::kNone;
       scope.result = 0;
+      scope.ends_early = false;
       const int scope_id = st.scope;
       scope.body = Spawn(Body(s), current_, now_ + 1);
       processes_[scope.body]->on_done = [this, scope_id] {
@@ -738,7 +744,7 @@ class Evaluator {
         co_await After(1);
         continue;
       }
-      co_await After(scope.out_delay);
+      co_await After(command == Command::kBodyDone && scope.ends_early ? 0 : scope.out_delay);
       scope.running = false;
       co_return scope.result;
     }
@@ -884,13 +890,20 @@ class Evaluator {
     if (st.channel < 0) co_await Forever();
     ChannelRun& c = channels_[st.channel];
     co_await After(1);
-    while (c.full) {
+    for (;;) {
+      if (!c.full && now_ >= c.empty_at) break;
+      if (!c.full) {
+        co_await After(c.empty_at - now_);
+        continue;
+      }
       c.senders.push_back(current_);
       co_await Parked();
     }
+    // The SEND's Wait fires: the channel holds the value two iterations
+    // later, and a RECEIVE's Wait sees it one after that.
     c.full = true;
     Write(st.channel, Read(st.variable));
-    c.ready_at = now_ + 2;
+    c.ready_at = now_ + 3;
     WakeAll(c.receivers, c.ready_at);
     co_await After(1);
     co_return 0;
@@ -909,9 +922,12 @@ class Evaluator {
       c.receivers.push_back(current_);
       co_await Parked();
     }
+    // The RECEIVE's Wait fires: the channel's flag says empty in the next
+    // iteration, and a SEND's Wait sees it one after that.
     c.full = false;
+    c.empty_at = now_ + 2;
     const extended v = Read(st.channel);
-    WakeAll(c.senders, now_ + 1);
+    WakeAll(c.senders, c.empty_at);
     if (IsInputChannel(st.channel)) ScheduleFeeder(now_ + 1);
     co_await After(1);
     Write(st.variable, v);
@@ -951,7 +967,7 @@ class Evaluator {
       if (v < 0 || v >= tree_.input_channels) continue;
       channels_[v].full = true;
       Write(v, code);
-      channels_[v].ready_at = now_;
+      channels_[v].ready_at = iteration + 1;
       WakeAll(channels_[v].receivers, now_);
     }
     ScheduleFeeder(iteration + 1);
@@ -1042,13 +1058,14 @@ class Evaluator {
       const Stmt& st = tree_.stmts[g];
       if (st.variable != guard || guard_running_[g] != -1) continue;
       if (!MakesBlock(st.children[0])) continue;
-      const int pid = Spawn(ExecNested(st.children[0]), -1, now_ + 2);
+      const int pid = Spawn(ExecNested(st.children[0]), -1, now_ + 3);
       guard_running_[g] = pid;
       if (st.scope > 0) scopes_[st.scope].extras.push_back(pid);
       processes_[pid]->on_done = [this, g, guard] {
         At(now_ + 2, [this, g, guard] {
           guard_running_[g] = -1;
-          if (GuardFree(guard)) WakeAll(guard_waiters_[guard], now_);
+          // The flag is open again now; a waiting WAIT's Out fires next.
+          if (GuardFree(guard)) WakeAll(guard_waiters_[guard], now_ + 1);
         });
       };
     }
