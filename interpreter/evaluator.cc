@@ -78,6 +78,7 @@ struct Process {
   std::vector<int> children;
   bool alive = true;
   std::uint64_t generation = 0;
+  int body_of_scope = -1;  // the block whose body this process runs
   std::function<void()> on_done;
 };
 
@@ -451,13 +452,14 @@ class Evaluator {
       case StmtKind::kSkip: co_await After(1); co_return 0;
       case StmtKind::kStop: co_await Forever(); co_return 0;
       case StmtKind::kAssign: {
-        // The target is cleared one iteration before the value arrives, so
-        // a reset in between leaves it at 0, as in the net.
+        // The expression's Out clears the target, the value arrives with
+        // the assignment's Out one iteration later: a reset in between
+        // leaves the target at 0, as in the net.
         const extended v = co_await Evaluate(st.expr);
+        co_await After(1);
         Write(st.variable, 0);
         co_await After(1);
         Write(st.variable, v);
-        co_await After(1);
         co_return 0;
       }
       case StmtKind::kElementAssign: {
@@ -542,7 +544,7 @@ class Evaluator {
         const int scope = st.scope;
         const extended v = Read(st.variable);
         if (scope > 0 && !tree_.scopes[scope].is_function) {
-          At(now_ + 2, [this, scope, v] { Deliver(scope, Command::kFinish, 1, v); });
+          At(now_ + 3, [this, scope, v] { Deliver(scope, Command::kFinish, 0, v); });
         }
         co_await Forever();
         co_return 0;
@@ -726,6 +728,7 @@ class Evaluator {
       scope.ends_early = false;
       const int scope_id = st.scope;
       scope.body = Spawn(Body(s), current_, now_ + 1);
+      processes_[scope.body]->body_of_scope = scope_id;
       processes_[scope.body]->on_done = [this, scope_id] {
         Deliver(scope_id, Command::kBodyDone, 1, 0);
       };
@@ -740,10 +743,7 @@ class Evaluator {
         command = scope.command;
       }
       scope.running = command == Command::kRetry;
-      if (command == Command::kRetry) {
-        co_await After(1);
-        continue;
-      }
+      if (command == Command::kRetry) continue;
       co_await After(command == Command::kBodyDone && scope.ends_early ? 0 : scope.out_delay);
       scope.running = false;
       co_return scope.result;
@@ -774,18 +774,46 @@ class Evaluator {
 
   // Stops everything inside |scope_id| and clears its variables, as its
   // Reset neuron does, and so for every scope inside it.
+  // A reset reaches the blocks inside one iteration later per level, as a
+  // block's Reset fires the Resets of the blocks in it: their bodies go on
+  // for that iteration.
   void ResetScope(int scope_id) {
     ScopeRun& scope = scopes_[scope_id];
-    Kill(scope.body);
+    KillSparingInnerBodies(scope.body);
     scope.body = -1;
-    for (const int extra : scope.extras) Kill(extra);
+    for (const int extra : scope.extras) KillSparingInnerBodies(extra);
     scope.extras.clear();
     for (const int v : tree_.scopes[scope_id].variables) ClearVariable(v);
     for (const int inner : tree_.scopes[scope_id].children) {
       if (tree_.scopes[inner].is_function) continue;
-      scopes_[inner].running = false;
-      ResetScope(inner);
+      At(now_ + 1, [this, inner] {
+        scopes_[inner].running = false;
+        ResetScope(inner);
+      });
     }
+  }
+
+  // Kills |pid| and what it started, except the bodies of the blocks inside,
+  // which their own resets stop.
+  void KillSparingInnerBodies(int pid) {
+    if (!Alive(pid)) return;
+    std::vector<int> pending = {pid};
+    while (!pending.empty()) {
+      const int p = pending.back();
+      pending.pop_back();
+      if (!Alive(p)) continue;
+      for (const int child : processes_[p]->children) {
+        if (Alive(child) && processes_[child]->body_of_scope >= 0) {
+          processes_[child]->parent = -1;
+        } else {
+          pending.push_back(child);
+        }
+      }
+      std::erase_if(processes_[p]->children, [this](int child) {
+        return !Alive(child) || processes_[child]->parent == -1;
+      });
+    }
+    Kill(pid);
   }
 
   void ResetEverything() {
@@ -803,19 +831,19 @@ class Evaluator {
   void ScopeControl(const Stmt& st) {
     const int scope = st.scope;
     if (st.kind == StmtKind::kReset) {
-      At(now_ + 1, [this, scope] { Deliver(scope, Command::kReset, 0, 0); });
+      At(now_ + 2, [this, scope] { Deliver(scope, Command::kReset, 0, 0); });
       return;
     }
     if (scope == 0 || tree_.scopes[scope].is_function) {
       // No Abort or Retry there: only the resets of the scopes between.
       if (!st.inner_scopes.empty()) {
         const int outermost = st.inner_scopes.back();
-        At(now_ + 1, [this, outermost] { Deliver(outermost, Command::kReset, 0, 0); });
+        At(now_ + 2, [this, outermost] { Deliver(outermost, Command::kReset, 0, 0); });
       }
       return;
     }
     const Command command = st.kind == StmtKind::kAbort ? Command::kFinish : Command::kRetry;
-    At(now_ + 2, [this, scope, command] { Deliver(scope, command, 1, 0); });
+    At(now_ + 3, [this, scope, command] { Deliver(scope, command, 0, 0); });
   }
 
   // --- exceptions -------------------------------------------------------------
@@ -826,7 +854,7 @@ class Evaluator {
       const int scope = h.scope;
       const int pid = Spawn(ExecNested(h.statement), -1, now_ + 1);
       processes_[pid]->on_done = [this, scope] {
-        At(now_ + 1, [this, scope] { Deliver(scope, Command::kReset, 0, 0); });
+        At(now_ + 2, [this, scope] { Deliver(scope, Command::kReset, 0, 0); });
       };
       if (scope > 0) scopes_[scope].extras.push_back(pid);
     }
@@ -835,7 +863,7 @@ class Evaluator {
       At(now_ + 1, [this, outer] { Fire(outer); });
       if (signal.resets_scope) {
         const int scope = signal.scope;
-        At(now_ + 1, [this, scope] { Deliver(scope, Command::kReset, 0, 0); });
+        At(now_ + 2, [this, scope] { Deliver(scope, Command::kReset, 0, 0); });
       }
     }
   }
@@ -899,13 +927,22 @@ class Evaluator {
       c.senders.push_back(current_);
       co_await Parked();
     }
-    // The SEND's Wait fires: the channel holds the value two iterations
-    // later, and a RECEIVE's Wait sees it one after that.
+    // The SEND's Wait fires: its value passes on in the next iteration
+    // (unless a reset stops it there), the channel holds it one later, and
+    // a RECEIVE's Wait sees it one after that.
+    struct Reservation {
+      ChannelRun* channel;
+      ~Reservation() {
+        if (channel) channel->full = false;
+      }
+    } reservation{&c};
     c.full = true;
-    Write(st.channel, Read(st.variable));
     c.ready_at = now_ + 3;
-    WakeAll(c.receivers, c.ready_at);
+    const extended v = Read(st.variable);
     co_await After(1);
+    reservation.channel = nullptr;
+    Write(st.channel, v);
+    WakeAll(c.receivers, c.ready_at);
     co_return 0;
   }
 
@@ -967,7 +1004,7 @@ class Evaluator {
       if (v < 0 || v >= tree_.input_channels) continue;
       channels_[v].full = true;
       Write(v, code);
-      channels_[v].ready_at = iteration + 1;
+      channels_[v].ready_at = iteration;
       WakeAll(channels_[v].receivers, now_);
     }
     ScheduleFeeder(iteration + 1);
@@ -1031,7 +1068,7 @@ class Evaluator {
     if (Alive(pid)) {
       if (IsCompound(body)) {
         const int scope = tree_.stmts[body].scope;
-        At(now_ + 1, [this, pid, scope] {
+        At(now_ + 2, [this, pid, scope] {
           Kill(pid);
           ResetScope(scope);
           scopes_[scope].running = false;
