@@ -55,6 +55,9 @@ const ExampleCase kExamples[] = {
     {"declarations.net"},
     {"echo_io.net"},
     {"echo_io.net", ExampleCase::kSame, "", {"--input", "U1:10:0:int:21"}},
+    // Due at 35, the answer is written as the watchdog's ABORT resets the
+    // PAR: the reset reaches the branch one iteration later, after the write.
+    {"echo_io.net", ExampleCase::kSame, "", {"--input", "U1:35:0:int:21"}},
     {"echo_io.net", ExampleCase::kSame, "", {"--input", "U1:40:0:int:21"}},
     {"exceptions.net"},
     {"fork_join.net"},
