@@ -1,8 +1,10 @@
 #include "interpreter/interpret.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/net.h"
 #include "frontend/compiler.h"

@@ -233,6 +233,29 @@ const FixtureCase kFixtures[] = {
      "ENDSEQ;\n"
      "ENDDEF.\n",
      {"i1 = 4999999999999", "i2 = 5000000000000", "a[1] = -5000000000000", "a[2] = 5000000000000"}},
+    {"APARFirstInABlockRestartedByRetryNeverStarts",
+     "VELDOR p1(0,0) IS\n"
+     "VAR q, n : INTEGER;\n"
+     "SEQ\n"
+     "  q := 0; n := 0;\n"
+     "  SEQ\n"
+     "    PAR\n"
+     "      SKIP;\n"
+     "      SKIP;\n"
+     "    ENDPAR;\n"
+     "    n := n + 1;\n"
+     "    IF (q < 1) THEN\n"
+     "      SEQ\n"
+     "        q := q + 1;\n"
+     "        RETRY^;\n"
+     "      ENDSEQ\n"
+     "      ELSE\n"
+     "      SKIP\n"
+     "    ;\n"
+     "  ENDSEQ;\n"
+     "ENDSEQ;\n"
+     "ENDDEF.\n",
+     {"q = 1", "n = 1"}},
     {"ACycleGoesOnAfterTheFirstRunOfItsProcess",
      "VELDOR p(0,0) IS\n"
      "CONST k = 5;\n"
