@@ -504,7 +504,7 @@ class Evaluator {
         }
         // The branch starts three iterations after the condition's Out.
         co_await After(4);
-        co_await ExecNested(branch);
+        co_await Exec(branch);
         co_await After(1);
         co_return 0;
       }
@@ -529,7 +529,7 @@ class Evaluator {
       case StmtKind::kDelay: {
         const std::int64_t t = IntegerOfCode(Read(st.variable));
         co_await After(std::max<std::int64_t>(4, t));
-        co_await ExecNested(st.children[0]);
+        co_await Exec(st.children[0]);
         co_await After(1);
         co_return 0;
       }
@@ -559,10 +559,6 @@ class Evaluator {
     }
     co_return 0;
   }
-
-  // A statement that a construct runs as its part (a branch, a body): as
-  // Exec, except that a RAISE there never finishes either.
-  Task ExecNested(int s) { co_await Exec(s); co_return 0; }
 
   void Raise(int signal) {
     if (signal < 0) return;
@@ -604,7 +600,7 @@ class Evaluator {
     const auto remaining = std::make_shared<int>(waiting);
     for (const int branch : st.children) {
       if (!MakesBlock(branch) || tree_.stmts[branch].kind == StmtKind::kRaise) continue;
-      const int pid = Spawn(ExecNested(branch), self, now_);
+      const int pid = Spawn(Exec(branch), self, now_);
       processes_[pid]->on_done = [this, remaining, self] {
         if (--*remaining == 0) Wake(self, now_);
       };
@@ -627,7 +623,7 @@ class Evaluator {
       if (k >= 1 && k <= static_cast<int>(alternatives.size())) pick = k - 1;
     }
     co_await After(2);
-    co_await ExecNested(alternatives[pick]);
+    co_await Exec(alternatives[pick]);
     co_return 0;
   }
 
@@ -858,7 +854,7 @@ class Evaluator {
     const Signal& signal = tree_.signals[signal_id];
     for (const ExceptionHandler& h : signal.handlers) {
       const int scope = h.scope;
-      const int pid = Spawn(ExecNested(h.statement), -1, now_ + 1);
+      const int pid = Spawn(Exec(h.statement), -1, now_ + 1);
       processes_[pid]->on_done = [this, scope] {
         At(now_ + 2, [this, scope] { Deliver(scope, Command::kReset, 0, 0); });
       };
@@ -891,7 +887,7 @@ class Evaluator {
         co_await After(2);
       }
       if (!MakesBlock(body)) co_await Forever();
-      loop.body = Spawn(ExecNested(body), current_, now_ + 1);
+      loop.body = Spawn(Exec(body), current_, now_ + 1);
       const int self = current_;
       processes_[loop.body]->on_done = [this, self] { Wake(self, now_); };
       co_await Parked();
@@ -1039,7 +1035,7 @@ class Evaluator {
     int running = -1;
     for (;;) {
       if (!Alive(running) && MakesBlock(body)) {
-        running = Spawn(ExecNested(body), current_, now_);
+        running = Spawn(Exec(body), current_, now_);
         processes_[running]->on_done = [this, first_done, waiter] {
           if (!*first_done) {
             *first_done = true;
@@ -1059,7 +1055,7 @@ class Evaluator {
     if (!MakesBlock(body)) co_await Forever();
     const std::int64_t deadline = now_ - 3 + std::max<std::int64_t>(4, t + 3);
     const auto done = std::make_shared<bool>(false);
-    const int pid = Spawn(ExecNested(body), self, now_);
+    const int pid = Spawn(Exec(body), self, now_);
     processes_[pid]->on_done = [this, self, done] {
       if (*done) return;
       *done = true;
@@ -1101,7 +1097,7 @@ class Evaluator {
       const Stmt& st = tree_.stmts[g];
       if (st.variable != guard || guard_running_[g] != -1) continue;
       if (!MakesBlock(st.children[0])) continue;
-      const int pid = Spawn(ExecNested(st.children[0]), -1, now_ + 3);
+      const int pid = Spawn(Exec(st.children[0]), -1, now_ + 3);
       guard_running_[g] = pid;
       if (st.scope > 0) scopes_[st.scope].extras.push_back(pid);
       processes_[pid]->on_done = [this, g, guard] {
@@ -1147,7 +1143,7 @@ class Evaluator {
     scope.owner = current_;
     scope.command = Command::kNone;
     const int scope_id = f.scope;
-    scope.body = Spawn(ExecNested(f.body), current_, now_ + 2);
+    scope.body = Spawn(Exec(f.body), current_, now_ + 2);
     processes_[scope.body]->on_done = [this, scope_id] {
       Deliver(scope_id, Command::kBodyDone, 1, 0);
     };
