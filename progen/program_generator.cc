@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -179,6 +180,7 @@ class Generator {
   std::vector<std::string> retry_counters_;
   std::string shared_counter_;
   std::string closing_;  // an exception raised and not yet handled
+  std::set<std::string> arrays_read_;  // with a computed index, in this statement
 };
 
 // --- declarations -----------------------------------------------------------
@@ -379,7 +381,9 @@ std::string Generator::Expr(Kind kind, const Context& ctx, int depth) {
     case 4: return "MIN(" + Expr(kind, ctx, d) + ", " + Expr(kind, ctx, d) + ")";
     case 5: return "ABS(" + Expr(kind, ctx, d) + ")";
     case 6:
-      if (const ArrayVar* a = ArrayOf(kind, ctx)) {
+      // An array serves one access at a time: two computed-index reads
+      // of it in one statement would run side by side and collide.
+      if (const ArrayVar* a = ArrayOf(kind, ctx); a && arrays_read_.insert(a->name).second) {
         return a->name + "[" + Index(ctx, std::min(d, 1)) + "]";
       }
       return "(" + Expr(kind, ctx, d) + " + " + Expr(kind, ctx, d) + ")";
@@ -446,6 +450,7 @@ void Generator::If(const Context& ctx, std::vector<ProgramNode>* out) {
   parts.push_back(IfBranch(ctx));
   parts.push_back(ProgramNode::Line("ELSE", false));
   parts.push_back(IfBranch(ctx));
+  arrays_read_.clear();
   out->push_back(ProgramNode::Block("IF " + Expr(kBoolean, ctx, 2) + " THEN", std::move(parts), ";"));
 }
 
@@ -749,6 +754,7 @@ void Generator::ChannelPair(const Context& ctx, std::vector<ProgramNode>* out) {
 
 void Generator::Statement(const Context& ctx, std::vector<ProgramNode>* out) {
   --budget_;
+  arrays_read_.clear();
   const bool nest = CanNest(ctx);
   const auto allowed = [this](const char* construct) {
     return limits_.without.count(construct) == 0;
