@@ -313,6 +313,13 @@ class Evaluator {
   }
   // The element |index| (from 1) of |array| as a computed index reads it:
   // 0 and below read nothing, beyond the size the last element.
+  // A computed index whose code is 0 (the lowest integer, also what a
+  // variable never written holds) never fires the array's access: the
+  // statement that asks waits for ever.
+  int ComputedSlot(int array, extended index_code) const {
+    if (index_code == 0) stalled_ = true;
+    return ElementSlot(array, IntegerOfCode(index_code));
+  }
   int ElementSlot(int array, std::int64_t index) const {
     const Variable& v = tree_.variables[array];
     if (index <= 0 || v.elements <= 0) return -1;
@@ -332,19 +339,24 @@ class Evaluator {
       }
       case ExprKind::kElement: {
         if (x.variable < 0) return 0;
-        const int slot = ElementSlot(x.variable, IntegerOfCode(Pure(x.operands[0])));
+        const int slot = ComputedSlot(x.variable, Pure(x.operands[0]));
         return slot < 0 ? 0 : slots_[slot];
       }
       case ExprKind::kUnary: return ApplyUnary(static_cast<UnaryOp>(x.op), Pure(x.operands[0]));
       case ExprKind::kBinary:
-        return ApplyBinary(static_cast<BinaryOp>(x.op), Pure(x.operands[0]),
-                           Pure(x.operands[1]));
+        return ApplyBinary(static_cast<BinaryOp>(x.op), FrameOperand(x.operands[0]),
+                           FrameOperand(x.operands[1]));
       case ExprKind::kIsEmpty:
         return x.variable >= 0 && !channels_[x.variable].full ? 1 : 0;
       case ExprKind::kBusy: return GuardFree(x.variable) ? 1 : 0;
       case ExprKind::kCall: return 0;
     }
     return 0;
+  }
+
+  // An operand as a two-operand frame latches it.
+  extended FrameOperand(int e) const {
+    return tree_.exprs[e].idle_nonzero ? 1.0L : Pure(e);
   }
 
   // An expression with calls in it: the calls run in turn, left to right.
@@ -354,14 +366,16 @@ class Evaluator {
       case ExprKind::kCall: co_return co_await RunCall(x.call);
       case ExprKind::kElement: {
         const extended index = co_await Value(x.operands[0]);
-        const int slot = ElementSlot(x.variable, IntegerOfCode(index));
+        const int slot = ComputedSlot(x.variable, index);
         co_return slot < 0 ? 0 : slots_[slot];
       }
       case ExprKind::kUnary:
         co_return ApplyUnary(static_cast<UnaryOp>(x.op), co_await Value(x.operands[0]));
       case ExprKind::kBinary: {
-        const extended left = co_await Value(x.operands[0]);
-        const extended right = co_await Value(x.operands[1]);
+        extended left = co_await Value(x.operands[0]);
+        extended right = co_await Value(x.operands[1]);
+        if (tree_.exprs[x.operands[0]].idle_nonzero) left = 1;
+        if (tree_.exprs[x.operands[1]].idle_nonzero) right = 1;
         co_return ApplyBinary(static_cast<BinaryOp>(x.op), left, right);
       }
       default: co_return Pure(e);
@@ -373,13 +387,17 @@ class Evaluator {
     if (e < 0) co_return 0;
     if (!has_call_[e]) {
       const extended v = Pure(e);
+      if (TakeStall()) co_await Forever();
       co_await After(tree_.exprs[e].latency);
       co_return v;
     }
     const extended v = co_await Value(e);
+    if (TakeStall()) co_await Forever();
     co_await After(1);
     co_return v;
   }
+
+  bool TakeStall() { return std::exchange(stalled_, false); }
 
   // --- statements ------------------------------------------------------------
 
@@ -421,7 +439,8 @@ class Evaluator {
         const extended index = co_await Evaluate(st.expr);
         const extended v = co_await Evaluate(st.expr2);
         co_await After(3);
-        const int slot = st.variable >= 0 ? ElementSlot(st.variable, IntegerOfCode(index)) : -1;
+        const int slot = st.variable >= 0 ? ComputedSlot(st.variable, index) : -1;
+        if (TakeStall()) co_await Forever();
         if (slot >= 0) slots_[slot] = v;
         co_await After(2);
         co_return 0;
@@ -614,12 +633,12 @@ class Evaluator {
     const Stmt& st = tree_.stmts[s];
     ScopeRun& scope = scopes_[st.scope];
     TokenHold hold{this, nullptr};
-    if (st.kind == StmtKind::kLock) {
-      co_await Acquire(locks_[st.lock]);
-      hold.token = &locks_[st.lock];
-      co_await After(1);
-    }
     for (;;) {
+      if (st.kind == StmtKind::kLock) {
+        co_await Acquire(locks_[st.lock]);
+        hold.token = &locks_[st.lock];
+        co_await After(1);
+      }
       scope.running = true;
       scope.owner = current_;
       scope.command = Command::kNone;
@@ -631,6 +650,10 @@ class Evaluator {
       };
       co_await Parked();
       Command command = scope.command;
+      if (command == Command::kReset || command == Command::kRetry) {
+        // A LOCK stopped by a reset gives its lock back.
+        if (hold.token) ReleaseToken(*std::exchange(hold.token, nullptr));
+      }
       while (command == Command::kReset) {
         co_await Parked();
         command = scope.command;
@@ -1025,6 +1048,7 @@ class Evaluator {
   std::vector<std::vector<int>> guard_waiters_;
   std::vector<bool> has_call_;
   std::size_t next_choice_ = 0;
+  mutable bool stalled_ = false;  // an array access met an index it never serves
 
   std::vector<std::unique_ptr<Process>> processes_;
   std::priority_queue<Event, std::vector<Event>, std::greater<Event>> queue_;

@@ -298,6 +298,7 @@ class TreeBuilder final : public ProgramActions,
     const int s = NewStmt(timed);
     tree_.stmts[s].variable = LookUp(alarm.name);
     tree_.stmts[s].children = {body};
+    tree_.stmts[s].scope = reset_stack_.back();
     return StmtValue(Add(s));
   }
 
@@ -535,12 +536,16 @@ class TreeBuilder final : public ProgramActions,
   ParseValue Literal(extended code, ValueType type) {
     const int e = NewExpr(ExprKind::kLiteral, 1);
     tree_.exprs[e].code = LiteralActivation(code);
+    tree_.exprs[e].idle_nonzero = code > 1.0L;
     return ExprValue(e, type);
   }
   ParseValue Unary(UnaryOp op, const ParseValue& operand, int cost, ValueType type) {
     const int e = NewExpr(ExprKind::kUnary, LatencyOf(operand) + cost);
     tree_.exprs[e].op = static_cast<int>(op);
     tree_.exprs[e].operands[0] = ExprOf(operand);
+    if (op == UnaryOp::kPred && ExprOf(operand) >= 0) {
+      tree_.exprs[e].idle_nonzero = tree_.exprs[ExprOf(operand)].idle_nonzero;
+    }
     return ExprValue(e, type);
   }
   ParseValue Binary(BinaryOp op, const ParseValue& left, const ParseValue& right, int cost,
