@@ -110,6 +110,7 @@ class Generator {
   std::string RealLeaf(const Context& ctx);
   std::string BoolLeaf(const Context& ctx);
   std::string Comparison(const Context& ctx, int depth);
+  std::string ValueCall(Kind kind, const Context& ctx);
   std::string Readable(Kind kind, const Context& ctx);
   const ArrayVar* ArrayOf(Kind kind, const Context& ctx);
 
@@ -271,6 +272,17 @@ ProgramNode Generator::FunctionNode(const Function& function) {
   budget_ = 4;
   for (ProgramNode& node : List(ctx, random_.Between(1, 3))) body.push_back(std::move(node));
   budget_ = saved;
+  // RETURN leaves the body's SEQ: nothing after it in the body runs.
+  if (function.has_result && random_.Chance(30)) {
+    std::vector<ProgramNode> parts;
+    parts.push_back(ProgramNode::Line("RETURN " + result, false));
+    parts.push_back(ProgramNode::Line("ELSE", false));
+    parts.push_back(ProgramNode::Line("SKIP", false));
+    ProgramNode early =
+        ProgramNode::Block("IF " + Expr(kBoolean, ctx, 1) + " THEN", std::move(parts), ";");
+    body.insert(body.begin() + 1 + random_.Below(static_cast<int>(body.size())), std::move(early));
+    for (ProgramNode& node : List(ctx, 1)) body.insert(body.end(), std::move(node));
+  }
   if (function.has_result) body.push_back(ProgramNode::Line("RETURN " + result + ";", false));
   std::vector<ProgramNode> parts;
   parts.push_back(ProgramNode::Line(head, false));
@@ -350,6 +362,27 @@ std::string Generator::BoolLeaf(const Context& ctx) {
   return random_.Chance(50) ? "TRUE" : "FALSE";
 }
 
+// A call of a function with value parameters only, as an operand: calls of
+// one function take turns, and with no VAR parameter none writes anything
+// back, so two in one expression still mean one answer.
+std::string Generator::ValueCall(Kind kind, const Context& ctx) {
+  std::vector<const Function*> fitting;
+  for (const Function& f : functions_) {
+    const bool by_value = std::none_of(f.params.begin(), f.params.end(),
+                                       [](const Param& p) { return p.by_reference; });
+    if (f.has_result && f.result == kind && by_value) fitting.push_back(&f);
+  }
+  if (fitting.empty()) return "";
+  const Function& f = *random_.Pick(fitting);
+  std::string args;
+  for (const Param& p : f.params) {
+    const std::string arg = Readable(p.kind, ctx);
+    if (arg.empty()) return "";
+    args += (args.empty() ? "" : ", ") + arg;
+  }
+  return f.name + "(" + args + ")";
+}
+
 std::string Generator::Comparison(const Context& ctx, int depth) {
   static const std::vector<std::string> kOrdered = {" = ", " <> ", " < ", " > ", " <= ", " >= "};
   static const std::vector<std::string> kEquality = {" = ", " <> "};
@@ -365,6 +398,10 @@ std::string Generator::Expr(Kind kind, const Context& ctx, int depth) {
     return kind == kInteger ? IntLeaf(ctx) : kind == kReal ? RealLeaf(ctx) : BoolLeaf(ctx);
   }
   const int d = depth - 1;
+  if (!ctx.in_function && random_.Chance(8)) {
+    std::string call = ValueCall(kind, ctx);
+    if (!call.empty()) return call;
+  }
   if (kind == kBoolean) {
     switch (random_.Below(5)) {
       case 0: return "NOT " + Expr(kBoolean, ctx, d);
@@ -580,6 +617,23 @@ void Generator::TrySeq(const Context& ctx, std::vector<ProgramNode>* out) {
   const std::string caught = Fresh("e");
   inner.exceptions.emplace_back(caught, 0);
   std::vector<ProgramNode> body = List(inner, random_.Between(1, 4));
+  // Sometimes a handling SEQ of its own, right inside, whose handler
+  // passes the exception on to this one with PROPAGATE.
+  if (closing_.empty() && CanNest(inner) && random_.Chance(30)) {
+    Context nested = InnerSeq(ctx);
+    nested.exceptions = {{caught, 0}};
+    ++nested.depth;
+    std::vector<ProgramNode> nested_body = List(nested, random_.Between(1, 3));
+    if (nested_body.empty()) nested_body.push_back(ProgramNode::Line("SKIP;", false));
+    if (closing_ == caught) {
+      nested_body.push_back(ProgramNode::Line("EXCEPTION", false));
+      std::vector<ProgramNode> steps = List(Barrier(ctx), random_.Between(0, 2));
+      steps.push_back(ProgramNode::Line("PROPAGATE;", false));
+      nested_body.push_back(
+          ProgramNode::Block("WHEN " + caught + " DO SEQ", std::move(steps), "ENDSEQ;", false));
+    }
+    body.push_back(ProgramNode::Block("SEQ", std::move(nested_body), "ENDSEQ;"));
+  }
   if (body.empty()) body.push_back(ProgramNode::Line("SKIP;", false));
   if (closing_ == caught) {
     closing_.clear();
@@ -734,10 +788,13 @@ void Generator::Timer(const Context& ctx, std::vector<ProgramNode>* out) {
 
 // START and WAIT of a guard whose process works on variables of its own.
 void Generator::GuardRun(const Context& ctx, std::vector<ProgramNode>* out) {
-  (void)ctx;
   const std::string& guard = random_.Pick(guards_);
   out->push_back(ProgramNode::Line("START " + guard + ";"));
   out->push_back(ProgramNode::Line("WAIT " + guard + ";"));
+  if (!ctx.owned.scalars[kBoolean].empty() && random_.Chance(40)) {
+    out->push_back(ProgramNode::Line(random_.Pick(ctx.owned.scalars[kBoolean]) + " := BUSY(" +
+                                     guard + ");"));
+  }
 }
 
 // A channel of this process alone: the SEND fills it and the RECEIVE
@@ -748,8 +805,14 @@ void Generator::ChannelPair(const Context& ctx, std::vector<ProgramNode>* out) {
   channels_.push_back(channel);
   const std::string& sent = random_.Pick(ctx.owned.scalars[kInteger]);
   const std::string& got = random_.Pick(ctx.owned.scalars[kInteger]);
+  const bool ask = !ctx.owned.scalars[kBoolean].empty() && random_.Chance(40);
+  const bool full = random_.Chance(50);
+  const std::string asking =
+      ask ? random_.Pick(ctx.owned.scalars[kBoolean]) + " := ISEMPTY(" + channel + ");" : "";
   out->push_back(ProgramNode::Line("SEND " + sent + " TO " + channel + ";"));
+  if (ask && full) out->push_back(ProgramNode::Line(asking));
   out->push_back(ProgramNode::Line("RECEIVE " + got + " FROM " + channel + ";"));
+  if (ask && !full) out->push_back(ProgramNode::Line(asking));
 }
 
 void Generator::Statement(const Context& ctx, std::vector<ProgramNode>* out) {

@@ -35,7 +35,7 @@ TEST(ProgramGenerator, CoversEveryConstruct) {
         "RAISE", "EXCEPTION", "LOCK m;", "SEND", "RECEIVE", "TRY(", "CYCLE(", "DELAY(",
         "START", "WAIT", "FUNCTION", "VAR p", "ARRAY", "[*", "MAX(", "MIN(", "ABS(", "PRED(",
         "SUCC(", "INTEGER(", "REAL(", " * ", " AND ", " OR ", "NOT ", " <> ", " <= ", " >= ",
-        "STOP"}) {
+        "STOP", "PROPAGATE", "ISEMPTY(", "BUSY(", "RETURN"}) {
     EXPECT_NE(all.find(word), std::string::npos) << word;
   }
 }
