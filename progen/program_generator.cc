@@ -76,6 +76,9 @@ struct Context {
   bool concurrent = false;  // under a PAR: the shared counter only under LOCK
   bool in_function = false;
   bool in_lock = false;
+  // Under a TRY: a call's time depends on its turn and its body, and a TRY
+  // that gives up in the middle of one leaves the function half run.
+  bool no_calls = false;
 };
 
 std::string IntText(long long value) {
@@ -398,7 +401,7 @@ std::string Generator::Expr(Kind kind, const Context& ctx, int depth) {
     return kind == kInteger ? IntLeaf(ctx) : kind == kReal ? RealLeaf(ctx) : BoolLeaf(ctx);
   }
   const int d = depth - 1;
-  if (!ctx.in_function && random_.Chance(8)) {
+  if (!ctx.in_function && !ctx.no_calls && random_.Chance(8)) {
     std::string call = ValueCall(kind, ctx);
     if (!call.empty()) return call;
   }
@@ -742,6 +745,7 @@ bool Generator::Call(const Context& ctx, std::vector<ProgramNode>* out) {
 // under a TRY whose end falls half a period away from any start.
 void Generator::Timer(const Context& ctx, std::vector<ProgramNode>* out) {
   Context inner = Barrier(ctx);
+  inner.no_calls = true;
   std::vector<ProgramNode> body;
   for (int i = 0, n = random_.Between(1, 2); i < n; ++i) Assignment(inner, &body);
   const int form = random_.Below(limits_.without.count("cycle") > 0 ? 3 : 4);
@@ -861,7 +865,10 @@ void Generator::Statement(const Context& ctx, std::vector<ProgramNode>* out) {
         }
         break;
       case 16:
-        if (!functions_.empty() && !ctx.in_function && allowed("call") && Call(ctx, out)) return;
+        if (!functions_.empty() && !ctx.in_function && !ctx.no_calls && allowed("call") &&
+            Call(ctx, out)) {
+          return;
+        }
         break;
       case 17:
         if (nest && !ctx.in_function && allowed("timer")) { Timer(ctx, out); return; }
