@@ -63,6 +63,15 @@ CheckResult CheckProgram(const std::string& program, const CheckOptions& options
     return result;
   }
   result.interpreter = RunInInterpreter(program, options);
+  // The two clocks agree only to within a few iterations over a long run:
+  // a side that ran out of time while the other finished gets ten times
+  // the budget before its end counts as different.
+  if (!result.interpreter.refused && result.net.finished != result.interpreter.finished) {
+    CheckOptions longer = options;
+    longer.max_iterations = 10 * options.max_iterations;
+    if (!result.net.finished) result.net = RunOnNet(program, longer);
+    if (!result.interpreter.finished) result.interpreter = RunInInterpreter(program, longer);
+  }
   if (result.interpreter.refused) {
     result.verdict = Verdict::kInterpreterRefused;
   } else if (result.net.finished != result.interpreter.finished) {

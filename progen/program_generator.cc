@@ -91,6 +91,15 @@ std::string RealText(double value) {
   return value < 0 ? std::string("(") + text + ")" : std::string(text);
 }
 
+// IF cond THEN yes ELSE no, with two simple processes as its branches.
+ProgramNode IfThen(const std::string& condition, const std::string& yes, const std::string& no) {
+  std::vector<ProgramNode> parts;
+  parts.push_back(ProgramNode::Line(yes, false));
+  parts.push_back(ProgramNode::Line("ELSE", false));
+  parts.push_back(ProgramNode::Line(no, false));
+  return ProgramNode::Block("IF " + condition + " THEN", std::move(parts), ";");
+}
+
 class Generator {
  public:
   Generator(std::uint64_t seed, const GeneratorLimits& limits)
@@ -109,6 +118,7 @@ class Generator {
 
   // --- expressions ---
   std::string Expr(Kind kind, const Context& ctx, int depth);
+  std::string NamedLeaf(Kind kind, const Context& ctx, int names);
   std::string IntLeaf(const Context& ctx);
   std::string RealLeaf(const Context& ctx);
   std::string BoolLeaf(const Context& ctx);
@@ -277,12 +287,7 @@ ProgramNode Generator::FunctionNode(const Function& function) {
   budget_ = saved;
   // RETURN leaves the body's SEQ: nothing after it in the body runs.
   if (function.has_result && random_.Chance(30)) {
-    std::vector<ProgramNode> parts;
-    parts.push_back(ProgramNode::Line("RETURN " + result, false));
-    parts.push_back(ProgramNode::Line("ELSE", false));
-    parts.push_back(ProgramNode::Line("SKIP", false));
-    ProgramNode early =
-        ProgramNode::Block("IF " + Expr(kBoolean, ctx, 1) + " THEN", std::move(parts), ";");
+    ProgramNode early = IfThen(Expr(kBoolean, ctx, 1), "RETURN " + result, "SKIP");
     body.insert(body.begin() + 1 + random_.Below(static_cast<int>(body.size())), std::move(early));
     for (ProgramNode& node : List(ctx, 1)) body.insert(body.end(), std::move(node));
   }
@@ -316,17 +321,22 @@ const ArrayVar* Generator::ArrayOf(Kind kind, const Context& ctx) {
   return random_.Pick(found);
 }
 
-std::string Generator::IntLeaf(const Context& ctx) {
+// A variable or constant of |kind| (|names| tenths of the time), or an
+// element with a constant index, in or out of range (one tenth); "" for a
+// literal, or when there is none of the picked sort.
+std::string Generator::NamedLeaf(Kind kind, const Context& ctx, int names) {
   const int pick = random_.Below(10);
-  if (pick < 4) {
-    std::string name = Readable(kInteger, ctx);
-    if (!name.empty()) return name;
-  }
-  if (pick == 4) {
-    if (const ArrayVar* a = ArrayOf(kInteger, ctx)) {
+  if (pick < names) return Readable(kind, ctx);
+  if (pick == names) {
+    if (const ArrayVar* a = ArrayOf(kind, ctx)) {
       return a->name + "[*" + std::to_string(random_.Between(0, a->size + 1)) + "]";
     }
   }
+  return "";
+}
+
+std::string Generator::IntLeaf(const Context& ctx) {
+  if (std::string named = NamedLeaf(kInteger, ctx, 4); !named.empty()) return named;
   if (random_.Chance(4)) {
     static const std::vector<long long> kLarge = {
         5'000'000'000'000LL, -5'000'000'000'000LL, 4'999'999'999'999LL, 3'000'000'000'000LL,
@@ -337,31 +347,13 @@ std::string Generator::IntLeaf(const Context& ctx) {
 }
 
 std::string Generator::RealLeaf(const Context& ctx) {
-  const int pick = random_.Below(10);
-  if (pick < 4) {
-    std::string name = Readable(kReal, ctx);
-    if (!name.empty()) return name;
-  }
-  if (pick == 4) {
-    if (const ArrayVar* a = ArrayOf(kReal, ctx)) {
-      return a->name + "[*" + std::to_string(random_.Between(0, a->size + 1)) + "]";
-    }
-  }
+  if (std::string named = NamedLeaf(kReal, ctx, 4); !named.empty()) return named;
   if (random_.Chance(4)) return RealText(random_.Chance(50) ? 9'999'000.5 : -9'999'000.5);
   return RealText(random_.Between(-800, 800) * 0.125);
 }
 
 std::string Generator::BoolLeaf(const Context& ctx) {
-  const int pick = random_.Below(10);
-  if (pick < 5) {
-    std::string name = Readable(kBoolean, ctx);
-    if (!name.empty()) return name;
-  }
-  if (pick == 5) {
-    if (const ArrayVar* a = ArrayOf(kBoolean, ctx)) {
-      return a->name + "[*" + std::to_string(random_.Between(0, a->size + 1)) + "]";
-    }
-  }
+  if (std::string named = NamedLeaf(kBoolean, ctx, 5); !named.empty()) return named;
   return random_.Chance(50) ? "TRUE" : "FALSE";
 }
 
@@ -652,21 +644,14 @@ void Generator::TrySeq(const Context& ctx, std::vector<ProgramNode>* out) {
 void Generator::Raise(const Context& ctx, std::vector<ProgramNode>* out) {
   const std::string e = random_.Pick(ctx.exceptions).first;
   closing_ = e;
-  std::vector<ProgramNode> parts;
   const bool then_raises = random_.Chance(50);
-  parts.push_back(ProgramNode::Line(then_raises ? "RAISE " + e : "SKIP", false));
-  parts.push_back(ProgramNode::Line("ELSE", false));
-  parts.push_back(ProgramNode::Line(then_raises ? "SKIP" : "RAISE " + e, false));
-  out->push_back(ProgramNode::Block("IF " + Expr(kBoolean, ctx, 1) + " THEN", std::move(parts), ";"));
+  out->push_back(IfThen(Expr(kBoolean, ctx, 1), then_raises ? "RAISE " + e : "SKIP",
+                        then_raises ? "SKIP" : "RAISE " + e));
 }
 
 void Generator::LoopExit(const Context& ctx, std::vector<ProgramNode>* out) {
   const char* exit = random_.Chance(50) ? "BREAK" : "CONTINUE";
-  std::vector<ProgramNode> parts;
-  parts.push_back(ProgramNode::Line(exit, false));
-  parts.push_back(ProgramNode::Line("ELSE", false));
-  parts.push_back(ProgramNode::Line("SKIP", false));
-  out->push_back(ProgramNode::Block("IF " + Expr(kBoolean, ctx, 1) + " THEN", std::move(parts), ";"));
+  out->push_back(IfThen(Expr(kBoolean, ctx, 1), exit, "SKIP"));
 }
 
 // ABORT with carets that stay within the reachable scopes, or RETRY of one
@@ -674,11 +659,8 @@ void Generator::LoopExit(const Context& ctx, std::vector<ProgramNode>* out) {
 void Generator::ScopeExit(const Context& ctx, std::vector<ProgramNode>* out) {
   if (random_.Chance(50)) {
     const int carets = random_.Below(ctx.scopes);
-    std::vector<ProgramNode> parts;
-    parts.push_back(ProgramNode::Line("ABORT" + std::string(static_cast<std::size_t>(carets), '^'), false));
-    parts.push_back(ProgramNode::Line("ELSE", false));
-    parts.push_back(ProgramNode::Line("SKIP", false));
-    out->push_back(ProgramNode::Block("IF " + Expr(kBoolean, ctx, 1) + " THEN", std::move(parts), ";"));
+    out->push_back(IfThen(Expr(kBoolean, ctx, 1),
+                          "ABORT" + std::string(static_cast<std::size_t>(carets), '^'), "SKIP"));
     return;
   }
   const std::string counter = Fresh("q");
