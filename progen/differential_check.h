@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "session/input_channels.h"
+
 namespace veldor::progen {
 
 struct CheckOptions {
@@ -25,6 +27,14 @@ enum class Verdict {
 };
 
 const char* VerdictName(Verdict verdict);
+
+// A program's input schedule, from its comment lines
+// "-- input: Uk:START:CYCLE:VALUE" (as `veldorc run --input` takes them),
+// in order. Both sides are fed from it.
+std::vector<ScheduleEntry> ProgramInputs(const std::string& program);
+
+// The comment line that ProgramInputs reads |entry| from.
+std::string InputLine(const ScheduleEntry& entry);
 
 // What one side did.
 struct SideResult {

@@ -1,5 +1,7 @@
 #include "progen/program_generator.h"
 
+#include "progen/differential_check.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -888,6 +890,20 @@ ProgramNode Generator::Program(std::uint64_t seed) {
   top.scopes = 1;
   std::vector<ProgramNode> body = List(top, limits_.max_statements);
 
+  // Sometimes values from outside: IN1 is read before the body starts (so
+  // that no ABORT or RETRY of the body takes a RECEIVE away or adds one),
+  // and OUT1 gets one value after it.
+  std::vector<ScheduleEntry> inputs;
+  std::string sent_out;
+  if (limits_.without.count("io") == 0 && random_.Chance(20)) {
+    for (int i = 0, n = random_.Between(1, 3); i < n; ++i) {
+      const long long value = random_.Chance(90) ? random_.Between(-50, 50) : 5'000'000'000'000LL;
+      inputs.push_back({"U1", std::to_string(1 + 4 * i + random_.Below(20)), "0",
+                        "int:" + std::to_string(value)});
+    }
+    sent_out = random_.Pick(globals_.scalars[kInteger]);
+  }
+
   std::vector<ProgramNode> init;
   for (Kind k : {kInteger, kReal, kBoolean}) {
     for (const std::string& name : globals_.scalars[k]) {
@@ -902,12 +918,20 @@ ProgramNode Generator::Program(std::uint64_t seed) {
   for (const std::string& name : retry_counters_) init.push_back(ProgramNode::Line(name + " := 0;", false));
   for (const std::string& name : guard_counts) init.push_back(ProgramNode::Line(name + " := 0;", false));
   for (ProgramNode& node : guard_attachments_) init.push_back(std::move(node));
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    init.push_back(ProgramNode::Line(
+        "RECEIVE " + random_.Pick(globals_.scalars[kInteger]) + " FROM IN1;", false));
+  }
   ProgramNode inner = ProgramNode::Block("SEQ", std::move(body), "ENDSEQ;", false);
   inner.when_empty = "SKIP;";
   init.push_back(std::move(inner));
+  if (!sent_out.empty()) init.push_back(ProgramNode::Line("SEND " + sent_out + " TO OUT1;"));
 
   std::vector<ProgramNode> parts;
-  parts.push_back(ProgramNode::Line("VELDOR gen" + std::to_string(seed % 1000000) + "(0,0) IS", false));
+  for (const ScheduleEntry& entry : inputs) parts.push_back(ProgramNode::Line(InputLine(entry), false));
+  parts.push_back(ProgramNode::Line("VELDOR gen" + std::to_string(seed % 1000000) +
+                                        (inputs.empty() ? "(0,0) IS" : "(1,1) IS"),
+                                    false));
   if (!constants_.empty()) {
     std::string line = "CONST";
     for (std::size_t i = 0; i < constants_.size(); ++i) {
@@ -945,7 +969,7 @@ ProgramNode Generator::Program(std::uint64_t seed) {
 const std::set<std::string>& ConstructNames() {
   static const std::set<std::string> names = {
       "par",  "loop", "if",    "seq",   "exception", "loop-exit", "scope-exit",
-      "lock", "call", "timer", "cycle", "guard",     "channel",   "array"};
+      "lock", "call", "timer", "cycle", "guard",     "channel",   "array", "io"};
   return names;
 }
 
