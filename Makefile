@@ -61,7 +61,7 @@ FUZZ_PARTS = engine;symbols;naming;generate;frontend;session;interpreter;progen
 fuzz: deps
 	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) \
 		-DVELDOR_FUZZ=ON "-DVELDOR_PARTS=$(FUZZ_PARTS)" >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target compile_fuzzer run_fuzzer
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target compile_fuzzer run_fuzzer differential_fuzzer
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:

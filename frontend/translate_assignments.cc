@@ -46,8 +46,14 @@ class NetAssignments final : public AssignmentActions, NetFamily {
     return KeepBlock(InsertAssign(gen_, state_.CurrentSite(), target.name, expression.name));
   }
 
-  void OpenElementAssign(const ParseValue& target, const ParseValue& index) override {
+  // The index is made detached too: a call in it is a block that the
+  // activator would otherwise start, and move on past, as a statement.
+  void OpenElementIndex(const ParseValue& target) override {
+    (void)target;
     state_.Detach("assign");
+  }
+
+  void OpenElementAssign(const ParseValue& target, const ParseValue& index) override {
     if (!Check(IsWholeArray(target.name), "Don't recognize array")) return;
     Check(HasTypeIn(index, {ValueType::kInteger}), "Index array type must be integer");
   }

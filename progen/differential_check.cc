@@ -1,6 +1,8 @@
 #include "progen/differential_check.h"
 
 #include <algorithm>
+#include <sstream>
+#include <string_view>
 
 #include "frontend/compiler.h"
 #include "frontend/diagnostics.h"
@@ -22,6 +24,33 @@ const char* VerdictName(Verdict verdict) {
   return "?";
 }
 
+namespace {
+constexpr std::string_view kInputPrefix = "-- input: ";
+}  // namespace
+
+std::vector<ScheduleEntry> ProgramInputs(const std::string& program) {
+  std::vector<ScheduleEntry> inputs;
+  std::istringstream lines(program);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind(kInputPrefix, 0) != 0) continue;
+    std::vector<std::string> fields;
+    std::istringstream rest(line.substr(kInputPrefix.size()));
+    for (std::string field; std::getline(rest, field, ':');) fields.push_back(field);
+    if (fields.size() < 4) continue;
+    // The value may hold a colon of its own ("int:5").
+    std::string value = fields[3];
+    for (std::size_t i = 4; i < fields.size(); ++i) value += ":" + fields[i];
+    inputs.push_back({fields[0], fields[1], fields[2], value});
+  }
+  return inputs;
+}
+
+std::string InputLine(const ScheduleEntry& entry) {
+  return std::string(kInputPrefix) + entry.label + ":" + entry.start + ":" + entry.cycle + ":" +
+         entry.value;
+}
+
 SideResult RunOnNet(const std::string& program, const CheckOptions& options) {
   SideResult side;
   Session session;
@@ -33,6 +62,9 @@ SideResult RunOnNet(const std::string& program, const CheckOptions& options) {
     return side;
   }
   session.set_max_iteration(static_cast<int>(options.max_iterations));
+  for (const ScheduleEntry& entry : ProgramInputs(program)) {
+    session.input_channels().AddEntry(entry, session.settings().decimal_separator);
+  }
   const RunResult result = session.Execute();
   side.finished = result == RunResult::kEndNeuronFired;
   side.message = side.finished ? "end neuron fired" : "iteration limit reached";
@@ -44,6 +76,7 @@ SideResult RunOnNet(const std::string& program, const CheckOptions& options) {
 SideResult RunInInterpreter(const std::string& program, const CheckOptions& options) {
   InterpretRequest request;
   request.source = program;
+  request.inputs = ProgramInputs(program);
   request.max_iterations = options.max_iterations;
   const InterpretOutcome outcome = Interpret(request);
   SideResult side;
@@ -63,6 +96,15 @@ CheckResult CheckProgram(const std::string& program, const CheckOptions& options
     return result;
   }
   result.interpreter = RunInInterpreter(program, options);
+  // The two clocks agree only to within a few iterations over a long run:
+  // a side that ran out of time while the other finished gets ten times
+  // the budget before its end counts as different.
+  if (!result.interpreter.refused && result.net.finished != result.interpreter.finished) {
+    CheckOptions longer = options;
+    longer.max_iterations = 10 * options.max_iterations;
+    if (!result.net.finished) result.net = RunOnNet(program, longer);
+    if (!result.interpreter.finished) result.interpreter = RunInInterpreter(program, longer);
+  }
   if (result.interpreter.refused) {
     result.verdict = Verdict::kInterpreterRefused;
   } else if (result.net.finished != result.interpreter.finished) {

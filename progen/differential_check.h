@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "session/input_channels.h"
+
 namespace veldor::progen {
 
 struct CheckOptions {
@@ -25,6 +27,14 @@ enum class Verdict {
 };
 
 const char* VerdictName(Verdict verdict);
+
+// A program's input schedule, from its comment lines
+// "-- input: Uk:START:CYCLE:VALUE" (as `veldorc run --input` takes them),
+// in order. Both sides are fed from it.
+std::vector<ScheduleEntry> ProgramInputs(const std::string& program);
+
+// The comment line that ProgramInputs reads |entry| from.
+std::string InputLine(const ScheduleEntry& entry);
 
 // What one side did.
 struct SideResult {
@@ -51,6 +61,9 @@ SideResult RunOnNet(const std::string& program, const CheckOptions& options);
 // Interprets |program| with the same budget.
 SideResult RunInInterpreter(const std::string& program, const CheckOptions& options);
 
+// Both runs and their verdict. A side that did not end while the other did
+// runs again with ten times the budget, so that a program near the budget
+// is not taken for one that hangs.
 CheckResult CheckProgram(const std::string& program, const CheckOptions& options = {});
 
 // The name of the first variable whose lines differ ("x", "a[2]"), or ""

@@ -26,12 +26,8 @@ std::string Explain(const CheckResult& result) {
 }
 
 TEST(Differential, GeneratedProgramsAgree) {
-  GeneratorLimits limits;
-  // Open in the interpreter: a CYCLE under a TRY that gave up runs on
-  // (interp-diff findings, I2).
-  limits.without = {"cycle"};
-  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
-    const std::string text = RenderProgram(GenerateProgram(seed, limits));
+  for (std::uint64_t seed = 1; seed <= 500; ++seed) {
+    const std::string text = RenderProgram(GenerateProgram(seed));
     const CheckResult result = CheckProgram(text);
     EXPECT_EQ(result.verdict, Verdict::kSame) << "seed " << seed << ": " << Explain(result) << text;
   }

@@ -1,8 +1,11 @@
 #include "progen/program_generator.h"
 
+#include "progen/differential_check.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +78,9 @@ struct Context {
   bool concurrent = false;  // under a PAR: the shared counter only under LOCK
   bool in_function = false;
   bool in_lock = false;
+  // Under a TRY: a call's time depends on its turn and its body, and a TRY
+  // that gives up in the middle of one leaves the function half run.
+  bool no_calls = false;
 };
 
 std::string IntText(long long value) {
@@ -85,6 +91,15 @@ std::string RealText(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.3f", value);
   return value < 0 ? std::string("(") + text + ")" : std::string(text);
+}
+
+// IF cond THEN yes ELSE no, with two simple processes as its branches.
+ProgramNode IfThen(const std::string& condition, const std::string& yes, const std::string& no) {
+  std::vector<ProgramNode> parts;
+  parts.push_back(ProgramNode::Line(yes, false));
+  parts.push_back(ProgramNode::Line("ELSE", false));
+  parts.push_back(ProgramNode::Line(no, false));
+  return ProgramNode::Block("IF " + condition + " THEN", std::move(parts), ";");
 }
 
 class Generator {
@@ -105,10 +120,12 @@ class Generator {
 
   // --- expressions ---
   std::string Expr(Kind kind, const Context& ctx, int depth);
+  std::string NamedLeaf(Kind kind, const Context& ctx, int names);
   std::string IntLeaf(const Context& ctx);
   std::string RealLeaf(const Context& ctx);
   std::string BoolLeaf(const Context& ctx);
   std::string Comparison(const Context& ctx, int depth);
+  std::string ValueCall(Kind kind, const Context& ctx);
   std::string Readable(Kind kind, const Context& ctx);
   const ArrayVar* ArrayOf(Kind kind, const Context& ctx);
 
@@ -179,6 +196,7 @@ class Generator {
   std::vector<std::string> retry_counters_;
   std::string shared_counter_;
   std::string closing_;  // an exception raised and not yet handled
+  std::set<std::string> arrays_read_;  // with a computed index, in this statement
 };
 
 // --- declarations -----------------------------------------------------------
@@ -269,6 +287,12 @@ ProgramNode Generator::FunctionNode(const Function& function) {
   budget_ = 4;
   for (ProgramNode& node : List(ctx, random_.Between(1, 3))) body.push_back(std::move(node));
   budget_ = saved;
+  // RETURN leaves the body's SEQ: nothing after it in the body runs.
+  if (function.has_result && random_.Chance(30)) {
+    ProgramNode early = IfThen(Expr(kBoolean, ctx, 1), "RETURN " + result, "SKIP");
+    body.insert(body.begin() + 1 + random_.Below(static_cast<int>(body.size())), std::move(early));
+    for (ProgramNode& node : List(ctx, 1)) body.insert(body.end(), std::move(node));
+  }
   if (function.has_result) body.push_back(ProgramNode::Line("RETURN " + result + ";", false));
   std::vector<ProgramNode> parts;
   parts.push_back(ProgramNode::Line(head, false));
@@ -299,17 +323,22 @@ const ArrayVar* Generator::ArrayOf(Kind kind, const Context& ctx) {
   return random_.Pick(found);
 }
 
-std::string Generator::IntLeaf(const Context& ctx) {
+// A variable or constant of |kind| (|names| tenths of the time), or an
+// element with a constant index, in or out of range (one tenth); "" for a
+// literal, or when there is none of the picked sort.
+std::string Generator::NamedLeaf(Kind kind, const Context& ctx, int names) {
   const int pick = random_.Below(10);
-  if (pick < 4) {
-    std::string name = Readable(kInteger, ctx);
-    if (!name.empty()) return name;
-  }
-  if (pick == 4) {
-    if (const ArrayVar* a = ArrayOf(kInteger, ctx)) {
+  if (pick < names) return Readable(kind, ctx);
+  if (pick == names) {
+    if (const ArrayVar* a = ArrayOf(kind, ctx)) {
       return a->name + "[*" + std::to_string(random_.Between(0, a->size + 1)) + "]";
     }
   }
+  return "";
+}
+
+std::string Generator::IntLeaf(const Context& ctx) {
+  if (std::string named = NamedLeaf(kInteger, ctx, 4); !named.empty()) return named;
   if (random_.Chance(4)) {
     static const std::vector<long long> kLarge = {
         5'000'000'000'000LL, -5'000'000'000'000LL, 4'999'999'999'999LL, 3'000'000'000'000LL,
@@ -320,32 +349,35 @@ std::string Generator::IntLeaf(const Context& ctx) {
 }
 
 std::string Generator::RealLeaf(const Context& ctx) {
-  const int pick = random_.Below(10);
-  if (pick < 4) {
-    std::string name = Readable(kReal, ctx);
-    if (!name.empty()) return name;
-  }
-  if (pick == 4) {
-    if (const ArrayVar* a = ArrayOf(kReal, ctx)) {
-      return a->name + "[*" + std::to_string(random_.Between(0, a->size + 1)) + "]";
-    }
-  }
+  if (std::string named = NamedLeaf(kReal, ctx, 4); !named.empty()) return named;
   if (random_.Chance(4)) return RealText(random_.Chance(50) ? 9'999'000.5 : -9'999'000.5);
   return RealText(random_.Between(-800, 800) * 0.125);
 }
 
 std::string Generator::BoolLeaf(const Context& ctx) {
-  const int pick = random_.Below(10);
-  if (pick < 5) {
-    std::string name = Readable(kBoolean, ctx);
-    if (!name.empty()) return name;
-  }
-  if (pick == 5) {
-    if (const ArrayVar* a = ArrayOf(kBoolean, ctx)) {
-      return a->name + "[*" + std::to_string(random_.Between(0, a->size + 1)) + "]";
-    }
-  }
+  if (std::string named = NamedLeaf(kBoolean, ctx, 5); !named.empty()) return named;
   return random_.Chance(50) ? "TRUE" : "FALSE";
+}
+
+// A call of a function with value parameters only, as an operand: calls of
+// one function take turns, and with no VAR parameter none writes anything
+// back, so two in one expression still mean one answer.
+std::string Generator::ValueCall(Kind kind, const Context& ctx) {
+  std::vector<const Function*> fitting;
+  for (const Function& f : functions_) {
+    const bool by_value = std::none_of(f.params.begin(), f.params.end(),
+                                       [](const Param& p) { return p.by_reference; });
+    if (f.has_result && f.result == kind && by_value) fitting.push_back(&f);
+  }
+  if (fitting.empty()) return "";
+  const Function& f = *random_.Pick(fitting);
+  std::string args;
+  for (const Param& p : f.params) {
+    const std::string arg = Readable(p.kind, ctx);
+    if (arg.empty()) return "";
+    args += (args.empty() ? "" : ", ") + arg;
+  }
+  return f.name + "(" + args + ")";
 }
 
 std::string Generator::Comparison(const Context& ctx, int depth) {
@@ -363,6 +395,10 @@ std::string Generator::Expr(Kind kind, const Context& ctx, int depth) {
     return kind == kInteger ? IntLeaf(ctx) : kind == kReal ? RealLeaf(ctx) : BoolLeaf(ctx);
   }
   const int d = depth - 1;
+  if (!ctx.in_function && !ctx.no_calls && random_.Chance(8)) {
+    std::string call = ValueCall(kind, ctx);
+    if (!call.empty()) return call;
+  }
   if (kind == kBoolean) {
     switch (random_.Below(5)) {
       case 0: return "NOT " + Expr(kBoolean, ctx, d);
@@ -379,7 +415,9 @@ std::string Generator::Expr(Kind kind, const Context& ctx, int depth) {
     case 4: return "MIN(" + Expr(kind, ctx, d) + ", " + Expr(kind, ctx, d) + ")";
     case 5: return "ABS(" + Expr(kind, ctx, d) + ")";
     case 6:
-      if (const ArrayVar* a = ArrayOf(kind, ctx)) {
+      // An array serves one access at a time: two computed-index reads
+      // of it in one statement would run side by side and collide.
+      if (const ArrayVar* a = ArrayOf(kind, ctx); a && arrays_read_.insert(a->name).second) {
         return a->name + "[" + Index(ctx, std::min(d, 1)) + "]";
       }
       return "(" + Expr(kind, ctx, d) + " + " + Expr(kind, ctx, d) + ")";
@@ -446,6 +484,7 @@ void Generator::If(const Context& ctx, std::vector<ProgramNode>* out) {
   parts.push_back(IfBranch(ctx));
   parts.push_back(ProgramNode::Line("ELSE", false));
   parts.push_back(IfBranch(ctx));
+  arrays_read_.clear();
   out->push_back(ProgramNode::Block("IF " + Expr(kBoolean, ctx, 2) + " THEN", std::move(parts), ";"));
 }
 
@@ -575,6 +614,23 @@ void Generator::TrySeq(const Context& ctx, std::vector<ProgramNode>* out) {
   const std::string caught = Fresh("e");
   inner.exceptions.emplace_back(caught, 0);
   std::vector<ProgramNode> body = List(inner, random_.Between(1, 4));
+  // Sometimes a handling SEQ of its own, right inside, whose handler
+  // passes the exception on to this one with PROPAGATE.
+  if (closing_.empty() && CanNest(inner) && random_.Chance(30)) {
+    Context nested = InnerSeq(ctx);
+    nested.exceptions = {{caught, 0}};
+    ++nested.depth;
+    std::vector<ProgramNode> nested_body = List(nested, random_.Between(1, 3));
+    if (nested_body.empty()) nested_body.push_back(ProgramNode::Line("SKIP;", false));
+    if (closing_ == caught) {
+      nested_body.push_back(ProgramNode::Line("EXCEPTION", false));
+      std::vector<ProgramNode> steps = List(Barrier(ctx), random_.Between(0, 2));
+      steps.push_back(ProgramNode::Line("PROPAGATE;", false));
+      nested_body.push_back(
+          ProgramNode::Block("WHEN " + caught + " DO SEQ", std::move(steps), "ENDSEQ;", false));
+    }
+    body.push_back(ProgramNode::Block("SEQ", std::move(nested_body), "ENDSEQ;"));
+  }
   if (body.empty()) body.push_back(ProgramNode::Line("SKIP;", false));
   if (closing_ == caught) {
     closing_.clear();
@@ -590,21 +646,14 @@ void Generator::TrySeq(const Context& ctx, std::vector<ProgramNode>* out) {
 void Generator::Raise(const Context& ctx, std::vector<ProgramNode>* out) {
   const std::string e = random_.Pick(ctx.exceptions).first;
   closing_ = e;
-  std::vector<ProgramNode> parts;
   const bool then_raises = random_.Chance(50);
-  parts.push_back(ProgramNode::Line(then_raises ? "RAISE " + e : "SKIP", false));
-  parts.push_back(ProgramNode::Line("ELSE", false));
-  parts.push_back(ProgramNode::Line(then_raises ? "SKIP" : "RAISE " + e, false));
-  out->push_back(ProgramNode::Block("IF " + Expr(kBoolean, ctx, 1) + " THEN", std::move(parts), ";"));
+  out->push_back(IfThen(Expr(kBoolean, ctx, 1), then_raises ? "RAISE " + e : "SKIP",
+                        then_raises ? "SKIP" : "RAISE " + e));
 }
 
 void Generator::LoopExit(const Context& ctx, std::vector<ProgramNode>* out) {
   const char* exit = random_.Chance(50) ? "BREAK" : "CONTINUE";
-  std::vector<ProgramNode> parts;
-  parts.push_back(ProgramNode::Line(exit, false));
-  parts.push_back(ProgramNode::Line("ELSE", false));
-  parts.push_back(ProgramNode::Line("SKIP", false));
-  out->push_back(ProgramNode::Block("IF " + Expr(kBoolean, ctx, 1) + " THEN", std::move(parts), ";"));
+  out->push_back(IfThen(Expr(kBoolean, ctx, 1), exit, "SKIP"));
 }
 
 // ABORT with carets that stay within the reachable scopes, or RETRY of one
@@ -612,11 +661,8 @@ void Generator::LoopExit(const Context& ctx, std::vector<ProgramNode>* out) {
 void Generator::ScopeExit(const Context& ctx, std::vector<ProgramNode>* out) {
   if (random_.Chance(50)) {
     const int carets = random_.Below(ctx.scopes);
-    std::vector<ProgramNode> parts;
-    parts.push_back(ProgramNode::Line("ABORT" + std::string(static_cast<std::size_t>(carets), '^'), false));
-    parts.push_back(ProgramNode::Line("ELSE", false));
-    parts.push_back(ProgramNode::Line("SKIP", false));
-    out->push_back(ProgramNode::Block("IF " + Expr(kBoolean, ctx, 1) + " THEN", std::move(parts), ";"));
+    out->push_back(IfThen(Expr(kBoolean, ctx, 1),
+                          "ABORT" + std::string(static_cast<std::size_t>(carets), '^'), "SKIP"));
     return;
   }
   const std::string counter = Fresh("q");
@@ -683,6 +729,7 @@ bool Generator::Call(const Context& ctx, std::vector<ProgramNode>* out) {
 // under a TRY whose end falls half a period away from any start.
 void Generator::Timer(const Context& ctx, std::vector<ProgramNode>* out) {
   Context inner = Barrier(ctx);
+  inner.no_calls = true;
   std::vector<ProgramNode> body;
   for (int i = 0, n = random_.Between(1, 2); i < n; ++i) Assignment(inner, &body);
   const int form = random_.Below(limits_.without.count("cycle") > 0 ? 3 : 4);
@@ -729,10 +776,13 @@ void Generator::Timer(const Context& ctx, std::vector<ProgramNode>* out) {
 
 // START and WAIT of a guard whose process works on variables of its own.
 void Generator::GuardRun(const Context& ctx, std::vector<ProgramNode>* out) {
-  (void)ctx;
   const std::string& guard = random_.Pick(guards_);
   out->push_back(ProgramNode::Line("START " + guard + ";"));
   out->push_back(ProgramNode::Line("WAIT " + guard + ";"));
+  if (!ctx.owned.scalars[kBoolean].empty() && random_.Chance(40)) {
+    out->push_back(ProgramNode::Line(random_.Pick(ctx.owned.scalars[kBoolean]) + " := BUSY(" +
+                                     guard + ");"));
+  }
 }
 
 // A channel of this process alone: the SEND fills it and the RECEIVE
@@ -743,12 +793,19 @@ void Generator::ChannelPair(const Context& ctx, std::vector<ProgramNode>* out) {
   channels_.push_back(channel);
   const std::string& sent = random_.Pick(ctx.owned.scalars[kInteger]);
   const std::string& got = random_.Pick(ctx.owned.scalars[kInteger]);
+  const bool ask = !ctx.owned.scalars[kBoolean].empty() && random_.Chance(40);
+  const bool full = random_.Chance(50);
+  const std::string asking =
+      ask ? random_.Pick(ctx.owned.scalars[kBoolean]) + " := ISEMPTY(" + channel + ");" : "";
   out->push_back(ProgramNode::Line("SEND " + sent + " TO " + channel + ";"));
+  if (ask && full) out->push_back(ProgramNode::Line(asking));
   out->push_back(ProgramNode::Line("RECEIVE " + got + " FROM " + channel + ";"));
+  if (ask && !full) out->push_back(ProgramNode::Line(asking));
 }
 
 void Generator::Statement(const Context& ctx, std::vector<ProgramNode>* out) {
   --budget_;
+  arrays_read_.clear();
   const bool nest = CanNest(ctx);
   const auto allowed = [this](const char* construct) {
     return limits_.without.count(construct) == 0;
@@ -792,7 +849,10 @@ void Generator::Statement(const Context& ctx, std::vector<ProgramNode>* out) {
         }
         break;
       case 16:
-        if (!functions_.empty() && !ctx.in_function && allowed("call") && Call(ctx, out)) return;
+        if (!functions_.empty() && !ctx.in_function && !ctx.no_calls && allowed("call") &&
+            Call(ctx, out)) {
+          return;
+        }
         break;
       case 17:
         if (nest && !ctx.in_function && allowed("timer")) { Timer(ctx, out); return; }
@@ -830,6 +890,20 @@ ProgramNode Generator::Program(std::uint64_t seed) {
   top.scopes = 1;
   std::vector<ProgramNode> body = List(top, limits_.max_statements);
 
+  // Sometimes values from outside: IN1 is read before the body starts (so
+  // that no ABORT or RETRY of the body takes a RECEIVE away or adds one),
+  // and OUT1 gets one value after it.
+  std::vector<ScheduleEntry> inputs;
+  std::string sent_out;
+  if (limits_.without.count("io") == 0 && random_.Chance(20)) {
+    for (int i = 0, n = random_.Between(1, 3); i < n; ++i) {
+      const long long value = random_.Chance(90) ? random_.Between(-50, 50) : 5'000'000'000'000LL;
+      inputs.push_back({"U1", std::to_string(1 + 4 * i + random_.Below(20)), "0",
+                        "int:" + std::to_string(value)});
+    }
+    sent_out = random_.Pick(globals_.scalars[kInteger]);
+  }
+
   std::vector<ProgramNode> init;
   for (Kind k : {kInteger, kReal, kBoolean}) {
     for (const std::string& name : globals_.scalars[k]) {
@@ -844,12 +918,20 @@ ProgramNode Generator::Program(std::uint64_t seed) {
   for (const std::string& name : retry_counters_) init.push_back(ProgramNode::Line(name + " := 0;", false));
   for (const std::string& name : guard_counts) init.push_back(ProgramNode::Line(name + " := 0;", false));
   for (ProgramNode& node : guard_attachments_) init.push_back(std::move(node));
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    init.push_back(ProgramNode::Line(
+        "RECEIVE " + random_.Pick(globals_.scalars[kInteger]) + " FROM IN1;", false));
+  }
   ProgramNode inner = ProgramNode::Block("SEQ", std::move(body), "ENDSEQ;", false);
   inner.when_empty = "SKIP;";
   init.push_back(std::move(inner));
+  if (!sent_out.empty()) init.push_back(ProgramNode::Line("SEND " + sent_out + " TO OUT1;"));
 
   std::vector<ProgramNode> parts;
-  parts.push_back(ProgramNode::Line("VELDOR gen" + std::to_string(seed % 1000000) + "(0,0) IS", false));
+  for (const ScheduleEntry& entry : inputs) parts.push_back(ProgramNode::Line(InputLine(entry), false));
+  parts.push_back(ProgramNode::Line("VELDOR gen" + std::to_string(seed % 1000000) +
+                                        (inputs.empty() ? "(0,0) IS" : "(1,1) IS"),
+                                    false));
   if (!constants_.empty()) {
     std::string line = "CONST";
     for (std::size_t i = 0; i < constants_.size(); ++i) {
@@ -887,7 +969,7 @@ ProgramNode Generator::Program(std::uint64_t seed) {
 const std::set<std::string>& ConstructNames() {
   static const std::set<std::string> names = {
       "par",  "loop", "if",    "seq",   "exception", "loop-exit", "scope-exit",
-      "lock", "call", "timer", "cycle", "guard",     "channel",   "array"};
+      "lock", "call", "timer", "cycle", "guard",     "channel",   "array", "io"};
   return names;
 }
 

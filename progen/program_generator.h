@@ -28,7 +28,8 @@ struct GeneratorLimits {
   int max_loop_count = 3;   // passes of a loop
   // Constructs left out, to narrow a hunt: "par", "loop", "if", "seq",
   // "exception", "loop-exit", "scope-exit", "lock", "call", "timer",
-  // "cycle", "guard", "channel", "array".
+  // "cycle", "guard", "channel", "array", "io" (the input and output
+  // channels, fed from the program's "-- input:" lines).
   std::set<std::string> without;
 };
 

@@ -35,7 +35,8 @@ TEST(ProgramGenerator, CoversEveryConstruct) {
         "RAISE", "EXCEPTION", "LOCK m;", "SEND", "RECEIVE", "TRY(", "CYCLE(", "DELAY(",
         "START", "WAIT", "FUNCTION", "VAR p", "ARRAY", "[*", "MAX(", "MIN(", "ABS(", "PRED(",
         "SUCC(", "INTEGER(", "REAL(", " * ", " AND ", " OR ", "NOT ", " <> ", " <= ", " >= ",
-        "STOP"}) {
+        "STOP", "PROPAGATE", "ISEMPTY(", "BUSY(", "RETURN", "FROM IN1", "TO OUT1",
+        "-- input: U1:"}) {
     EXPECT_NE(all.find(word), std::string::npos) << word;
   }
 }
