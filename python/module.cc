@@ -417,7 +417,7 @@ PYBIND11_MODULE(veldor, m) {
            "carries; NaN where it carries no number.");
 
   py::class_<PyNeuron>(m, "Neuron", "One neuron of a net.")
-      .def_readonly("name", &PyNeuron::name)
+      .def_readonly("name", &PyNeuron::name, "The neuron's name.")
       .def_readonly("line", &PyNeuron::line,
                     "The source line of the statement that made it; 0 when unknown.")
       .def_readonly("construct", &PyNeuron::construct,
@@ -434,18 +434,19 @@ PYBIND11_MODULE(veldor, m) {
   py::class_<PySynapses>(m, "Synapses",
                          "A net's synapses as arrays, one entry per synapse; neurons are "
                          "numbered from 0 in list order.")
-      .def_readonly("targets", &PySynapses::targets)
-      .def_readonly("sources", &PySynapses::sources)
+      .def_readonly("targets", &PySynapses::targets, "Each synapse's target neuron.")
+      .def_readonly("sources", &PySynapses::sources, "Each synapse's source neuron.")
       .def_readonly("seconds", &PySynapses::seconds,
                     "A product synapse's second factor; -1 for a plain synapse.")
-      .def_readonly("weights", &PySynapses::weights)
+      .def_readonly("weights", &PySynapses::weights, "Each synapse's weight.")
       .def_readonly("product", &PySynapses::product, "True for a product synapse.")
       .def_readonly("neurons", &PySynapses::neurons, "The number of neurons.")
-      .def("__len__", [](const PySynapses& s) { return s.weights.size(); });
+      .def("__len__", [](const PySynapses& s) { return s.weights.size(); },
+           "The number of synapses.");
 
   py::class_<LineCost>(m, "LineCost", "What one source line costs in the net.")
       .def_readonly("line", &LineCost::line, "The source line; 0 for neurons no statement made.")
-      .def_readonly("neurons", &LineCost::neurons)
+      .def_readonly("neurons", &LineCost::neurons, "The neurons the line's statement made.")
       .def_readonly("synapses", &LineCost::synapses, "Those leaving the line's neurons.")
       .def_readonly("kinds", &LineCost::kinds, "The construct kinds of the line's neurons.")
       .def("__repr__", [](const LineCost& c) {
