@@ -263,9 +263,7 @@ PyRun RunNet(NetObject& owner, int max_iter, double seed,
     request.stop_value = StopValue(net, name, (*stop_if)[1]);
   }
   SignalPoll poll;
-  if (PyThread_get_thread_ident() == main_thread_ident) {
-    request.poll = [&poll] { return poll(); };
-  }
+  if (PyThread_get_thread_ident() == main_thread_ident) request.poll = [&poll] { return poll(); };
   RunRecord record;
   std::string error;
   bool ran;
@@ -292,8 +290,16 @@ PyRun RunNet(NetObject& owner, int max_iter, double seed,
 PyEnd StepNet(NetObject& owner, std::int64_t n) {
   const NetObject::Use use(owner);
   if (n < 0) throw py::value_error("n must not be negative");
-  py::gil_scoped_release unlocked;
-  return PyEnd(owner.net().Step(n));
+  SignalPoll poll;
+  std::function<bool()> polled;
+  if (PyThread_get_thread_ident() == main_thread_ident) polled = [&poll] { return poll(); };
+  RunEnd end;
+  {
+    py::gil_scoped_release unlocked;
+    end = owner.net().Step(n, polled);
+  }
+  poll.RaiseIfCaught();
+  return PyEnd(end);
 }
 
 py::object Synapses(NetObject& owner, bool sparse) {
@@ -502,7 +508,8 @@ PYBIND11_MODULE(veldor, m) {
            "raises KeyboardInterrupt, leaving the net where it stopped.")
       .def("step", &StepNet, py::arg("n") = 1,
            "Goes on with the current run for n iterations or until it ends and returns its "
-           "End; a fresh net, or one whose run ended, starts a new run first.")
+           "End; a fresh net, or one whose run ended, starts a new run first. Ctrl+C ends "
+           "it as it ends a run.")
       .def("value", &Value, py::arg("name"),
            "The raw activation of the neuron |name| stands for.")
       .def("set_value", &SetValue, py::arg("name"), py::arg("x"),

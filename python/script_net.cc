@@ -181,17 +181,12 @@ bool ScriptNet::Run(const RunRequest& request, RunRecord* record, std::string* e
     record->watched_types.push_back(ContentOf(name));
   }
   TraceRecorder recorder(session_.net(), neurons, &record->trace, &record->iterations);
-  int until_poll = kPollEvery;
-  SessionObservers observers;
-  observers.iteration_reached = [&](int counter) {
-    if (!neurons.empty()) recorder.Row(counter);
-    if (--until_poll > 0 || !request.poll) return;
-    until_poll = kPollEvery;
-    if (request.poll()) session_.RequestStop();
-  };
-  session_.set_observers(std::move(observers));
-  const RunResult result = session_.Execute();
-  session_.set_observers({});
+  const RunResult result = Observed(
+      [this] { return session_.Execute(); },
+      [&](int counter) {
+        if (!neurons.empty()) recorder.Row(counter);
+      },
+      request.poll);
   record->end = EndOf(result);
   record->variables = Variables();
   if ((result == RunResult::kLimitReached || result == RunResult::kInterrupted) &&
@@ -208,9 +203,30 @@ RunEnd ScriptNet::EndOf(RunResult result) const {
   return end;
 }
 
-RunEnd ScriptNet::Step(std::int64_t n) {
+RunResult ScriptNet::Observed(const std::function<RunResult()>& command,
+                              const std::function<void(int counter)>& row,
+                              const std::function<bool()>& poll) {
+  // Without observers, quiet stretches of the run are skipped whole.
+  if (!row && !poll) return command();
+  int until_poll = kPollEvery;
+  SessionObservers observers;
+  observers.iteration_reached = [&](int counter) {
+    if (row) row(counter);
+    if (--until_poll > 0 || !poll) return;
+    until_poll = kPollEvery;
+    if (poll()) session_.RequestStop();
+  };
+  session_.set_observers(std::move(observers));
+  const RunResult result = command();
+  session_.set_observers({});
+  return result;
+}
+
+RunEnd ScriptNet::Step(std::int64_t n, const std::function<bool()>& poll) {
   RunResult result = session_.StartContinue();
-  if (result == RunResult::kPaused && n > 0) result = session_.RunBatches(n);
+  if (result == RunResult::kPaused && n > 0) {
+    result = Observed([&] { return session_.RunBatches(n); }, {}, poll);
+  }
   return EndOf(result);
 }
 

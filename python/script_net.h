@@ -124,8 +124,8 @@ class ScriptNet {
   // Goes on with the current run for |n| iterations (or until it ends), as
   // the workbench's Step does; a fresh net, or one whose run ended, starts
   // a new run first (counter 1) and steps from there. Returns how it ended
-  // (kPaused when it did not).
-  RunEnd Step(std::int64_t n);
+  // (kPaused when it did not); |poll| (may be empty) as in RunRequest.
+  RunEnd Step(std::int64_t n, const std::function<bool()>& poll = {});
 
   // Back to the start of a run: values reset, generator back to its fixed
   // state, the start neuron set, counter 1; the next Step goes on from here.
@@ -158,6 +158,12 @@ class ScriptNet {
   ScriptNet();
   void IndexVariables();
   RunEnd EndOf(RunResult result) const;
+  // Runs |command| with |row| (may be empty) told of every iteration
+  // reached and |poll| asked every few; a poll that says stop ends the run
+  // with kInterrupted.
+  RunResult Observed(const std::function<RunResult()>& command,
+                     const std::function<void(int counter)>& row,
+                     const std::function<bool()>& poll);
   // Starts every run from the state a fresh session has after the compile,
   // the generator restarted from |random_state| when there is one.
   void Rewind(std::optional<std::uint64_t> random_state = std::nullopt);

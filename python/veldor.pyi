@@ -142,7 +142,8 @@ class Net:
         """
     def step(self, n: int = 1) -> End:
         """Goes on with the current run for n iterations or until it ends; a
-        fresh net, or one whose run ended, starts a new run first."""
+        fresh net, or one whose run ended, starts a new run first. Ctrl+C ends
+        it as it ends a run."""
     def value(self, name: str) -> float:
         """The raw activation of the neuron name stands for (KeyError if none)."""
     def set_value(self, name: str, x: float) -> None:

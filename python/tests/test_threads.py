@@ -69,15 +69,20 @@ def test_one_net_in_four_threads_runs_one_at_a_time_or_refuses():
         assert outcome in (expected, "the net is busy in another thread")
 
 
-def test_ctrl_c_ends_the_run_and_keeps_the_state():
-    net = veldor.compile(FOREVER)
+def interrupted(call):
+    """Calls |call| and sends this process a SIGINT while it runs."""
     timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
     timer.start()
     try:
         with pytest.raises(KeyboardInterrupt):
-            net.run(2**31 - 1, watch=["n"])
+            call()
     finally:
         timer.cancel()
+
+
+def test_ctrl_c_ends_the_run_and_keeps_the_state():
+    net = veldor.compile(FOREVER)
+    interrupted(lambda: net.run(2**31 - 1, watch=["n"]))
     stopped_at = net.iteration
     assert 1 < stopped_at < 2**31 - 1
     # The run goes on from where it stopped, not from the start. An
@@ -97,3 +102,7 @@ def test_ctrl_c_ends_the_run_and_keeps_the_state():
     while count_after_a_step() <= counted:
         assert steps < 1000
     assert net.iteration == stopped_at + steps
+    # Stepping by hand is interrupted the same way.
+    before = net.iteration
+    interrupted(lambda: net.step(2**31 - 1))
+    assert before + 1000 < net.iteration < 2**31 - 1
