@@ -62,7 +62,7 @@ else
 fi
 
 # The page renders without warnings, and each command has its section,
-# headed by the usage line of its own help.
+# headed by the usage line of its own help and listing each of its entries.
 page=$prefix/share/man/man1/veldorc.1
 if ! rendered=$(groff -man -Tutf8 -ww -rLL=200n "$page" 2>"$work/groff.err") ||
    [ -s "$work/groff.err" ]; then
@@ -73,10 +73,15 @@ mapfile -t commands < <("$prefix/bin/veldorc" help |
                          sed -n '/^Commands:$/,/^$/s/^  \([a-z]\+\) .*/\1/p')
 [ ${#commands[@]} -gt 0 ] || fail "veldorc help lists no commands"
 for command in "${commands[@]}"; do
-  usage=$("$prefix/bin/veldorc" help "$command" | sed -n '1s/^Usage: //p')
+  help=$("$prefix/bin/veldorc" help "$command")
+  usage=$(sed -n '1s/^Usage: //p' <<<"$help")
   if ! grep -qF "   $usage" <<<"$rendered"; then
     fail "veldorc.1 has no section '$usage'"
   fi
+  mapfile -t entries < <(awk -F '  +' '/^  [^ ]/ { print $2 }' <<<"$help")
+  for entry in "${entries[@]}"; do
+    grep -qF -- "$entry" <<<"$rendered" || fail "veldorc.1 leaves out '$entry' of $command"
+  done
 done
 [ ${#commands[@]} -gt 0 ] && echo "ok: veldorc.1 describes ${commands[*]}"
 
