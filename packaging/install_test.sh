@@ -13,6 +13,7 @@
 #   install_test.sh SOURCE_DIR BUILD_DIR SCRATCH_DIR PYTHON_MODULE(0|1)
 #
 # Exit status 77 (skipped) only when xvfb-run is missing and all else passed.
+# With VELDOR_INSTALL_TEST_SHOTS=DIR the workbench's two pictures are kept in DIR.
 set -uo pipefail
 
 source_dir=$1
@@ -100,11 +101,11 @@ icon=$(sed -n 's/^Icon=//p' "$entry")
 update-mime-database "$prefix/share/mime"
 update-desktop-database "$prefix/share/applications"
 mkdir -p "$work/home"
-desktop() {
-  env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$work/home" \
-      XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" \
-      XDG_DATA_DIRS="$prefix/share:/usr/share" "$@"
-}
+# A session whose desktop has the prefix's applications and types.
+desktop_env=(env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$work/home"
+             XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
+             XDG_DATA_DIRS="$prefix/share:/usr/share")
+desktop() { "${desktop_env[@]}" "$@"; }
 cp "$example" "$work/home/program.net"
 type=$(desktop gio info -a standard::content-type "$work/home/program.net" |
        sed -n 's/^ *standard::content-type: //p')
@@ -130,35 +131,13 @@ assert run.vars["sum"] == 55, run.vars
   fi
 fi
 
-# The PNG signature and a width and height of at least the given size.
-check_picture() {
-  local file=$1 min_width=$2 min_height=$3
-  if [ "$(head -c 8 "$file" 2>/dev/null | od -An -tx1 | tr -d ' \n')" != 89504e470d0a1a0a ]; then
-    fail "no PNG written to $file"
-    return
-  fi
-  local width height
-  width=$((16#$(od -An -tx1 -j16 -N4 "$file" | tr -d ' \n')))
-  height=$((16#$(od -An -tx1 -j20 -N4 "$file" | tr -d ' \n')))
-  if [ "$width" -lt "$min_width" ] || [ "$height" -lt "$min_height" ]; then
-    fail "$file is $width x $height, smaller than $min_width x $min_height"
-    return
-  fi
-  echo "ok: $file, $width x $height"
-}
+# check_picture and run_retrying_xvfb.
+source "$source_dir/tests/screenshot_checks.sh"
 
-# The workbench under xvfb-run, once more if the X server could not start
-# (another xvfb-run may have taken its display).
+# The installed workbench under xvfb-run, in the scratch home.
 workbench() {
-  local attempt status
-  for attempt in 1 2; do
-    desktop timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" \
-        "$prefix/bin/veldor" --reset-settings "$@" >"$work/out" 2>&1
-    status=$?
-    if [ $status -eq 0 ] || ! grep -q "Xvfb failed to start" "$work/out"; then break; fi
-  done
-  grep -v "XDG_RUNTIME_DIR" "$work/out"
-  return $status
+  run_retrying_xvfb "$work/out" "${desktop_env[@]}" xvfb-run -a -s "-screen 0 1024x768x24" \
+      "$prefix/bin/veldor" --reset-settings "$@"
 }
 
 if ! command -v xvfb-run >/dev/null; then
@@ -177,7 +156,6 @@ if workbench --show-help --screenshot "$work/help.png"; then
 else
   fail "the installed workbench finds no help page"
 fi
-# For a look at what the installed workbench showed.
 if [ -n "${VELDOR_INSTALL_TEST_SHOTS:-}" ]; then
   cp "$work/workbench.png" "$work/help.png" "$VELDOR_INSTALL_TEST_SHOTS"/
 fi
