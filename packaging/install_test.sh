@@ -8,7 +8,7 @@
 #  - the installed workbench opens an installed example and finds its help
 #    pages (--show-help) with no build tree beside it;
 #  - the Python module, when built, imports from the prefix with Debian's
-#    python3 and runs an example.
+#    python3, has its type stubs beside it and runs an example.
 #
 #   install_test.sh SOURCE_DIR BUILD_DIR SCRATCH_DIR PYTHON_MODULE(0|1)
 #
@@ -119,9 +119,11 @@ fi
 
 if [ "$python_module" = 1 ]; then
   if PYTHONPATH="$prefix/lib/python3/dist-packages" /usr/bin/python3 -c '
-import sys, veldor
+import os, sys, veldor
 prefix, example = sys.argv[1], sys.argv[2]
 assert veldor.__file__.startswith(prefix + "/"), veldor.__file__
+stubs = os.path.join(os.path.dirname(veldor.__file__), "veldor.pyi")
+assert os.path.isfile(stubs), stubs + " is missing"
 run = veldor.compile_file(example).run()
 assert run.vars["sum"] == 55, run.vars
 ' "$prefix" "$example"; then
