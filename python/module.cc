@@ -165,6 +165,7 @@ struct PyRun {
   std::vector<std::string> watched;
   std::vector<std::string> watched_neurons;
   std::vector<ValueType> types;
+  std::vector<std::string> running;
 
   int ColumnOf(const std::string& name) const {
     for (std::size_t i = 0; i < watched.size(); ++i) {
@@ -284,7 +285,8 @@ PyRun RunNet(NetObject& owner, int max_iter, double seed,
                ToArray(std::move(record.iterations), {rows}),
                std::move(record.watched),
                std::move(neurons),
-               std::move(record.watched_types)};
+               std::move(record.watched_types),
+               std::move(record.running)};
 }
 
 PyEnd StepNet(NetObject& owner, std::int64_t n) {
@@ -407,6 +409,9 @@ PYBIND11_MODULE(veldor, m) {
                     "iteration from 1 and one column per watched name.")
       .def_readonly("iterations", &PyRun::iterations, "The iteration of each trace row.")
       .def_readonly("watched", &PyRun::watched, "The watched names, the trace's columns.")
+      .def_readonly("running", &PyRun::running,
+                    "After a limit or an interrupt, the statements still running, innermost "
+                    "first, as veldorc run --why prints them; empty otherwise.")
       .def("decoded", &PyRun::Decoded, py::arg("name"),
            "The trace column of the watched |name| decoded by the type of what its neuron "
            "carries; NaN where it carries no number.");

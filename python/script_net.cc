@@ -170,6 +170,8 @@ bool ScriptNet::Run(const RunRequest& request, RunRecord* record, std::string* e
   session_.set_stop_value(request.stop_neuron ? std::optional<extended>(request.stop_value)
                                               : std::nullopt);
   session_.set_break_lines({request.break_lines.begin(), request.break_lines.end()});
+  // As in veldorc, the running statements are kept for the end of the run.
+  session_.EnableStatementTracking(true);
 
   *record = RunRecord();
   record->watched = request.watch;
@@ -192,6 +194,10 @@ bool ScriptNet::Run(const RunRequest& request, RunRecord* record, std::string* e
   session_.set_observers({});
   record->end = EndOf(result);
   record->variables = Variables();
+  if ((result == RunResult::kLimitReached || result == RunResult::kInterrupted) &&
+      session_.statement_tracker()) {
+    record->running = session_.statement_tracker()->WhyLines();
+  }
   return true;
 }
 

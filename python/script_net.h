@@ -103,6 +103,9 @@ struct RunRecord {
   std::vector<double> trace;
   std::vector<std::int32_t> iterations;  // the iteration of each row
   std::vector<VariableReading> variables;
+  // The statements still running at the end, innermost first, as
+  // veldorc run --why prints them (after a limit or an interrupt).
+  std::vector<std::string> running;
 };
 
 class ScriptNet {

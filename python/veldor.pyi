@@ -44,6 +44,9 @@ class Run:
     """The iteration of each trace row."""
     watched: list[str]
     """The watched names, the trace's columns."""
+    running: list[str]
+    """After a limit or an interrupt, the statements still running, innermost
+    first, as veldorc run --why prints them; empty otherwise."""
     def decoded(self, name: str) -> npt.NDArray[np.float64]:
         """The trace column of the watched name decoded by its neuron's type
         (NaN where it carries no number)."""

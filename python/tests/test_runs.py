@@ -143,3 +143,12 @@ def test_random_state_restarts_the_generator():
     assert net.run(random_state=7).vars == walks[7]
     # Without a state every run draws as veldorc does, whatever the seed.
     assert_run_is_veldorcs(net.run(seed=0.3), "random_walk", "--seed", "0.3")
+
+
+@pytest.mark.parametrize("example,max_iter", [("deadlock", 100), ("never_ends", 50),
+                                              ("sum_to_n", 40), ("sum_to_n", 10000)])
+def test_running_statements_are_veldorcs_why(example, max_iter):
+    run = compile_example(example).run(max_iter)
+    printed = veldorc("run", EXAMPLES_DIR / f"{example}.net", "--max-iter", max_iter, "--why",
+                      "--watch", "Mn0In").splitlines()
+    assert run.running == [line for line in printed[1:-1]]
