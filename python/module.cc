@@ -300,9 +300,9 @@ py::object Synapses(NetObject& owner, bool sparse) {
   const NetObject::Use use(owner);
   SynapseTable table = owner.net().Synapses();
   const auto count = static_cast<py::ssize_t>(table.weights.size());
-  std::vector<bool> flags(table.products.begin(), table.products.end());
   py::array_t<bool> product(count);
-  for (py::ssize_t i = 0; i < count; ++i) product.mutable_at(i) = flags[i];
+  auto flags = product.mutable_unchecked<1>();
+  for (py::ssize_t i = 0; i < count; ++i) flags(i) = table.products[i] != 0;
   PySynapses s{ToArray(std::move(table.targets), {count}), ToArray(std::move(table.sources), {count}),
                ToArray(std::move(table.seconds), {count}), ToArray(std::move(table.weights), {count}),
                product, table.neurons};

@@ -80,9 +80,20 @@ def test_ctrl_c_ends_the_run_and_keeps_the_state():
         timer.cancel()
     stopped_at = net.iteration
     assert 1 < stopped_at < 2**31 - 1
-    counted = net.vars["n"]
-    assert counted > 0
-    # The run goes on from where it stopped.
-    assert net.step(100).reason == "paused"
-    assert net.iteration == stopped_at + 100
-    assert net.vars["n"] > counted
+    # The run goes on from where it stopped, not from the start. An
+    # assignment empties its variable's neuron for an iteration on its way,
+    # so the count is read where it holds a value.
+    steps = 0
+
+    def count_after_a_step():
+        nonlocal steps
+        assert net.step().reason == "paused"
+        steps += 1
+        return net.vars["n"]
+
+    while (counted := count_after_a_step()) < 0:
+        pass
+    assert counted > 1000
+    while count_after_a_step() <= counted:
+        assert steps < 1000
+    assert net.iteration == stopped_at + steps
