@@ -13,6 +13,9 @@ PACKAGES=(
   # The Python module, its tests and the notebook they execute.
   python3-dev pybind11-dev python3-numpy python3-scipy python3-matplotlib
   python3-nbclient python3-ipykernel python3-pytest
+  # The install test: the man page rendered, the desktop entry and MIME type
+  # checked as a file manager reads them; dpkg-shlibdeps for cpack -G DEB.
+  groff-base desktop-file-utils shared-mime-info libglib2.0-bin dpkg-dev
 )
 
 missing=()
