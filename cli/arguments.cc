@@ -60,10 +60,11 @@ class HelpFormatter : public CLI::Formatter {
   }
 
   // The option groups in the order of their first option, one blank line
-  // apart.
+  // apart; options of the group "" are hidden.
   std::string OptionGroups(const CLI::App* app) const {
     std::string text;
     for (const std::string& group : app->get_groups()) {
+      if (group.empty()) continue;
       const std::vector<const CLI::Option*> options =
           app->get_options([&group](const CLI::Option* option) {
             return option->get_group() == group && option->nonpositional();
@@ -547,8 +548,14 @@ bool RunParser::ReadNumberTexts(std::string* error) {
   return true;
 }
 
-// interpret takes run's options; those that name neurons or trace the
-// net's steps have nothing to act on without a net and are refused.
+// The run options that act on the net's neurons or steps: interpret has
+// no net, so it hides them from its help and refuses them.
+constexpr const char* kNetOnlyRunOptions[] = {"--batch",  "--seed",  "--watch",
+                                              "--stop-if", "--trace", "--vcd",
+                                              "--stepper", "--break-line", "--why"};
+
+// interpret takes run's options that mean something without a net, and the
+// CHOOSE alternatives.
 class InterpretParser : public RunParser {
  public:
   explicit InterpretParser(InterpretOptions* options)
@@ -556,6 +563,7 @@ class InterpretParser : public RunParser {
 
   void Declare(CLI::App* app) override {
     RunParser::Declare(app);
+    for (const char* option : kNetOnlyRunOptions) app->get_option(option)->group("");
     choose_ = app->add_option("--choose", choose_text_,
                               "the alternative (from 1) each CHOOSE takes,\n"
                               "in the order they run; after the last, the\n"
@@ -566,8 +574,7 @@ class InterpretParser : public RunParser {
 
   bool Finish(const CLI::App& app, const std::vector<std::string>& leftover,
               std::string* error) override {
-    for (const char* option : {"--watch", "--stop-if", "--trace", "--vcd", "--break-line",
-                               "--why"}) {
+    for (const char* option : kNetOnlyRunOptions) {
       if (app.count(option) > 0) {
         return Fail(error, std::string("interpret: ") + option +
                                " needs the net; the interpreter has none (use run)");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "cli/veldorc.h"
 #include "frontend/compiler.h"
 #include "interpreter/interpret.h"
@@ -141,11 +142,12 @@ TEST(InterpretExamples, TheInterpreterStopsAtTheIterationLimitAsRunDoes) {
 
 TEST(InterpretExamples, OptionsThatNeedTheNetAreRefused) {
   const std::string path = std::string(VELDOR_EXAMPLES_DIR) + "/sequence.net";
-  for (const char* option : {"--watch", "--trace"}) {
+  for (const char* option : {"--watch", "--trace", "--seed"}) {
     SCOPED_TRACE(option);
-    const Outcome o = Veldorc({"interpret", path, option, "-"});
+    const Outcome o = Veldorc({"interpret", path, option, "1"});
     EXPECT_EQ(o.status, kExitUsage);
     EXPECT_NE(o.err.find(std::string(option) + " needs the net"), std::string::npos) << o.err;
+    EXPECT_EQ(HelpText("interpret").find(option), std::string::npos);
   }
   const Outcome bad = Veldorc({"interpret", path, "--choose", "1,x"});
   EXPECT_EQ(bad.status, kExitUsage);

@@ -365,19 +365,14 @@ class Evaluator {
       }
       case ExprKind::kUnary: return ApplyUnary(static_cast<UnaryOp>(x.op), Pure(x.operands[0]));
       case ExprKind::kBinary:
-        return ApplyBinary(static_cast<BinaryOp>(x.op), FrameOperand(x.operands[0]),
-                           FrameOperand(x.operands[1]));
+        return ApplyBinary(static_cast<BinaryOp>(x.op), Pure(x.operands[0]),
+                           Pure(x.operands[1]));
       case ExprKind::kIsEmpty:
         return x.variable >= 0 && !channels_[x.variable].full ? 1 : 0;
       case ExprKind::kBusy: return GuardFree(x.variable) ? 1 : 0;
       case ExprKind::kCall: return 0;
     }
     return 0;
-  }
-
-  // An operand as a two-operand frame latches it.
-  extended FrameOperand(int e) const {
-    return tree_.exprs[e].idle_nonzero ? 1.0L : Pure(e);
   }
 
   // An expression with calls in it: the calls run in turn, left to right.
@@ -393,10 +388,8 @@ class Evaluator {
       case ExprKind::kUnary:
         co_return ApplyUnary(static_cast<UnaryOp>(x.op), co_await Value(x.operands[0]));
       case ExprKind::kBinary: {
-        extended left = co_await Value(x.operands[0]);
-        extended right = co_await Value(x.operands[1]);
-        if (tree_.exprs[x.operands[0]].idle_nonzero) left = 1;
-        if (tree_.exprs[x.operands[1]].idle_nonzero) right = 1;
+        const extended left = co_await Value(x.operands[0]);
+        const extended right = co_await Value(x.operands[1]);
         co_return ApplyBinary(static_cast<BinaryOp>(x.op), left, right);
       }
       default: co_return Pure(e);
@@ -479,8 +472,6 @@ class Evaluator {
           v = Pure(st.expr2);
           latency = std::max(tree_.exprs[st.expr].latency, tree_.exprs[st.expr2].latency);
         }
-        // The array's write path latches the value as a frame does.
-        if (tree_.exprs[st.expr2].idle_nonzero) v = 1;
         const int slot = st.variable >= 0 ? ComputedSlot(st.variable, index) : -1;
         if (TakeStall()) co_await Forever();
         co_await After(latency + 9);

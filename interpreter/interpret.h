@@ -6,8 +6,9 @@
 // The program is first compiled by the real compiler, so that a program the
 // compiler refuses is refused here with the compiler's own first message;
 // it is then read a second time into a tree and evaluated. Constructs whose
-// meaning is the net's own (ASM blocks, RANDR, RANDB) are refused with a
-// message that names them; CHOOSE takes its alternative from the request.
+// meaning is the net's own (ASM blocks, MACROs, RANDR, RANDB) are refused
+// with a message that names them; CHOOSE takes its alternative from the
+// request. docs/interpreter.md says where the two may differ by design.
 #ifndef VELDOR_INTERPRETER_INTERPRET_H_
 #define VELDOR_INTERPRETER_INTERPRET_H_
 

@@ -223,7 +223,7 @@ const FixtureCase kFixtures[] = {
      "ENDSEQ;\n"
      "ENDDEF.\n",
      {"x = 1", "y = 2"}},
-    {"ALiteralBeyondTheRangeReachesAnOperatorAsTheHighestValue",
+    {"ALiteralBeyondTheRangeHasTheCodeOfItsEnd",
      "VELDOR m(0,0) IS\n"
      "VAR i1, i2 : INTEGER; a : ARRAY [2] OF INTEGER;\n"
      "SEQ\n"
@@ -232,7 +232,7 @@ const FixtureCase kFixtures[] = {
      "  a[2] := PRED(9000000000000000000);\n"
      "ENDSEQ;\n"
      "ENDDEF.\n",
-     {"i1 = 4999999999999", "i2 = 5000000000000", "a[1] = -5000000000000", "a[2] = 5000000000000"}},
+     {"i1 = 4999999999999", "i2 = 4999999999999", "a[1] = -5000000000000", "a[2] = 4999999999999"}},
     {"APARFirstInABlockRestartedByRetryNeverStarts",
      "VELDOR p1(0,0) IS\n"
      "VAR q, n : INTEGER;\n"

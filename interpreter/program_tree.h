@@ -49,11 +49,6 @@ struct Expr {
   int call = -1;
   // Iterations from the expression block's In to its Out.
   int latency = 1;
-  // The block's value neuron is not 0 while the block is idle (a literal
-  // beyond the coding's range, whose bias alone saturates it, and PRED of
-  // one): a two-operand frame latching it adds it up every iteration it
-  // waits, so the operator sees the highest code.
-  bool idle_nonzero = false;
 };
 
 enum class StmtKind {

@@ -539,18 +539,15 @@ class TreeBuilder final : public ProgramActions,
     return e >= 0 ? tree_.exprs[e].latency : 1;
   }
   ParseValue Literal(extended code, ValueType type) {
+    // A literal past the range has the code of its end, as in the net.
     const int e = NewExpr(ExprKind::kLiteral, 1);
-    tree_.exprs[e].code = LiteralActivation(code);
-    tree_.exprs[e].idle_nonzero = code > 1.0L;
+    tree_.exprs[e].code = LiteralActivation(std::min(code, 1.0L));
     return ExprValue(e, type);
   }
   ParseValue Unary(UnaryOp op, const ParseValue& operand, int cost, ValueType type) {
     const int e = NewExpr(ExprKind::kUnary, LatencyOf(operand) + cost);
     tree_.exprs[e].op = static_cast<int>(op);
     tree_.exprs[e].operands[0] = ExprOf(operand);
-    if (op == UnaryOp::kPred && ExprOf(operand) >= 0) {
-      tree_.exprs[e].idle_nonzero = tree_.exprs[ExprOf(operand)].idle_nonzero;
-    }
     return ExprValue(e, type);
   }
   ParseValue Binary(BinaryOp op, const ParseValue& left, const ParseValue& right, int cost,
