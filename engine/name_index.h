@@ -62,7 +62,7 @@ class NameIndex {
   void Grow();
   void MergeFresh();
 
-  BigArray<NameText> texts_;
+  GrowArray<NameText> texts_;
   BigArray<Slot> table_;                // open addressing, at most half full
   BigArray<std::uint64_t> filter_;      // a bit per hash value
   BigArray<Slot> fresh_table_;          // latest names, not yet in table_
