@@ -97,6 +97,7 @@ void Net::ClearNet() {
   values_.clear();
   synapses_.Clear();
   ids_.Clear();
+  second_users_.clear();
   name_index_.Clear();
   names_.clear();
   order_.clear();
@@ -155,7 +156,7 @@ void Net::AddNeuron(std::string_view name, extended bias) {
 void Net::PushSynapse(Id from, const Synapse& s) {
   synapses_.Push(slots_[from].out, s);
   ids_.Push(slots_[s.target].feeders, from);
-  if (s.kind == SynapseKind::kProduct) ids_.Push(slots_[s.second].second_users, from);
+  if (s.kind == SynapseKind::kProduct) second_users_[s.second].push_back(from);
   ++names_[slots_[s.target].name_id].incoming;
   ++synapse_count_;
   ++topology_version_;
@@ -250,10 +251,12 @@ void Net::RemoveSlot(Id id) {
   for (Id target : IdsNamed(name_id)) ids_.Release(slots_[target].feeders);
 
   // Product synapses elsewhere that read it as their second factor.
-  for (Id source : ids_.View(slots_[id].second_users)) {
-    if (source != id && slots_[source].alive) RemoveProductsUsing(source, id);
+  if (auto users = second_users_.find(id); users != second_users_.end()) {
+    for (Id source : users->second) {
+      if (source != id && slots_[source].alive) RemoveProductsUsing(source, id);
+    }
+    second_users_.erase(users);
   }
-  ids_.Release(slots_[id].second_users);
 
   slots_[id].alive = false;
   const std::span<const Id> ids = IdsNamed(name_id);

@@ -223,8 +223,6 @@ class Net {
     ListRef out;                    // synapses, oldest first: list order is reversed
     ListRef feeders;                // sources of synapses into this slot; may
                                     // hold stale or repeated entries
-    ListRef second_users;           // sources of product synapses naming this
-                                    // slot as second factor; may be stale
   };
 
   // Every distinct name seen since the last clear.
@@ -259,7 +257,10 @@ class Net {
   GrowArray<extended> biases_;    // by slot
   std::vector<extended> values_;  // by slot; double-buffered by the step
   ListArena<Synapse> synapses_;   // every slot's out list
-  ListArena<Id> ids_;             // feeders, second users, the slots of a name
+  ListArena<Id> ids_;             // feeders and the slots of a name
+  // By slot, the sources of product synapses naming it as second factor
+  // (may be stale): few slots have any.
+  std::unordered_map<Id, std::vector<Id>> second_users_;
   std::vector<Synapse> removed_;  // scratch of the removals
   std::uint32_t NameIdOf(std::string_view name) const;  // or kNone
   std::string_view NameOf(Id id) const { return name_index_.Text(slots_[id].name_id); }
