@@ -345,6 +345,11 @@ NeuronEntry Net::NeuronAt(int i, int max_length) const {
   return {std::string(NameOf(id).substr(0, std::max(0, max_length))), values_[id]};
 }
 
+std::string_view Net::NameAt(int i) const {
+  if (i < 1 || i > neuron_count_) return "N/A";
+  return NameOf(Order()[i - 1]);
+}
+
 extended Net::ValueAt(int i) const {
   if (i < 1 || i > neuron_count_) return 0.0L;
   return values_[Order()[i - 1]];

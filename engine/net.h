@@ -119,6 +119,9 @@ class Net {
   // The i-th neuron in list order (from 1), its name cut to |max_length|;
   // {"N/A", 0} when i is out of range.
   NeuronEntry NeuronAt(int i, int max_length = kMaxNameLength) const;
+  // The name of the |i|-th neuron in list order (from 1), as NeuronAt gives
+  // it but without a copy: valid until the net changes. "N/A" out of range.
+  std::string_view NameAt(int i) const;
   // The value of the |i|-th neuron in list order (from 1), without its
   // name: for traces, which read every neuron each iteration. 0 out of range.
   extended ValueAt(int i) const;
