@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -62,5 +63,15 @@ void* GrowMapped(void* p, std::size_t old_bytes, std::size_t new_bytes) {
 }
 
 void UnmapStorage(void* p, std::size_t bytes) { munmap(p, bytes); }
+
+void DropPages(void* p, std::size_t bytes) {
+  static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t first = (start + page - 1) / page * page;
+  const std::uintptr_t last = (start + bytes) / page * page;
+  if (last > first) {
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);  // only advice
+  }
+}
 
 }  // namespace veldor

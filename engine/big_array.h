@@ -12,7 +12,9 @@
 #ifndef VELDOR_ENGINE_BIG_ARRAY_H_
 #define VELDOR_ENGINE_BIG_ARRAY_H_
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -41,6 +43,9 @@ using BigArray = std::vector<T, BigArrayAllocator<T>>;
 void* MapStorage(std::size_t bytes);
 void* GrowMapped(void* p, std::size_t old_bytes, std::size_t new_bytes);
 void UnmapStorage(void* p, std::size_t bytes);
+// Drops the whole pages within [p, p + bytes) of mapped storage; they read
+// as zero afterwards.
+void DropPages(void* p, std::size_t bytes);
 // The storage size for at least |bytes|: whole pages, doubling past that.
 std::size_t MappedSizeFor(std::size_t bytes, std::size_t current);
 
@@ -77,6 +82,7 @@ class GrowArray {
   void push_back(const T& value) {
     if (size_ == capacity_) Reserve(size_ + 1);
     data_[size_++] = value;
+    if (size_ > written_) written_ = size_;
   }
   T& emplace_back() {
     push_back(T{});
@@ -87,23 +93,43 @@ class GrowArray {
     if (n > capacity_) Reserve(n);
     for (std::size_t i = size_; i < n; ++i) data_[i] = T{};
     size_ = n;
+    written_ = std::max(written_, size_);
   }
   void assign(std::size_t n, const T& value) {
     size_ = 0;
     if (n > capacity_) Reserve(n);
     for (std::size_t i = 0; i < n; ++i) data_[i] = value;
     size_ = n;
+    written_ = std::max(written_, size_);
   }
+  // Adds |n| records of zero bytes. Storage past all the records there
+  // ever were is zero as mapped, so only records below that are written.
+  void GrowZeroed(std::size_t n) {
+    if (size_ + n > capacity_) Reserve(size_ + n);
+    if (size_ < written_) {
+      const std::size_t end = std::min(size_ + n, written_);
+      std::memset(static_cast<void*>(data_ + size_), 0, (end - size_) * sizeof(T));
+    }
+    size_ += n;
+    written_ = std::max(written_, size_);
+  }
+  // Hands the memory of records [begin, begin + n) back to the system,
+  // in whole pages: the records there read as zero afterwards.
+  void DropRecords(std::size_t begin, std::size_t n) {
+    DropPages(data_ + begin, n * sizeof(T));
+  }
+
   // Gives the storage back.
   void clear() {
     if (data_ != nullptr) UnmapStorage(data_, capacity_ * sizeof(T));
     data_ = nullptr;
-    size_ = capacity_ = 0;
+    size_ = capacity_ = written_ = 0;
   }
   void swap(GrowArray& other) noexcept {
     std::swap(data_, other.data_);
     std::swap(size_, other.size_);
     std::swap(capacity_, other.capacity_);
+    std::swap(written_, other.written_);
   }
 
  private:
@@ -118,6 +144,7 @@ class GrowArray {
   T* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
+  std::size_t written_ = 0;  // records past this were never written
 };
 
 }  // namespace veldor

@@ -60,7 +60,7 @@ class ListArena {
 
   // Empties the list and keeps its block for others.
   void Release(ListRef& list) {
-    if (list.size != 0) free_[ClassOf(list.size)].push_back(list.begin);
+    if (list.size != 0) FreeBlock(list);
     list = {};
   }
 
@@ -78,6 +78,14 @@ class ListArena {
     return size == 0 ? 0 : std::bit_ceil(size);
   }
 
+  // Keeps the block of |list| for reuse. A big block (a hub's list that
+  // grew on) is seldom asked for again: its memory goes back meanwhile.
+  void FreeBlock(const ListRef& list) {
+    const std::uint32_t cls = ClassOf(list.size);
+    if (cls >= kBigClass) items_.DropRecords(list.begin, std::size_t{1} << cls);
+    free_[cls].push_back(list.begin);
+  }
+
   // Gives |list| a block for |size| records, copies as many of its records
   // as fit there and frees its old block.
   void Move(ListRef& list, std::uint32_t size) {
@@ -88,14 +96,16 @@ class ListArena {
       free_[cls].pop_back();
     } else {
       begin = static_cast<std::uint32_t>(items_.size());
-      items_.resize(items_.size() + (std::size_t{1} << cls));
+      items_.GrowZeroed(std::size_t{1} << cls);
     }
     const std::uint32_t kept = std::min(list.size, size);
     std::memcpy(static_cast<void*>(items_.data() + begin), items_.data() + list.begin,
                 kept * sizeof(T));
-    if (list.size != 0) free_[ClassOf(list.size)].push_back(list.begin);
+    if (list.size != 0) FreeBlock(list);
     list = {begin, kept};
   }
+
+  static constexpr std::uint32_t kBigClass = 14;
 
   GrowArray<T> items_;
   std::array<std::vector<std::uint32_t>, 33> free_;  // free blocks by class

@@ -48,6 +48,31 @@ TEST(ListArenaTest, ListsKeepTheirRecordsThroughGrowthReuseAndRemoval) {
   }
 }
 
+// Hub lists outgrow big blocks, whose memory goes back to the system; a
+// second hub then grows through the same blocks. Both keep their records,
+// and so do the small lists made between them.
+TEST(ListArenaTest, BigBlocksGivenBackAreReusedIntact) {
+  ListArena<int> arena;
+  ListRef hubs[2], small[50];
+  std::vector<int> hub_model[2], small_model[50];
+  for (int h = 0; h < 2; ++h) {
+    for (int i = 0; i < 70000; ++i) {
+      arena.Push(hubs[h], i * 3 + h);
+      hub_model[h].push_back(i * 3 + h);
+      if (i % 1000 == 0) {
+        const int s = (i / 1000 + h * 7) % 50;
+        arena.Push(small[s], i);
+        small_model[s].push_back(i);
+      }
+    }
+  }
+  for (int h = 0; h < 2; ++h) EXPECT_EQ(Contents(arena, hubs[h]), hub_model[h]) << h;
+  for (int s = 0; s < 50; ++s) EXPECT_EQ(Contents(arena, small[s]), small_model[s]) << s;
+  arena.Truncate(hubs[0], 20000);
+  hub_model[0].resize(20000);
+  EXPECT_EQ(Contents(arena, hubs[0]), hub_model[0]);
+}
+
 // Records edited in place stay edited, and Clear forgets every list.
 TEST(ListArenaTest, EditsStayAndClearStartsAgain) {
   ListArena<int> arena;
