@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/generated_program.h"
 #include "engine/net.h"
 #include "frontend/compiler.h"
 #include "frontend/diagnostics.h"
@@ -50,31 +51,8 @@ std::vector<std::string> ArrayProgram(long neurons) {
           "SKIP;", "ENDDEF."};
 }
 
-// About |neurons| neurons of SEQ bodies in one PAR: each body declares
-// variables and holds SKIPs and small PARs (some 5 neurons a statement).
-std::vector<std::string> StatementsProgram(long neurons) {
-  std::vector<std::string> lines = {"VELDOR big(2,1) IS", "VAR a : ARRAY [50] OF INTEGER;",
-                                    "PAR"};
-  const long statements = neurons / 5;
-  long made = 0;
-  while (made < statements) {
-    lines.push_back("  SEQ");
-    lines.push_back("    VAR x, y : INTEGER; r : REAL;");
-    for (int i = 0; i < 48 && made < statements; ++i, ++made) {
-      if (i % 4 == 3) {
-        lines.push_back("    PAR SKIP; SEQ SKIP; SKIP; ENDSEQ; ENDPAR;");
-        made += 4;
-      } else {
-        lines.push_back("    SKIP;");
-      }
-    }
-    lines.push_back("  ENDSEQ;");
-    ++made;
-  }
-  lines.push_back("ENDPAR;");
-  lines.push_back("ENDDEF.");
-  return lines;
-}
+// About |neurons| neurons of SEQ bodies in one PAR (ParOfSeqsProgram).
+std::vector<std::string> StatementsProgram(long neurons) { return ParOfSeqsProgram(neurons / 5); }
 
 void CompileSize(benchmark::State& state, std::vector<std::string> (*program)(long)) {
   const std::vector<std::string> lines = program(state.range(0));
