@@ -55,13 +55,13 @@ class GrowArray {
 
  public:
   GrowArray() = default;
-  ~GrowArray() { clear(); }
+  ~GrowArray() { Release(); }
   GrowArray(const GrowArray&) = delete;
   GrowArray& operator=(const GrowArray&) = delete;
   GrowArray(GrowArray&& other) noexcept { swap(other); }
   GrowArray& operator=(GrowArray&& other) noexcept {
     if (this != &other) {
-      clear();
+      Release();
       swap(other);
     }
     return *this;
@@ -119,12 +119,9 @@ class GrowArray {
     DropPages(data_ + begin, n * sizeof(T));
   }
 
-  // Gives the storage back.
-  void clear() {
-    if (data_ != nullptr) UnmapStorage(data_, capacity_ * sizeof(T));
-    data_ = nullptr;
-    size_ = capacity_ = written_ = 0;
-  }
+  // Keeps the storage for what comes next, as a vector does: a net
+  // compiled again fills the same memory.
+  void clear() { size_ = 0; }
   void swap(GrowArray& other) noexcept {
     std::swap(data_, other.data_);
     std::swap(size_, other.size_);
@@ -133,6 +130,12 @@ class GrowArray {
   }
 
  private:
+  void Release() {
+    if (data_ != nullptr) UnmapStorage(data_, capacity_ * sizeof(T));
+    data_ = nullptr;
+    size_ = capacity_ = written_ = 0;
+  }
+
   void Reserve(std::size_t n) {
     const std::size_t old_bytes = capacity_ * sizeof(T);
     const std::size_t bytes = MappedSizeFor(n * sizeof(T), old_bytes);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/codes.h"
+#include "engine/neuron_name.h"
 #include "engine/number_text.h"
 #include "session/number_reading.h"
 
@@ -281,9 +282,39 @@ std::string NeuronList::DecodedText(std::size_t row, char decimal_separator) con
   return ReadingText(r.reading, r.value, decimal_separator);
 }
 
+// Net names are at most 24 characters: the sort moves small keys that
+// hold the whole name, so that comparing them reads no row and the rows
+// move once. The order is that of std::string's operator<.
 void NeuronList::SortByName() {
-  std::stable_sort(rows_.begin(), rows_.end(),
-                   [](const Row& a, const Row& b) { return a.name < b.name; });
+  struct Key {
+    char name[kMaxNameLength];
+    std::uint8_t length;
+    std::uint32_t row;
+    bool operator<(const Key& other) const {
+      const int c = std::memcmp(name, other.name, std::min(length, other.length));
+      return c != 0 ? c < 0 : length < other.length;
+    }
+  };
+  const bool all_fit = std::all_of(rows_.begin(), rows_.end(), [](const Row& r) {
+    return r.name.size() <= kMaxNameLength;
+  });
+  if (!all_fit) {
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [](const Row& a, const Row& b) { return a.name < b.name; });
+    return;
+  }
+  std::vector<Key> keys(rows_.size());
+  for (std::uint32_t i = 0; i < rows_.size(); ++i) {
+    Key& key = keys[i];
+    std::memcpy(key.name, rows_[i].name.data(), rows_[i].name.size());
+    key.length = static_cast<std::uint8_t>(rows_[i].name.size());
+    key.row = i;
+  }
+  std::stable_sort(keys.begin(), keys.end());
+  std::vector<Row> sorted;
+  sorted.reserve(rows_.size());
+  for (const Key& key : keys) sorted.push_back(std::move(rows_[key.row]));
+  rows_ = std::move(sorted);
 }
 
 // The texts are read once each; a text that is not a number (a hand-typed

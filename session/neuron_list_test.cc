@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -171,6 +172,38 @@ TEST(NeuronListRebuildTest, EveryRowShowsItsOwnValue) {
     for (std::size_t i = 0; i < values.size(); ++i) {
       EXPECT_EQ(list.rows()[i].value_text, NeuronValueText(values[i], separator)) << i;
     }
+  }
+}
+
+// The name sort orders as byte strings: a prefix first, upper case before
+// lower case, bytes past 127 last, names of the full 24 characters too.
+TEST(NeuronListRebuildTest, TheNameSortOrdersNamesAsByteStrings) {
+  std::vector<std::string> names = {"AB", "A", "B", "A_", "a", "Ab", "\xC3\xA9t\xC3\xA9", "A0",
+                                    std::string(24, 'Z'), std::string(23, 'Z'), "", "9"};
+  Net net;
+  for (const std::string& name : names) net.AddNeuron(name, 0);
+  NeuronList list;
+  list.Rebuild(net, NeuronFilter{}, '.');
+  list.ClickHeader(NeuronList::Column::kName, '.');
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(Names(list), names);
+}
+
+// Neurons that share a name keep their Net order under the name sort.
+TEST(NeuronListRebuildTest, TheNameSortKeepsNetOrderAmongEqualNames) {
+  Net net;
+  const char* const names[] = {"C", "A", "B"};
+  for (int i = 0; i < 300; ++i) net.AddNeuron(names[i % 3], 0);
+  NeuronList list;
+  list.Rebuild(net, NeuronFilter{}, '.');
+  for (int i = 0; i < 300; ++i) list.SetValueText(i, std::to_string(i));
+  list.ClickHeader(NeuronList::Column::kName, '.');
+  ASSERT_EQ(list.size(), 300u);
+  for (std::size_t row = 0; row < 300; ++row) {
+    const std::size_t group = row / 100, within = row % 100;
+    const int net_position = static_cast<int>(within * 3 + (group + 1) % 3);
+    EXPECT_EQ(list.rows()[row].name, names[(group + 1) % 3]) << row;
+    EXPECT_EQ(list.rows()[row].value_text, std::to_string(net_position)) << row;
   }
 }
 
