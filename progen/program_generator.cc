@@ -277,9 +277,13 @@ ProgramNode Generator::FunctionNode(const Function& function) {
   std::vector<ProgramNode> body;
   std::string result;
   std::string locals;
+  // The body's loop counters are its own locals: a global one would be
+  // written by every call, and calls that take turns in an order of their
+  // token's would leave it as the last one left it.
+  const std::size_t first_counter = counters_.size();
   if (function.has_result) {
     result = Fresh("s");
-    locals = "VAR " + result + " : " + kTypeNames[function.result] + "; ;";
+    locals = result + " : " + kTypeNames[function.result] + "; ";
     ctx.owned.scalars[function.result].push_back(result);
     body.push_back(ProgramNode::Line(result + " := " + Expr(function.result, ctx, 1) + ";", false));
   }
@@ -294,6 +298,15 @@ ProgramNode Generator::FunctionNode(const Function& function) {
     for (ProgramNode& node : List(ctx, 1)) body.insert(body.end(), std::move(node));
   }
   if (function.has_result) body.push_back(ProgramNode::Line("RETURN " + result + ";", false));
+  if (counters_.size() > first_counter) {
+    std::string names;
+    for (std::size_t i = first_counter; i < counters_.size(); ++i) {
+      names += (names.empty() ? "" : ", ") + counters_[i];
+    }
+    locals += names + " : INTEGER; ";
+    counters_.resize(first_counter);
+  }
+  if (!locals.empty()) locals = "VAR " + locals + ";";
   std::vector<ProgramNode> parts;
   parts.push_back(ProgramNode::Line(head, false));
   ProgramNode seq = ProgramNode::Block("SEQ", std::move(body), "ENDSEQ;", false);
@@ -659,7 +672,8 @@ void Generator::LoopExit(const Context& ctx, std::vector<ProgramNode>* out) {
 // ABORT with carets that stay within the reachable scopes, or RETRY of one
 // of them, guarded by a counter that only grows.
 void Generator::ScopeExit(const Context& ctx, std::vector<ProgramNode>* out) {
-  if (random_.Chance(50)) {
+  // A RETRY's counter is global: in a function, calls would share it.
+  if (ctx.in_function || random_.Chance(50)) {
     const int carets = random_.Below(ctx.scopes);
     out->push_back(IfThen(Expr(kBoolean, ctx, 1),
                           "ABORT" + std::string(static_cast<std::size_t>(carets), '^'), "SKIP"));
