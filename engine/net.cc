@@ -1,6 +1,7 @@
 #include "engine/net.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -88,7 +89,19 @@ class UnusedSweep {
 };
 
 
-Net::Net() : step_threading_(DefaultStepThreading()) {}
+namespace {
+
+// Every Net numbers its shapes from a base of its own, so that a version
+// seen of one Net is never taken for a shape of another (a caller holding
+// slots may outlive the Net it found them in).
+std::uint64_t FreshVersionBase() {
+  static std::atomic<std::uint64_t> nets{0};
+  return (nets.fetch_add(1) + 1) << 32;
+}
+
+}  // namespace
+
+Net::Net() : step_threading_(DefaultStepThreading()) { topology_version_ = FreshVersionBase(); }
 Net::~Net() = default;
 
 void Net::ClearNet() {
@@ -383,6 +396,12 @@ void Net::SetValue(std::string_view name, extended value) {
   values_[id] = value;
   if (activity_known_) set_outside_.push_back(static_cast<std::uint32_t>(id));
   Journal(id);
+}
+
+void Net::SetSlotValue(std::uint32_t slot, extended value) {
+  values_[slot] = value;
+  if (activity_known_) set_outside_.push_back(slot);
+  Journal(slot);
 }
 
 void Net::ResetValues() {

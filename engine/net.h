@@ -137,6 +137,11 @@ class Net {
   // --- values and running -------------------------------------------------
 
   void SetValue(std::string_view name, extended value);
+  // The same for the neuron in |slot| (as NetView numbers them; NetView::Find
+  // gives a name's): for callers that set the same neurons every iteration
+  // and so find them once, while NetView::topology_version stays.
+  // REQUIRES: |slot| is a live slot.
+  void SetSlotValue(std::uint32_t slot, extended value);
   // Sets every value to 0; biases, functions and synapses stay.
   void ResetValues();
   // Sets every value at once, indexed by slot as NetView numbers them

@@ -1,0 +1,93 @@
+// InputTimetable: the input schedule as a run reads it. Each entry's texts
+// are read once, when it is added, into a typed record (channel, start,
+// period, the value it is fed as); and the next iteration at which each
+// entry is due sits in a queue ordered by iteration, so that an iteration
+// at which nothing is due costs one comparison, whatever the schedule's
+// length.
+//
+// The due rules are those of InputChannels::CheckIOChannels: an entry
+// with cycle 0 is due at its start; one with cycle c at its start and every
+// |c| iterations after; an entry whose start or cycle is no whole number,
+// or whose label names no channel from 1 to the number of queue slots, never is.
+#ifndef VELDOR_SESSION_INPUT_TIMETABLE_H_
+#define VELDOR_SESSION_INPUT_TIMETABLE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "session/schedule_entry.h"
+#include "session/input_queue.h"
+
+namespace veldor {
+
+// One schedule entry, read.
+struct ScheduledInput {
+  int channel = 0;     // the label's channel number; 0 for a label naming none
+  bool timed = false;  // start and cycle are whole numbers
+  std::int64_t start = 0;
+  std::int64_t period = 0;  // |cycle|; 0: due once
+  std::string text;         // the value text, as typed
+  ReadValue value;          // what |text| enters as
+};
+
+// Reads |entry| with |separator|.
+ScheduledInput ReadScheduledInput(const ScheduleEntry& entry, char separator);
+
+// The first iteration from |from| on at which |input| is due; nothing when
+// it never is again (its channel aside).
+std::optional<std::int64_t> FirstDueFrom(const ScheduledInput& input, std::int64_t from);
+
+class InputTimetable {
+ public:
+  // Entries keep the order of the schedule they mirror: index i is entry i.
+  void Add(const ScheduleEntry& entry, char separator);
+  void Erase(std::size_t index);
+  void Swap(std::size_t a, std::size_t b);
+  std::size_t size() const { return inputs_.size(); }
+  const ScheduledInput& operator[](std::size_t index) const { return inputs_[index]; }
+
+  // The indexes, ascending, of the entries due at |iteration| for channels
+  // 1 to |slot_count|. Each call moves the queue on to |iteration| + 1; an
+  // iteration below that (a run starting again) makes it start over.
+  const std::vector<std::uint32_t>& DueAt(std::int64_t iteration, int slot_count);
+
+  // The first iteration from |from| on at which an entry for a channel 1
+  // to |slot_count| is due; nothing when none ever is. Costs one look at the
+  // queue when |from| is where the last DueAt left it.
+  std::optional<std::int64_t> NextDue(std::int64_t from, int slot_count) const;
+
+ private:
+  struct Due {
+    std::int64_t iteration;
+    std::uint32_t index;
+    // The heap's top is the earliest, and among entries due together the
+    // first in the schedule.
+    bool operator>(const Due& other) const {
+      return iteration != other.iteration ? iteration > other.iteration : index > other.index;
+    }
+  };
+
+  bool Counts(const ScheduledInput& input, int slot_count) const {
+    return input.timed && input.channel >= 1 && input.channel <= slot_count;
+  }
+  void Rebuild(std::int64_t from, int slot_count);
+  void PopTop();
+  // Gives the top entry the due iteration |iteration| and restores the heap.
+  void MoveTopTo(std::int64_t iteration);
+
+  std::vector<ScheduledInput> inputs_;
+  // Every counting entry's first due iteration from |cursor_| on, as a
+  // min-heap; valid for |slot_count_| while |current_|.
+  std::vector<Due> heap_;
+  std::int64_t cursor_ = 0;
+  int slot_count_ = 0;
+  bool current_ = false;
+  std::vector<std::uint32_t> due_;
+};
+
+}  // namespace veldor
+
+#endif  // VELDOR_SESSION_INPUT_TIMETABLE_H_
