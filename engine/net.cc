@@ -440,7 +440,7 @@ void Net::NetStep() {
   if (automatic) chooser_.DenseDone(StepTicks() - start);
   if (!note_changes) {
     activity_known_ = false;
-    JournalAll();
+    JournalDenseStep();
     return;
   }
   flat_->ChangedByLastStep(values_, changed_);
@@ -473,6 +473,16 @@ const std::vector<std::uint32_t>* Net::LastStepRecomputed() const {
 
 void Net::set_step_threading(const StepThreading& threading) {
   step_threading_ = {std::max(1, threading.threads), threading.min_work};
+}
+
+// The dense step keeps no account of what it changed; for a journal that
+// is on, the changes are found by comparing the values before and after,
+// so that its readers look at what changed rather than at every neuron.
+void Net::JournalDenseStep() {
+  if (!journal_on_ || journal_all_) return JournalAll();
+  flat_->ChangedByLastStep(values_, dense_changes_);
+  journal_.insert(journal_.end(), dense_changes_.begin(), dense_changes_.end());
+  if (journal_.size() > slots_.size()) JournalAll();
 }
 
 void Net::set_change_journal(bool on) {

@@ -4,9 +4,11 @@
 // veldorc run --trace and --vcd write theirs through it.
 //
 // A row is written each time the session reaches an iteration (the
-// observer Observers() gives). A dump of every neuron with no trace beside
-// it follows the net's change journal, so that each row costs what changed
-// rather than the size of the net.
+// observer Observers() gives), reading no names: the watched neurons are
+// held by slot, and a trace of every neuron reads the net's values where
+// they are. A dump of every neuron with no trace beside it follows the
+// net's change journal, so that each row costs what changed rather than
+// the size of the net.
 #ifndef VELDOR_SESSION_RUN_RECORDER_H_
 #define VELDOR_SESSION_RUN_RECORDER_H_
 
@@ -20,6 +22,7 @@
 #include "engine/extended.h"
 #include "engine/net.h"
 #include "session/csv_trace.h"
+#include "session/held_neuron.h"
 #include "session/session.h"
 #include "session/vcd_writer.h"
 
@@ -61,7 +64,7 @@ class RunRecorder {
   void Read(std::vector<extended>* values) const;
 
   Net& net_;
-  std::vector<std::string> watch_;
+  std::vector<HeldNeuron> watched_;  // empty: every neuron
   std::vector<std::string> names_;
   std::optional<CsvTraceWriter> csv_;
   std::optional<VcdWriter> vcd_;
