@@ -504,7 +504,10 @@ bool Net::TakeChanges(std::vector<int>* positions) {
     for (const Id id : journal_) {
       if (id < position_of_.size() && position_of_[id] != 0) positions->push_back(position_of_[id]);
     }
-    std::sort(positions->begin(), positions->end());
+    // A dense step journals its changes in slot order, which is list order.
+    if (!std::is_sorted(positions->begin(), positions->end())) {
+      std::sort(positions->begin(), positions->end());
+    }
     positions->erase(std::unique(positions->begin(), positions->end()), positions->end());
   }
   journal_.clear();

@@ -1,5 +1,6 @@
 #include "session/trace_number.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -21,17 +22,40 @@ char* WriteSlowly(extended x, char* out) {
   return out + text.size();
 }
 
-// The digits of k > 0 into |digits| (most significant first); returns how
-// many.
-int DigitsOf(std::uint64_t k, char* digits) {
-  char reversed[20];
-  int n = 0;
-  while (k != 0) {
-    reversed[n++] = static_cast<char>('0' + k % 10);
-    k /= 10;
+// "00", "01", ... "99".
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
-  for (int i = 0; i < n; ++i) digits[i] = reversed[n - 1 - i];
-  return n;
+  return pairs;
+}();
+
+// Writes the digits of k > 0 so that they end at |end|; returns where they
+// begin.
+char* DigitsEndingAt(std::uint64_t k, char* end) {
+  while (k >= 100) {
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[2 * (k % 100)], 2);
+    k /= 100;
+  }
+  if (k >= 10) {
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[2 * k], 2);
+  } else {
+    *--end = static_cast<char>('0' + k);
+  }
+  return end;
+}
+
+// x rounded to a whole number in the current mode (round to nearest even),
+// as llrintl does it, with the x87 instruction itself rather than a call;
+// out of range gives the lowest value.
+long long RoundedToInteger(extended x) {
+  long long rounded;
+  __asm__("fistpll %0" : "=m"(rounded) : "t"(x) : "st");
+  return rounded;
 }
 
 // x = 0.d1d2...dn * 10^exponent, written as GeneralForm writes it.
@@ -70,8 +94,9 @@ char* WriteDigits(const char* digits, int n, int exponent, char* out) {
   }
   // Scientific means an exponent below -3 or above 15, so the power is never 0.
   char text[8];
-  const int count = DigitsOf(static_cast<std::uint64_t>(power), text);
-  std::memcpy(out, text, count);
+  const char* first = DigitsEndingAt(static_cast<std::uint64_t>(power), text + sizeof text);
+  const std::size_t count = static_cast<std::size_t>(text + sizeof text - first);
+  std::memcpy(out, first, count);
   return out + count;
 }
 
@@ -89,19 +114,20 @@ char* WriteTraceNumber(extended x, char* out) {
   }
   const extended magnitude = std::fabs(x);
   if (!(magnitude < kLargestScaled)) return WriteSlowly(x, out);
-  const long long scaled = std::llrintl(magnitude * kScale13);
+  const long long scaled = RoundedToInteger(magnitude * kScale13);
   if (scaled <= 0 || static_cast<extended>(scaled) / kScale13 != magnitude) {
     return WriteSlowly(x, out);
   }
-  std::uint64_t k = static_cast<std::uint64_t>(scaled);
-  int length = 0;
-  for (std::uint64_t rest = k; rest != 0; rest /= 10) ++length;
-  while (k % 10 == 0) k /= 10;
   char digits[20];
-  const int n = DigitsOf(k, digits);
+  char* const end = digits + sizeof digits;
+  const char* first = DigitsEndingAt(static_cast<std::uint64_t>(scaled), end);
+  const int length = static_cast<int>(end - first);
+  const char* last = end;
+  while (last[-1] == '0') --last;
+  const int n = static_cast<int>(last - first);
   if (n > kGeneralDigits) return WriteSlowly(x, out);
   if (x < 0) *out++ = '-';
-  return WriteDigits(digits, n, length - 13, out);
+  return WriteDigits(first, n, length - 13, out);
 }
 
 }  // namespace veldor
