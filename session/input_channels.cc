@@ -61,11 +61,11 @@ std::string ChannelFlagNeuron(std::string_view main_block, int channel) {
   return ChannelFlag(main_block, ChannelDirection::kIn, channel);
 }
 
-InputChannels::InputChannels() : queues_(kMinQueueSlots) {}
+InputChannels::InputChannels() : queues_(kMinQueueSlots, InputQueue(timetable_.values())) {}
 
 void InputChannels::InsertNChannels(int channels) {
   channel_count_ = std::max(0, channels);
-  queues_.assign(std::max(kMinQueueSlots, channel_count_), InputQueue());
+  queues_.assign(std::max(kMinQueueSlots, channel_count_), InputQueue(timetable_.values()));
   waiting_ = 0;
 }
 
@@ -82,7 +82,7 @@ std::string InputChannels::ShowQueue(int channel) const {
 void InputChannels::CheckIOChannels(int iteration) {
   for (const std::uint32_t index : timetable_.DueAt(iteration, queue_slots())) {
     const ScheduledInput& input = timetable_[index];
-    queues_[input.channel - 1].Enqueue(input.text, input.value);
+    queues_[input.channel - 1].Enqueue(input.value);
     if (input.channel <= channel_count_) ++waiting_;
   }
 }

@@ -32,6 +32,7 @@
 #include "session/input_queue.h"
 #include "session/input_timetable.h"
 #include "session/schedule_entry.h"
+#include "symbols/text_queue.h"
 
 namespace veldor {
 
@@ -137,11 +138,12 @@ class InputChannels {
   const ChannelSlots& SlotsIn(const NetView& net, std::string_view main_block) const;
   bool Ready(const NetView& net, const ChannelSlots& slots, int channel) const;
 
+  InputTimetable timetable_;        // schedule_, read; before the queues, which
+                                    // share the store of its values
   std::vector<InputQueue> queues_;  // slot k - 1 holds channel k
   int channel_count_ = 0;
   std::size_t waiting_ = 0;  // values in all queues
   std::vector<ScheduleEntry> schedule_;
-  InputTimetable timetable_;  // schedule_, read
   mutable ChannelSlots slots_;
 };
 

@@ -1,18 +1,21 @@
 // InputQueue: the values waiting to enter one input channel, oldest first.
-// Each keeps its text, which the Input Queues box shows, and the activation
-// it was read as when it was scheduled, so that feeding it reads no text
-// again unless the decimal separator has changed since.
+// A queue holds numbers of values kept once in a store that all queues of
+// the channels share (a schedule entry's value, read when it was added):
+// queueing and feeding copy no text, and feeding reads no text again unless
+// the decimal separator has changed since. The texts are what the Input
+// Queues box shows.
 #ifndef VELDOR_SESSION_INPUT_QUEUE_H_
 #define VELDOR_SESSION_INPUT_QUEUE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "engine/extended.h"
-#include "symbols/text_queue.h"
 
 namespace veldor {
 
@@ -22,25 +25,40 @@ struct ReadValue {
   char separator = '.';
 };
 
+// One value as it is queued: its text, cut to 255 characters as a
+// TextQueue cuts it, and what that text was read as.
+struct QueuedValue {
+  std::string text;
+  ReadValue value;
+};
+
+// The values queues refer to, by index; only ever appended to, so that a
+// value queued stays whatever becomes of its schedule entry.
+using QueuedValues = std::vector<QueuedValue>;
+
 class InputQueue {
  public:
-  // Appends |text| (cut to 255 characters, as TextQueue does) read as |value|.
-  void Enqueue(std::string_view text, const ReadValue& value);
+  // A queue of values from |store| (null only for a queue that stays
+  // empty).
+  explicit InputQueue(std::shared_ptr<const QueuedValues> store = nullptr);
+
+  // Appends value |index| of the store.
+  void Enqueue(std::uint32_t index) { indexes_.push_back(index); }
 
   // Takes out the oldest value and returns the activation it enters as
   // with |separator| (ReadInputValue; 0 when the text is no value);
   // nullopt when the queue is empty.
   std::optional<extended> Dequeue(char separator);
 
-  bool IsEmpty() const { return values_.empty(); }
-  std::size_t Count() const { return values_.size(); }
-  // As TextQueue::Show: "<5;7;0.5>", "<empty queue>".
-  std::string Show() const { return texts_.Show(); }
-  void Clear();
+  bool IsEmpty() const { return indexes_.empty(); }
+  std::size_t Count() const { return indexes_.size(); }
+  // As TextQueue::Show of the texts: "<5;7;0.5>", "<empty queue>".
+  std::string Show() const;
+  void Clear() { indexes_.clear(); }
 
  private:
-  TextQueue texts_;
-  std::deque<ReadValue> values_;  // one per text, in the same order
+  std::shared_ptr<const QueuedValues> store_;
+  std::deque<std::uint32_t> indexes_;
 };
 
 }  // namespace veldor

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 #include "session/input_channels.h"
 #include "session/input_value.h"
 #include "session/number_reading.h"
+#include "symbols/text_limit.h"
 
 namespace veldor {
 
-ScheduledInput ReadScheduledInput(const ScheduleEntry& entry, char separator) {
+ScheduledInput ReadScheduledInput(const ScheduleEntry& entry, char separator,
+                                  QueuedValues& store) {
   ScheduledInput input;
   input.channel = ChannelOfLabel(entry.label).value_or(0);
   const std::optional<std::int32_t> start = ReadInteger(entry.start);
@@ -20,10 +23,12 @@ ScheduledInput ReadScheduledInput(const ScheduleEntry& entry, char separator) {
     input.start = *start;
     input.period = std::abs(std::int64_t{*cycle});
   }
-  input.text = entry.value;
-  // The queue keeps the text cut to 255 characters, and that is what the
+  // A queue holds the text cut to 255 characters, and that is what the
   // feed reads.
-  input.value = {ReadInputValue(CutText(entry.value), separator).activation, separator};
+  std::string text = CutText(entry.value);
+  const ReadValue value{ReadInputValue(text, separator).activation, separator};
+  input.value = static_cast<std::uint32_t>(store.size());
+  store.push_back({std::move(text), value});
   return input;
 }
 
@@ -35,8 +40,10 @@ std::optional<std::int64_t> FirstDueFrom(const ScheduledInput& input, std::int64
   return input.start + periods * input.period;
 }
 
+InputTimetable::InputTimetable() : values_(std::make_shared<QueuedValues>()) {}
+
 void InputTimetable::Add(const ScheduleEntry& entry, char separator) {
-  inputs_.push_back(ReadScheduledInput(entry, separator));
+  inputs_.push_back(ReadScheduledInput(entry, separator, *values_));
   current_ = false;
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,12 +30,12 @@ struct ScheduledInput {
   bool timed = false;  // start and cycle are whole numbers
   std::int64_t start = 0;
   std::int64_t period = 0;  // |cycle|; 0: due once
-  std::string text;         // the value text, as typed
-  ReadValue value;          // what |text| enters as
+  std::uint32_t value = 0;  // its value in the store of queued values
 };
 
-// Reads |entry| with |separator|.
-ScheduledInput ReadScheduledInput(const ScheduleEntry& entry, char separator);
+// Reads |entry| with |separator|, its value into |store|.
+ScheduledInput ReadScheduledInput(const ScheduleEntry& entry, char separator,
+                                  QueuedValues& store);
 
 // The first iteration from |from| on at which |input| is due; nothing when
 // it never is again (its channel aside).
@@ -42,6 +43,11 @@ std::optional<std::int64_t> FirstDueFrom(const ScheduledInput& input, std::int64
 
 class InputTimetable {
  public:
+  InputTimetable();
+
+  // The values of the entries, which queues refer to.
+  std::shared_ptr<const QueuedValues> values() const { return values_; }
+
   // Entries keep the order of the schedule they mirror: index i is entry i.
   void Add(const ScheduleEntry& entry, char separator);
   void Erase(std::size_t index);
@@ -79,6 +85,7 @@ class InputTimetable {
   void MoveTopTo(std::int64_t iteration);
 
   std::vector<ScheduledInput> inputs_;
+  std::shared_ptr<QueuedValues> values_;
   // Every counting entry's first due iteration from |cursor_| on, as a
   // min-heap; valid for |slot_count_| while |current_|.
   std::vector<Due> heap_;

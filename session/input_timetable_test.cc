@@ -137,16 +137,18 @@ TEST(ScheduledInputTest, ReadsEachTextOnce) {
       {Entry("U1", "3", "0", "bool:maybe"), '.', 1, true, 3, 0, std::nullopt},
       {Entry("U1", "3", "0", "0.25"), ',', 1, true, 3, 0, std::nullopt},
   };
+  QueuedValues store;
   for (const Case& c : cases) {
-    const ScheduledInput input = ReadScheduledInput(c.entry, c.separator);
+    const ScheduledInput input = ReadScheduledInput(c.entry, c.separator, store);
     EXPECT_EQ(input.channel, c.channel) << c.entry.label;
     EXPECT_EQ(input.timed, c.timed) << c.entry.start;
     if (c.timed) {
       EXPECT_EQ(input.start, c.start) << c.entry.start;
       EXPECT_EQ(input.period, c.period) << c.entry.cycle;
     }
-    EXPECT_EQ(input.value.activation, c.activation) << c.entry.value;
-    EXPECT_EQ(input.text, c.entry.value);
+    ASSERT_EQ(input.value + 1, store.size());
+    EXPECT_EQ(store[input.value].value.activation, c.activation) << c.entry.value;
+    EXPECT_EQ(store[input.value].text, c.entry.value);
   }
 }
 
@@ -221,6 +223,40 @@ TEST(InputChannelsSlotsTest, ValuesQueuedForChannelsTheProgramLacksNeverHoldUpTh
   EXPECT_EQ(net.GetValue("VARCMn0:IN1"), 3.0L);
   EXPECT_EQ(channels.ShowQueue(5), "<9;9>");
   EXPECT_EQ(channels.ShowQueue(1), "<empty queue>");
+}
+
+// Queued values stay as they were queued whatever becomes of their entries;
+// a queue too long to show whole shows its first values.
+TEST(InputChannelsSlotsTest, QueuedValuesOutliveTheirEntries) {
+  Net net;
+  AddChannelNeurons(net, 1);
+  InputChannels channels;
+  channels.InsertNChannels(1);
+  ASSERT_TRUE(channels.AddEntry(Entry("U1", "1", "1", "0.25"), '.'));
+  ASSERT_TRUE(channels.AddEntry(Entry("U1", "2", "0", "int:7"), '.'));
+  channels.CheckIOChannels(1);
+  channels.CheckIOChannels(2);
+  EXPECT_EQ(channels.TakeEntry(0), Entry("U1", "1", "1", "0.25"));
+  ASSERT_TRUE(channels.AddEntry(Entry("U1", "3", "0", "0.75"), '.'));
+  channels.SortSchedule(3, '.');
+  channels.CheckIOChannels(3);
+  EXPECT_EQ(channels.ShowQueue(1), "<0.25;0.25;int:7;0.75>");
+  std::vector<extended> fed;
+  for (int i = 0; i < 4; ++i) {
+    net.SetValue("VARCMn0:IN1Flg", 1.0L);
+    ASSERT_TRUE(channels.FeedInputChannels(net, "Mn0", '.'));
+    fed.push_back(net.GetValue("VARCMn0:IN1"));
+  }
+  EXPECT_EQ(fed, (std::vector<extended>{0.25L, 0.25L, CodeInt(7), 0.75L}));
+
+  for (int t = 4; t < 400; ++t) {
+    ASSERT_TRUE(channels.AddEntry(Entry("U1", std::to_string(t), "0", std::to_string(t)), '.'));
+    channels.CheckIOChannels(t);
+  }
+  const std::string shown = channels.ShowQueue(1);
+  EXPECT_EQ(shown.size(), 255u);
+  EXPECT_EQ(shown.substr(0, 12), "<4;5;6;7;8;9");
+  EXPECT_EQ(shown.back(), '>');
 }
 
 TEST(InputChannelsSlotsTest, AValueReadWithOneSeparatorIsReadAgainWithAnother) {
