@@ -1,6 +1,8 @@
 #include "session/input_timetable.h"
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -57,73 +59,76 @@ void InputTimetable::Swap(std::size_t a, std::size_t b) {
   current_ = false;
 }
 
-void InputTimetable::PopTop() {
-  std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
-  heap_.pop_back();
+void InputTimetable::Place(std::int64_t iteration, std::uint32_t index) {
+  if (iteration >= cursor_ + static_cast<std::int64_t>(kWheel)) {
+    far_.push_back({iteration, index});
+    std::push_heap(far_.begin(), far_.end(), std::greater<>());
+    return;
+  }
+  const std::size_t bucket = static_cast<std::size_t>(iteration) & (kWheel - 1);
+  wheel_[bucket].push_back(index);
+  filled_[bucket / 64] |= std::uint64_t{1} << (bucket % 64);
 }
 
-// A cyclic entry leaves the top only to come back later: one pass down the
-// heap instead of a pop and a push.
-void InputTimetable::MoveTopTo(std::int64_t iteration) {
-  const Due moved{iteration, heap_.front().index};
-  const std::size_t size = heap_.size();
-  std::size_t hole = 0;
-  for (;;) {
-    std::size_t child = 2 * hole + 1;
-    if (child >= size) break;
-    if (child + 1 < size && heap_[child] > heap_[child + 1]) ++child;
-    if (!(moved > heap_[child])) break;
-    heap_[hole] = heap_[child];
-    hole = child;
+void InputTimetable::Draw() {
+  while (!far_.empty() && far_.front().iteration < cursor_ + static_cast<std::int64_t>(kWheel)) {
+    std::pop_heap(far_.begin(), far_.end(), std::greater<>());
+    const Due next = far_.back();
+    far_.pop_back();
+    Place(next.iteration, next.index);
   }
-  heap_[hole] = moved;
 }
 
 void InputTimetable::Rebuild(std::int64_t from, int slot_count) {
-  heap_.clear();
+  for (std::vector<std::uint32_t>& bucket : wheel_) bucket.clear();
+  std::fill(std::begin(filled_), std::end(filled_), 0);
+  far_.clear();
+  cursor_ = from;
   for (std::uint32_t i = 0; i < inputs_.size(); ++i) {
     if (!Counts(inputs_[i], slot_count)) continue;
-    if (const std::optional<std::int64_t> due = FirstDueFrom(inputs_[i], from)) {
-      heap_.push_back({*due, i});
-    }
+    if (const std::optional<std::int64_t> due = FirstDueFrom(inputs_[i], from)) Place(*due, i);
   }
-  std::make_heap(heap_.begin(), heap_.end(), std::greater<>());
-  cursor_ = from;
   slot_count_ = slot_count;
   current_ = true;
 }
 
 const std::vector<std::uint32_t>& InputTimetable::DueAt(std::int64_t iteration, int slot_count) {
+  if (!current_ || slot_count != slot_count_ || iteration != cursor_) Rebuild(iteration, slot_count);
   due_.clear();
-  if (!current_ || slot_count != slot_count_ || iteration < cursor_) Rebuild(iteration, slot_count);
-  // Entries due at iterations nobody asked about (a quiet stretch skipped)
-  // move on to their first time from |iteration|.
-  while (!heap_.empty() && heap_.front().iteration < iteration) {
-    const std::optional<std::int64_t> due =
-        FirstDueFrom(inputs_[heap_.front().index], iteration);
-    if (due) {
-      MoveTopTo(*due);
-    } else {
-      PopTop();
-    }
-  }
-  while (!heap_.empty() && heap_.front().iteration == iteration) {
-    const std::uint32_t index = heap_.front().index;
-    due_.push_back(index);
-    if (inputs_[index].period != 0) {
-      MoveTopTo(iteration + inputs_[index].period);
-    } else {
-      PopTop();
-    }
-  }
+  const std::size_t bucket = static_cast<std::size_t>(iteration) & (kWheel - 1);
+  std::uint64_t& bits = filled_[bucket / 64];
+  const std::uint64_t bit = std::uint64_t{1} << (bucket % 64);
   cursor_ = iteration + 1;
+  if ((bits & bit) != 0) {
+    bits &= ~bit;
+    due_.swap(wheel_[bucket]);  // the bucket keeps due_'s room, empty
+    // Entries come in as they fall due, not in schedule order; mostly one
+    // or two at a time.
+    if (due_.size() > 1) std::sort(due_.begin(), due_.end());
+    for (const std::uint32_t index : due_) {
+      if (inputs_[index].period != 0) Place(iteration + inputs_[index].period, index);
+    }
+  }
+  Draw();
   return due_;
+}
+
+std::optional<std::int64_t> InputTimetable::FirstInWheel() const {
+  const std::size_t start = static_cast<std::size_t>(cursor_) & (kWheel - 1);
+  for (std::size_t step = 0; step < kWheel;) {
+    const std::size_t bucket = (start + step) & (kWheel - 1);
+    const std::uint64_t bits = filled_[bucket / 64] >> (bucket % 64);
+    if (bits != 0) return cursor_ + static_cast<std::int64_t>(step + std::countr_zero(bits));
+    step += 64 - bucket % 64;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::int64_t> InputTimetable::NextDue(std::int64_t from, int slot_count) const {
   if (current_ && slot_count == slot_count_ && from == cursor_) {
-    if (heap_.empty()) return std::nullopt;
-    return heap_.front().iteration;
+    if (const std::optional<std::int64_t> near = FirstInWheel()) return near;
+    if (far_.empty()) return std::nullopt;
+    return far_.front().iteration;
   }
   std::optional<std::int64_t> next;
   for (const ScheduledInput& input : inputs_) {

@@ -1,9 +1,12 @@
 // InputTimetable: the input schedule as a run reads it. Each entry's texts
 // are read once, when it is added, into a typed record (channel, start,
 // period, the value it is fed as); and the next iteration at which each
-// entry is due sits in a queue ordered by iteration, so that an iteration
-// at which nothing is due costs one comparison, whatever the schedule's
-// length.
+// entry is due is kept ordered by iteration, so that an iteration at which
+// nothing is due costs a look or two, whatever the schedule's length.
+//
+// An entry due within the next 1024 iterations waits in a bucket of its
+// iteration, one due later in a min-heap, so that an entry due comes out
+// at the cost of a few stores whatever the schedule's length.
 //
 // The due rules are those of InputChannels::CheckIOChannels: an entry
 // with cycle 0 is due at its start; one with cycle c at its start and every
@@ -56,21 +59,22 @@ class InputTimetable {
   const ScheduledInput& operator[](std::size_t index) const { return inputs_[index]; }
 
   // The indexes, ascending, of the entries due at |iteration| for channels
-  // 1 to |slot_count|. Each call moves the queue on to |iteration| + 1; an
-  // iteration below that (a run starting again) makes it start over.
+  // 1 to |slot_count|. Each call moves on to |iteration| + 1; any other
+  // iteration next (a run starting again, a quiet stretch skipped) makes
+  // it start over from there, which costs a pass over the entries.
   const std::vector<std::uint32_t>& DueAt(std::int64_t iteration, int slot_count);
 
   // The first iteration from |from| on at which an entry for a channel 1
-  // to |slot_count| is due; nothing when none ever is. Costs one look at the
-  // queue when |from| is where the last DueAt left it.
+  // to |slot_count| is due; nothing when none ever is. Costs a look at the
+  // wheel's bits when |from| is where the last DueAt left it, a pass over
+  // the entries otherwise.
   std::optional<std::int64_t> NextDue(std::int64_t from, int slot_count) const;
 
  private:
   struct Due {
     std::int64_t iteration;
     std::uint32_t index;
-    // The heap's top is the earliest, and among entries due together the
-    // first in the schedule.
+    // The far heap's top is the earliest.
     bool operator>(const Due& other) const {
       return iteration != other.iteration ? iteration > other.iteration : index > other.index;
     }
@@ -80,15 +84,25 @@ class InputTimetable {
     return input.timed && input.channel >= 1 && input.channel <= slot_count;
   }
   void Rebuild(std::int64_t from, int slot_count);
-  void PopTop();
-  // Gives the top entry the due iteration |iteration| and restores the heap.
-  void MoveTopTo(std::int64_t iteration);
+  // Files entry |index| as due at |iteration| (from cursor_ on).
+  void Place(std::int64_t iteration, std::uint32_t index);
+  // Moves what the far heap holds for the wheel's reach into the wheel.
+  void Draw();
+  // The first iteration from cursor_ on with an entry in the wheel.
+  std::optional<std::int64_t> FirstInWheel() const;
 
+  // Iterations cursor_ .. cursor_ + kWheel - 1 each have a bucket of the
+  // entries due then (bucket i & (kWheel - 1) for iteration i), and a bit
+  // saying whether it holds any; later ones wait in a min-heap. Every
+  // counting entry is in one of the two, at its first due iteration from
+  // cursor_ on, valid for slot_count_ while current_.
+  static constexpr std::size_t kWheel = 1024;
   std::vector<ScheduledInput> inputs_;
   std::shared_ptr<QueuedValues> values_;
-  // Every counting entry's first due iteration from |cursor_| on, as a
-  // min-heap; valid for |slot_count_| while |current_|.
-  std::vector<Due> heap_;
+  std::vector<std::vector<std::uint32_t>> wheel_ =
+      std::vector<std::vector<std::uint32_t>>(kWheel);
+  std::uint64_t filled_[kWheel / 64] = {};
+  std::vector<Due> far_;
   std::int64_t cursor_ = 0;
   int slot_count_ = 0;
   bool current_ = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/codes.h"
@@ -67,6 +68,31 @@ TEST(InputTimetableTest, DueEntriesFollowTheIterationsAskedAbout) {
           << c.what << ", iteration " << step.iteration;
     }
   }
+}
+
+// Entries due thousands of iterations ahead, walked to one iteration after
+// the other, and asked for next from each.
+TEST(InputTimetableTest, EntriesDueFarAheadComeInTime) {
+  InputTimetable table;
+  table.Add(Entry("U1", "1500", "0"), '.');  // 0
+  table.Add(Entry("U1", "2", "2500"), '.');  // 1
+  table.Add(Entry("U1", "7", "1024"), '.');  // 2: the wheel's own span
+  std::vector<std::pair<std::int64_t, std::vector<std::uint32_t>>> seen;
+  std::vector<std::int64_t> next;
+  for (std::int64_t t = 1; t <= 6000; ++t) {
+    const std::vector<std::uint32_t> due = table.DueAt(t, 64);
+    if (!due.empty()) {
+      seen.emplace_back(t, due);
+      next.push_back(*table.NextDue(t + 1, 64));
+    }
+  }
+  const std::vector<std::pair<std::int64_t, std::vector<std::uint32_t>>> expected = {
+      {2, {1}},    {7, {2}},    {1031, {2}}, {1500, {0}}, {2055, {2}}, {2502, {1}},
+      {3079, {2}}, {4103, {2}}, {5002, {1}}, {5127, {2}},
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(next, (std::vector<std::int64_t>{7, 1031, 1500, 2055, 2502, 3079, 4103, 5002, 5127,
+                                             6151}));
 }
 
 TEST(InputTimetableTest, NextDueFromWhereverItIsAsked) {
