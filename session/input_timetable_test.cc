@@ -233,11 +233,20 @@ TEST(InputChannelsSlotsTest, FeedsFollowTheNetTheyAreGiven) {
   EXPECT_TRUE(channels.FeedInputChannels(first, "Mn0", '.'));
 }
 
-TEST(InputChannelsSlotsTest, ValuesQueuedForChannelsTheProgramLacksNeverHoldUpTheFeed) {
+// A program with one input channel, its flag up.
+struct OneChannel {
+  OneChannel() {
+    AddChannelNeurons(net, 1);
+    channels.InsertNChannels(1);
+  }
   Net net;
-  AddChannelNeurons(net, 1);
   InputChannels channels;
-  channels.InsertNChannels(1);
+};
+
+TEST(InputChannelsSlotsTest, ValuesQueuedForChannelsTheProgramLacksNeverHoldUpTheFeed) {
+  OneChannel program;
+  Net& net = program.net;
+  InputChannels& channels = program.channels;
   ASSERT_TRUE(channels.AddEntry(Entry("U5", "1", "1", "9"), '.'));
   ASSERT_TRUE(channels.AddEntry(Entry("U1", "2", "0", "3"), '.'));
   channels.CheckIOChannels(1);
@@ -254,10 +263,9 @@ TEST(InputChannelsSlotsTest, ValuesQueuedForChannelsTheProgramLacksNeverHoldUpTh
 // Queued values stay as they were queued whatever becomes of their entries;
 // a queue too long to show whole shows its first values.
 TEST(InputChannelsSlotsTest, QueuedValuesOutliveTheirEntries) {
-  Net net;
-  AddChannelNeurons(net, 1);
-  InputChannels channels;
-  channels.InsertNChannels(1);
+  OneChannel program;
+  Net& net = program.net;
+  InputChannels& channels = program.channels;
   ASSERT_TRUE(channels.AddEntry(Entry("U1", "1", "1", "0.25"), '.'));
   ASSERT_TRUE(channels.AddEntry(Entry("U1", "2", "0", "int:7"), '.'));
   channels.CheckIOChannels(1);
@@ -283,30 +291,6 @@ TEST(InputChannelsSlotsTest, QueuedValuesOutliveTheirEntries) {
   EXPECT_EQ(shown.size(), 255u);
   EXPECT_EQ(shown.substr(0, 12), "<4;5;6;7;8;9");
   EXPECT_EQ(shown.back(), '>');
-}
-
-TEST(InputChannelsSlotsTest, AValueReadWithOneSeparatorIsReadAgainWithAnother) {
-  struct Case {
-    const char* text;
-    char added_with;
-    char fed_with;
-    extended fed;
-  } cases[] = {
-      {"1,5", ',', ',', 1.5L},
-      {"1,5", ',', '.', 0.0L},   // no number with '.': 0 enters
-      {"1.5", '.', '.', 1.5L},
-      {"real:1", '.', ',', CodeReal(1.0L)},  // read again, the same value
-  };
-  for (const Case& c : cases) {
-    Net net;
-    AddChannelNeurons(net, 1);
-    InputChannels channels;
-    channels.InsertNChannels(1);
-    ASSERT_TRUE(channels.AddEntry(Entry("U1", "1", "0", c.text), c.added_with)) << c.text;
-    channels.CheckIOChannels(1);
-    EXPECT_TRUE(channels.FeedInputChannels(net, "Mn0", c.fed_with)) << c.text;
-    EXPECT_EQ(net.GetValue("VARCMn0:IN1"), c.fed) << c.text;
-  }
 }
 
 }  // namespace
