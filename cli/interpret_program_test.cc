@@ -44,9 +44,6 @@ struct ExampleCase {
   // Options both commands get (a choice sequence goes to interpret only).
   std::vector<std::string> options = {};
   std::vector<std::string> choices = {};
-  // Variables whose value depends on the net's timing in ways the
-  // interpreter does not follow (docs/interpreter.md); compared elsewhere.
-  std::set<std::string> timing_dependent = {};
 };
 
 const ExampleCase kExamples[] = {
@@ -75,9 +72,7 @@ const ExampleCase kExamples[] = {
     {"sequence.net"},
     {"shared_counter.net"},
     {"sum_to_n.net"},
-    // The net's reset of the TRY body lets the loop pass already under way
-    // finish its count; the interpreter stops it at once.
-    {"watchdog.net", ExampleCase::kSame, "", {}, {}, {"slow"}},
+    {"watchdog.net"},
 };
 
 std::string NameOf(const std::string& line) { return line.substr(0, line.find(" = ")); }
@@ -120,7 +115,6 @@ TEST(InterpretExamples, EveryExampleIsInterpretedAsItRunsOrRefusedClearly) {
     ASSERT_LE(static_cast<std::size_t>(ran.out.end() - start), ran.out.size());
     ASSERT_GE(static_cast<std::size_t>(ran.out.end() - start), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (example.timing_dependent.count(NameOf(lines[i])) > 0) continue;
       EXPECT_EQ(lines[i], *(start + static_cast<std::ptrdiff_t>(i)));
     }
   }

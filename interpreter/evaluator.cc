@@ -175,6 +175,7 @@ class Evaluator {
   }
 
   ~Evaluator() {
+    tearing_down_ = true;
     // Frames are destroyed children first, so that no destructor finds a
     // process it refers to gone before it.
     for (std::size_t p = processes_.size(); p-- > 0;) {
@@ -863,7 +864,39 @@ class Evaluator {
 
   // --- loops --------------------------------------------------------------------
 
-  Task RunLoop(int s) {
+  // A WHILE's condition takes no reset in the net: reset while it is being
+  // computed, the loop goes on by itself once the result is there. The
+  // guard, alive while the condition is computed, starts that loop when a
+  // reset destroys the frame it is in.
+  struct ConditionInFlight {
+    explicit ConditionInFlight(Evaluator* evaluator) : e(evaluator) {}
+    ConditionInFlight(const ConditionInFlight&) = delete;
+    ConditionInFlight& operator=(const ConditionInFlight&) = delete;
+    Evaluator* e;
+    int loop = -1;  // -1: the condition is done
+    extended value = 0;
+    std::int64_t ready_at = 0;
+    ~ConditionInFlight() {
+      if (loop >= 0 && !e->tearing_down_) e->LoopOnAfterReset(loop, value, ready_at);
+    }
+  };
+
+  void LoopOnAfterReset(int s, extended condition, std::int64_t ready_at) {
+    if (condition != 1.0L) return;
+    const int pid = Spawn(RunLoop(s, condition), -1, ready_at);
+    // It belongs to its block from the next iteration on, once the reset
+    // that set it free is over: a later reset of the block stops it.
+    const int scope = tree_.stmts[s].scope;
+    if (scope > 0) {
+      At(now_ + 1, [this, scope, pid] {
+        if (Alive(pid)) scopes_[scope].extras.push_back(pid);
+      });
+    }
+  }
+
+  // A WHILE or REPEAT; |known_condition| (0 when none) starts a WHILE past
+  // its first test, with that result.
+  Task RunLoop(int s, extended known_condition = -1) {
     const Stmt& st = tree_.stmts[s];
     LoopRun& loop = loops_[s];
     loop.owner = current_;
@@ -872,7 +905,18 @@ class Evaluator {
     const bool is_while = st.kind == StmtKind::kWhile;
     for (;;) {
       if (is_while) {
-        const extended c = co_await Evaluate(st.expr);
+        extended c = known_condition;
+        if (known_condition < 0) {
+          ConditionInFlight flight{this};
+          if (!has_call_[st.expr]) {
+            flight.value = Pure(st.expr);
+            flight.ready_at = now_ + tree_.exprs[st.expr].latency;
+            flight.loop = s;
+          }
+          c = co_await Evaluate(st.expr);
+          flight.loop = -1;
+        }
+        known_condition = -1;
         if (c == 0.0L) break;
         if (c != 1.0L) co_await Forever();
         co_await After(2);
@@ -1186,6 +1230,7 @@ class Evaluator {
   std::int64_t actions_ = 0;
   int current_ = -1;
   bool finished_ = false;
+  bool tearing_down_ = false;
   std::int64_t fed_through_ = -1;
   std::int64_t feeder_at_ = -1;
 };

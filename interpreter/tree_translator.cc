@@ -632,6 +632,7 @@ class TreeBuilder final : public ProgramActions,
     loops_.pop_back();
     tree_.stmts[s].expr = ExprOf(condition);
     tree_.stmts[s].children = {Consume(body)};
+    tree_.stmts[s].scope = reset_stack_.back();
     return StmtValue(Add(s));
   }
   ParseValue ChannelStmt(StmtKind kind, const ParseValue& target, const ParseValue& channel) {
