@@ -1,0 +1,115 @@
+#include "engine/dense_tuner.h"
+
+#include <algorithm>
+
+namespace veldor {
+namespace {
+
+// A held plan this much slower than it measured is tried against its
+// neighbours before its hold ends; a few steps must show it first.
+constexpr double kDrift = 1.25;
+constexpr int kDriftSteps = 8;
+
+SigmaClamp Other(SigmaClamp c) {
+  return c == SigmaClamp::kBranching ? SigmaClamp::kBranchFree : SigmaClamp::kBranching;
+}
+
+double Blend(double old_value, double sample) {
+  return old_value == 0 ? sample : 0.875 * old_value + 0.125 * sample;
+}
+
+}  // namespace
+
+void DenseTuner::Reset(int max_threads) {
+  max_threads_ = std::max(1, max_threads);
+  hold_length_ = kFirstHold;
+  held_ = DensePlan{max_threads_, SigmaClamp::kBranching};
+  StartRound();
+  // The first round walks down from the most threads: fewer are tried only
+  // while they pay (FinishTrial).
+  queue_.clear();
+  Queue(held_);
+  if (max_threads_ > 1) Queue(DensePlan{max_threads_ / 2, SigmaClamp::kBranching});
+  other_clamp_tried_ = false;
+  NextTrialOrHold();
+}
+
+void DenseTuner::Queue(const DensePlan& plan) {
+  if (plan.threads < 1 || plan.threads > max_threads_) return;
+  const auto seen = [&](const std::vector<DensePlan>& plans) {
+    return std::find(plans.begin(), plans.end(), plan) != plans.end();
+  };
+  if (!seen(queue_) && !seen(tried_)) queue_.push_back(plan);
+}
+
+// A round around the held plan: itself (the machine may have changed), the
+// other clamp, half and twice the threads.
+void DenseTuner::StartRound() {
+  queue_.clear();
+  tried_.clear();
+  best_ticks_ = 0;
+  Queue(held_);
+  Queue(DensePlan{held_.threads, Other(held_.clamp)});
+  Queue(DensePlan{held_.threads / 2, held_.clamp});
+  Queue(DensePlan{std::min(held_.threads * 2, max_threads_), held_.clamp});
+  other_clamp_tried_ = true;
+}
+
+void DenseTuner::Done(double ticks) {
+  if (trying_) {
+    sample_best_ = samples_ == 0 ? ticks : std::min(sample_best_, ticks);
+    if (++samples_ == kSamples) FinishTrial();
+    return;
+  }
+  held_ticks_ = Blend(held_ticks_, ticks);
+  ++held_steps_;
+  const bool drifted = held_steps_ >= kDriftSteps && held_ticks_ > kDrift * best_ticks_;
+  if (--hold_left_ <= 0 || drifted) {
+    if (drifted) hold_length_ = kFirstHold;
+    StartRound();
+    NextTrialOrHold();
+  }
+}
+
+void DenseTuner::FinishTrial() {
+  const DensePlan tried = current_;
+  tried_.push_back(tried);
+  const bool first = best_ticks_ == 0;
+  const DensePlan before = best_;
+  if (first || sample_best_ < best_ticks_) {
+    best_ = tried;
+    best_ticks_ = sample_best_;
+    // A count that beat its neighbour in one direction is followed further
+    // that way.
+    if (!first && tried.clamp == before.clamp) {
+      if (tried.threads < before.threads) Queue(DensePlan{tried.threads / 2, tried.clamp});
+      if (tried.threads > before.threads) {
+        Queue(DensePlan{std::min(tried.threads * 2, max_threads_), tried.clamp});
+      }
+    }
+  }
+  NextTrialOrHold();
+}
+
+void DenseTuner::NextTrialOrHold() {
+  if (queue_.empty() && !other_clamp_tried_ && best_ticks_ != 0) {
+    other_clamp_tried_ = true;
+    Queue(DensePlan{best_.threads, Other(best_.clamp)});
+  }
+  if (!queue_.empty()) {
+    current_ = queue_.front();
+    queue_.erase(queue_.begin());
+    trying_ = true;
+    samples_ = 0;
+    return;
+  }
+  hold_length_ = best_ == held_ ? std::min(hold_length_ * 2, kLongestHold) : kFirstHold;
+  held_ = best_;
+  current_ = best_;
+  trying_ = false;
+  hold_left_ = hold_length_;
+  held_steps_ = 0;
+  held_ticks_ = 0;
+}
+
+}  // namespace veldor
