@@ -2,8 +2,10 @@
 // 10^5 and 10^6 neurons. Names are Operation/neurons, so that
 // --benchmark_filter=Step or --benchmark_filter=/1000000 pick a group.
 //
-//   NetStep            one step over the flat form (ns_per_synapse); random:1
-//                      on a random net instead of a program-shaped one
+//   NetStep            one step over the flat form (ns_per_synapse); net:0 a
+//                      program-shaped net, net:1 a random net whose values stay
+//                      inside (0, 1), net:2 and net:3 random nets where half the
+//                      values clamp at 0 (sources from anywhere, or near)
 //   YardstickStep      the same step as a plain hand-written CSR loop
 //   TunedLoopStep      the same step as the best hand-written loop we know
 //   NetStepAfterChange the first step after a change: flat form plus step
@@ -57,13 +59,22 @@ bool YardstickAgrees(Prepared& p) {
   return true;
 }
 
-// Shape 0 is shaped like a compiled program, 1 is a random net.
+NetShape MakeShape(int neurons, int shape) {
+  switch (shape) {
+    case 0: return MakeProgramShape({.neurons = neurons});
+    case 1: return MakeRandomShape(neurons);
+    default: return MakeClampingShape(neurons, shape == 3);
+  }
+}
+
+// Shape 0 is shaped like a compiled program, 1 is a random net, 2 and 3
+// random nets that clamp.
 Prepared& PreparedNet(int neurons, int shape = 0) {
   static std::map<std::pair<int, int>, std::unique_ptr<Prepared>> cache;
   std::unique_ptr<Prepared>& p = cache[{neurons, shape}];
   if (!p) {
     p = std::make_unique<Prepared>();
-    p->shape = shape == 0 ? MakeProgramShape({.neurons = neurons}) : MakeRandomShape(neurons);
+    p->shape = MakeShape(neurons, shape);
     BuildNet(p->shape, &p->net);
     // The dense step is what these figures are about; the active one has
     // benchmarks of its own (active_step_bench.cc).
@@ -225,7 +236,7 @@ void Sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000)->Arg(
 
 // The dense step against the yardsticks on both shapes of net.
 void SizesAndShapes(benchmark::internal::Benchmark* b) {
-  b->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})->ArgNames({"", "random"});
+  b->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2, 3}})->ArgNames({"", "net"});
 }
 
 BENCHMARK(NetStep)->Apply(SizesAndShapes)->Unit(benchmark::kMicrosecond);

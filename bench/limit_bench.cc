@@ -3,7 +3,8 @@
 // compiled in from VELDOR_LIMIT_LOOP), on the same nets, in one process,
 // taking turns: each benchmark iteration runs a chunk of engine steps and
 // then a chunk of limit steps of about the same length, so that both see the
-// same machine. Read the ratio, not the absolute times.
+// same machine (with a short pause between the two, not timed). Read the
+// ratio, not the absolute times.
 //
 //   SideBySide/net:<n>/neurons/threads/plan
 //     net      0 uniform, 1 local: half the values clamp at 0 (bench/program_net.h,
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <thread>
 #include <tuple>
 
 #include "bench/program_net.h"
@@ -160,11 +162,16 @@ void SideBySide(benchmark::State& state) {
   long double* b = lb.data();
   run_steps(kernel, a, b, static_cast<u32>(p.grouped.groups.size()), 60, threads, bounds);
 
-  // A chunk of about 2 * 10^6 synapses (some milliseconds).
+  // A chunk of 2 * 10^7 synapses per thread (some tens of milliseconds),
+  // and a pause after each: the threads of one side spin for a while after
+  // their last step, and must not take the cores the other side needs.
   const std::size_t synapses = p.limit_net.m;
-  const long chunk = std::max<long>(2, static_cast<long>(2e6 / static_cast<double>(synapses)));
+  const long chunk = std::max<long>(
+      2, static_cast<long>(2e7 * threads / static_cast<double>(synapses)));
+  const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };
   double engine_seconds = 0, limit_seconds = 0;
   for (auto _ : state) {
+    pause();
     auto start = Clock::now();
     if (omp_step) {
       omp_step->Steps(chunk);
@@ -172,6 +179,7 @@ void SideBySide(benchmark::State& state) {
       for (long s = 0; s < chunk; ++s) net.NetStep();
     }
     engine_seconds += Seconds(start);
+    pause();
     start = Clock::now();
     run_steps(kernel, a, b, static_cast<u32>(p.grouped.groups.size()), chunk, threads, bounds);
     limit_seconds += Seconds(start);

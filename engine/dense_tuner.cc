@@ -9,6 +9,8 @@ namespace {
 // neighbours before its hold ends; a few steps must show it first.
 constexpr double kDrift = 1.25;
 constexpr int kDriftSteps = 8;
+// A trial this much slower than the best so far ends after one step.
+constexpr double kClearlySlower = 1.3;
 
 SigmaClamp Other(SigmaClamp c) {
   return c == SigmaClamp::kBranching ? SigmaClamp::kBranchFree : SigmaClamp::kBranching;
@@ -58,12 +60,19 @@ void DenseTuner::StartRound() {
 void DenseTuner::Done(double ticks) {
   if (trying_) {
     sample_best_ = samples_ == 0 ? ticks : std::min(sample_best_, ticks);
-    if (++samples_ == kSamples) FinishTrial();
+    ++samples_;
+    // Noise makes a step slower, hardly ever faster: a plan far behind the
+    // best after one step has lost, and more steps of it would only cost.
+    const bool lost = best_ticks_ != 0 && sample_best_ > kClearlySlower * best_ticks_;
+    if (samples_ == kSamples || lost) FinishTrial();
     return;
   }
+  // What the held plan costs step by step, against what its first steps
+  // cost (the trials' fastest samples are not a fair yardstick for an
+  // average).
   held_ticks_ = Blend(held_ticks_, ticks);
-  ++held_steps_;
-  const bool drifted = held_steps_ >= kDriftSteps && held_ticks_ > kDrift * best_ticks_;
+  if (++held_steps_ == kDriftSteps) held_reference_ = held_ticks_;
+  const bool drifted = held_steps_ > kDriftSteps && held_ticks_ > kDrift * held_reference_;
   if (--hold_left_ <= 0 || drifted) {
     if (drifted) hold_length_ = kFirstHold;
     StartRound();
@@ -110,6 +119,7 @@ void DenseTuner::NextTrialOrHold() {
   hold_left_ = hold_length_;
   held_steps_ = 0;
   held_ticks_ = 0;
+  held_reference_ = 0;
 }
 
 }  // namespace veldor

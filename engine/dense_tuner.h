@@ -10,8 +10,9 @@
 // other clamp. It then holds that plan for a while (longer each time the
 // plan stays the same, up to kLongestHold steps) and tries its neighbours
 // again (the other clamp, half and twice the threads), sooner when the held
-// plan has become clearly slower than it measured (the load changed, or the
-// net's values did).
+// plan has become clearly slower than its first steps were (the load
+// changed, or the net's values did). A trial far behind the best ends after
+// one step, so that trying a bad plan costs little.
 #ifndef VELDOR_ENGINE_DENSE_TUNER_H_
 #define VELDOR_ENGINE_DENSE_TUNER_H_
 
@@ -69,6 +70,7 @@ class DenseTuner {
   int hold_left_ = 0;
   int held_steps_ = 0;
   double held_ticks_ = 0;
+  double held_reference_ = 0;  // held_ticks_ after its first kDriftSteps
 };
 
 }  // namespace veldor
