@@ -141,7 +141,11 @@ void SideBySide(benchmark::State& state) {
   const int plan = static_cast<int>(state.range(3));
   SideBySideNet& p = Prepared(kind, neurons);
   Net& net = p.net;
-  net.set_step_threading({threads, DefaultStepThreading().min_work});
+  // The tuner keeps what it learnt from one repetition to the next: the
+  // figures are those of a long run, not of its first steps.
+  if (net.step_threading().threads != threads) {
+    net.set_step_threading({threads, DefaultStepThreading().min_work});
+  }
   if (plan == 1 || plan == 2) {
     net.set_fixed_dense_plan(
         DensePlan{threads, plan == 1 ? SigmaClamp::kBranching : SigmaClamp::kBranchFree});
@@ -164,11 +168,12 @@ void SideBySide(benchmark::State& state) {
 
   // A chunk of 2 * 10^7 synapses per thread (some tens of milliseconds),
   // and a pause after each: the threads of one side spin for a while after
-  // their last step, and must not take the cores the other side needs.
+  // their last step (OpenMP's for some milliseconds), and must not take the
+  // cores the other side needs.
   const std::size_t synapses = p.limit_net.m;
   const long chunk = std::max<long>(
       2, static_cast<long>(2e7 * threads / static_cast<double>(synapses)));
-  const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };
+  const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
   double engine_seconds = 0, limit_seconds = 0;
   for (auto _ : state) {
     pause();

@@ -5,8 +5,8 @@
 namespace veldor {
 namespace {
 
-// A held plan this much slower than it measured is tried against its
-// neighbours before its hold ends; a few steps must show it first.
+// A held plan this much slower than it was at first is tried against its
+// neighbours before its hold ends; a window of steps must show it.
 constexpr double kDrift = 1.25;
 constexpr int kDriftSteps = 8;
 // A trial this much slower than the best so far ends after one step.
@@ -14,10 +14,6 @@ constexpr double kClearlySlower = 1.3;
 
 SigmaClamp Other(SigmaClamp c) {
   return c == SigmaClamp::kBranching ? SigmaClamp::kBranchFree : SigmaClamp::kBranching;
-}
-
-double Blend(double old_value, double sample) {
-  return old_value == 0 ? sample : 0.875 * old_value + 0.125 * sample;
 }
 
 }  // namespace
@@ -67,12 +63,15 @@ void DenseTuner::Done(double ticks) {
     if (samples_ == kSamples || lost) FinishTrial();
     return;
   }
-  // What the held plan costs step by step, against what its first steps
-  // cost (the trials' fastest samples are not a fair yardstick for an
-  // average).
-  held_ticks_ = Blend(held_ticks_, ticks);
-  if (++held_steps_ == kDriftSteps) held_reference_ = held_ticks_;
-  const bool drifted = held_steps_ > kDriftSteps && held_ticks_ > kDrift * held_reference_;
+  // The held plan's fastest step in each window of kDriftSteps, against
+  // that of its first window: a fastest step is not moved by the odd slow
+  // one (an interrupt, a neighbour's burst), a change of load moves it.
+  window_best_ = held_steps_ % kDriftSteps == 0 ? ticks : std::min(window_best_, ticks);
+  bool drifted = false;
+  if (++held_steps_ % kDriftSteps == 0) {
+    if (held_steps_ == kDriftSteps) held_reference_ = window_best_;
+    drifted = window_best_ > kDrift * held_reference_;
+  }
   if (--hold_left_ <= 0 || drifted) {
     if (drifted) hold_length_ = kFirstHold;
     StartRound();
@@ -112,13 +111,13 @@ void DenseTuner::NextTrialOrHold() {
     samples_ = 0;
     return;
   }
-  hold_length_ = best_ == held_ ? std::min(hold_length_ * 2, kLongestHold) : kFirstHold;
+  hold_length_ = best_ == held_ ? std::min(hold_length_ * 4, kLongestHold) : kFirstHold;
   held_ = best_;
   current_ = best_;
   trying_ = false;
   hold_left_ = hold_length_;
   held_steps_ = 0;
-  held_ticks_ = 0;
+  window_best_ = 0;
   held_reference_ = 0;
 }
 

@@ -7,8 +7,8 @@
 // threads slower than one, and the branch predictor decides which clamp
 // wins. So the tuner tries plans, a few steps each, and keeps the fastest:
 // first the most threads allowed, then fewer while fewer is faster, then the
-// other clamp. It then holds that plan for a while (longer each time the
-// plan stays the same, up to kLongestHold steps) and tries its neighbours
+// other clamp. It then holds that plan for a while (four times longer each
+// time the plan stays the same, up to kLongestHold steps) and tries its neighbours
 // again (the other clamp, half and twice the threads), sooner when the held
 // plan has become clearly slower than its first steps were (the load
 // changed, or the net's values did). A trial far behind the best ends after
@@ -69,8 +69,8 @@ class DenseTuner {
   int hold_length_ = kFirstHold;
   int hold_left_ = 0;
   int held_steps_ = 0;
-  double held_ticks_ = 0;
-  double held_reference_ = 0;  // held_ticks_ after its first kDriftSteps
+  double window_best_ = 0;     // the fastest step of the current window
+  double held_reference_ = 0;  // that of the first window
 };
 
 }  // namespace veldor
