@@ -75,6 +75,14 @@ std::string SeqSharedVariables(int units) {
   return text + "ENDSEQ;\n" + Footer();
 }
 
+// Four variables that every statement of one long SEQ reads, four
+// statements to a unit.
+std::string SeqFourSharedVariables(int units) {
+  std::string text = Header() + "VAR a, b, c, d : INTEGER;\nSEQ\n";
+  for (int i = 0; i < units; ++i) text += "  a := b; b := c; c := d; d := a + c;\n";
+  return text + "ENDSEQ;\n" + Footer();
+}
+
 std::string ParOfSeqs(int units) {
   std::string text = Header() + "PAR\n";
   for (int i = 0; i < units; ++i) {
@@ -157,6 +165,7 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {"seq", SeqOfAssignments, 65},
     {"seq_shared", SeqSharedVariables, 65},
+    {"seq_four_shared", SeqFourSharedVariables, 40},
     {"par", ParOfSeqs, 51},
     {"loops", NestedLoops, 120},
     {"channels", ProducerConsumerPairs, 157},

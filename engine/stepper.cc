@@ -248,6 +248,7 @@ int FlatNet::PartsFor(const StepThreading& threading) const {
 
 void FlatNet::Step(std::vector<extended>& values, int parts, SigmaClamp clamp,
                    StepPool* pool) {
+  ++dense_steps_;
   if (next_.size() != values.size()) next_.assign(values.size(), 0.0L);
   const extended* in = values.data();
   extended* out = next_.data();
@@ -298,11 +299,24 @@ void FlatNet::BuildFanout() {
     fanout_[count[source]++] = target;
   });
   marks_.assign(slot_count_, 0);
+  held_.Begin(fanout_begin_);
+  sparse_.Begin(slot_count_);
+  for (std::uint32_t slot = 0; slot < slot_count_; ++slot) {
+    const TargetRef& r = targets_[slot];
+    if (r.index == kNoTarget || r.general) continue;
+    const std::uint32_t* sources = sources_.data() + r.first_term;
+    const extended* weights = weights_.data() + r.first_term;
+    held_.AddPlainTarget(slot, sources, weights, r.term_count, biases_[r.index]);
+    sparse_.AddPlainTarget(slot, sources, weights, r.term_count);
+  }
+  held_.Finish(fanout_begin_, fanout_);
+  sparse_.Finish();
 }
 
 // Exactly the arithmetic of StepFast, StepFastAny and StepGeneral for one
-// target, term by term in the same order.
-extended FlatNet::TargetValue(std::uint32_t slot, const extended* in) const {
+// target, term by term in the same order; a wide sum leaves out terms that
+// add a zero, which changes no bit of the result (engine/sparse_sums.h).
+extended FlatNet::TargetValue(std::uint32_t slot, const extended* in, std::size_t& terms) const {
   const TargetRef& r = targets_[slot];
   if (r.general) {
     const General& t = general_[r.index];
@@ -314,12 +328,17 @@ extended FlatNet::TargetValue(std::uint32_t slot, const extended* in) const {
         sum = ProductCode(in[general_seconds_[k]], in[general_sources_[k]]) + sum;
       }
     }
+    terms += t.term_count;
     return RoundTo13(Activate(t.function, sum + t.bias));
   }
   const std::uint32_t n = r.term_count;
   const std::uint32_t* src = sources_.data() + r.first_term;
   const extended* w = weights_.data() + r.first_term;
   if (n == 0) return SigmaRoundedBranching(biases_[r.index]);
+  if (n > kMaxUnrolled && sparse_.Covers(slot)) {
+    return SigmaRoundedBranching(sparse_.Sum(slot, in, terms) + biases_[r.index]);
+  }
+  terms += n;
   if (n <= kMaxUnrolled) {
     extended sum = w[0] * in[src[0]];
     for (std::uint32_t k = 1; k < n; ++k) sum = w[k] * in[src[k]] + sum;
@@ -359,6 +378,14 @@ bool FlatNet::StepActive(std::vector<extended>& values, std::vector<std::uint32_
     std::fill(marks_.begin(), marks_.end(), 0);
     epoch_ = 1;
   }
+  if (dense_steps_synced_ != dense_steps_) {
+    held_.ReleaseAll();
+    sparse_.MarkAll(values.data());
+    dense_steps_synced_ = dense_steps_;
+  } else if (!sparse_.empty()) {
+    for (const std::uint32_t slot : changed) sparse_.Mark(slot, values[slot]);
+    for (const std::uint32_t slot : outside) sparse_.Mark(slot, values[slot]);
+  }
   affected_.clear();
   std::size_t work = 0;
   auto affect = [&](std::uint32_t target) {
@@ -369,26 +396,31 @@ bool FlatNet::StepActive(std::vector<extended>& values, std::vector<std::uint32_
     affected_.push_back(target);
     work += targets_[target].term_count + 1;
   };
-  for (const std::uint32_t source : changed) {
-    if (source >= slot_count_) continue;
+  auto wake_readers = [&](std::uint32_t source) {
+    if (held_.MaySkipHeld(source, values[source])) return held_.ForEachLiveReader(source, affect);
     for (std::uint32_t i = fanout_begin_[source]; i < fanout_begin_[source + 1]; ++i) {
       affect(fanout_[i]);
     }
+  };
+  for (const std::uint32_t source : changed) {
+    if (source >= slot_count_) continue;
+    wake_readers(source);
     if (work > max_terms) return false;
   }
   for (const std::uint32_t slot : outside) {
     if (slot >= slot_count_) continue;
     affect(slot);
-    for (std::uint32_t i = fanout_begin_[slot]; i < fanout_begin_[slot + 1]; ++i) {
-      affect(fanout_[i]);
-    }
+    wake_readers(slot);
     if (work > max_terms) return false;
   }
-  active_terms_ = work - affected_.size();
   // Every new value from the old ones first, then all written at once.
   affected_values_.resize(affected_.size());
+  active_terms_ = 0;
   for (std::size_t i = 0; i < affected_.size(); ++i) {
-    affected_values_[i] = TargetValue(affected_[i], values.data());
+    affected_values_[i] = TargetValue(affected_[i], values.data(), active_terms_);
+  }
+  for (std::size_t i = 0; i < affected_.size(); ++i) {
+    held_.Judge(affected_[i], values.data(), affected_values_[i]);
   }
   changed.clear();
   for (std::size_t i = 0; i < affected_.size(); ++i) {
