@@ -6,6 +6,7 @@
 //                      program-shaped net, net:1 a random net whose values stay
 //                      inside (0, 1), net:2 and net:3 random nets where half the
 //                      values clamp at 0 (sources from anywhere, or near)
+//   NetStepFewerThreads  a fixed thread count right after 8-thread steps
 //   YardstickStep      the same step as a plain hand-written CSR loop
 //   TunedLoopStep      the same step as the best hand-written loop we know
 //   NetStepAfterChange the first step after a change: flat form plus step
@@ -148,6 +149,20 @@ void NetStepThreaded(benchmark::State& state) {
   TimePerSynapse(state, p.net.synapse_count(), [&] { p.net.NetStep(); });
 }
 
+// A fixed number of threads, right after steps on eight: the workers left
+// over must cost nothing (set against NetStepThreaded with the same count).
+void NetStepFewerThreads(benchmark::State& state) {
+  Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
+  const int count = static_cast<int>(state.range(1));
+  ThreadsFor threads(p.net, 8);
+  p.net.set_fixed_dense_plan(DensePlan{8, SigmaClamp::kBranching});
+  for (int step = 0; step < 3; ++step) p.net.NetStep();
+  p.net.set_fixed_dense_plan(DensePlan{count, SigmaClamp::kBranching});
+  Settle(p);
+  TimePerSynapse(state, p.net.synapse_count(), [&] { p.net.NetStep(); });
+  p.net.set_fixed_dense_plan(std::nullopt);
+}
+
 // Times |step| (in, out) on the settled start values, once the yardsticks
 // are known to agree with NetStep.
 template <typename Step>
@@ -244,6 +259,10 @@ BENCHMARK(NetStepThreaded)
     ->ArgsProduct({{10000, 100000, 1000000}, {2, 4, 8}})
     ->ArgNames({"", "threads"})
     ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(NetStepFewerThreads)
+    ->ArgsProduct({{100000, 1000000}, {1, 2, 4}})
+    ->ArgNames({"", "threads"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(YardstickStep)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TunedLoopStep)->Apply(SizesAndShapes)->Unit(benchmark::kMicrosecond);

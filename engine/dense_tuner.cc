@@ -9,7 +9,7 @@ namespace {
 // neighbours before its hold ends; a window of steps must show it.
 constexpr double kDrift = 1.25;
 constexpr int kDriftSteps = 8;
-// A trial this much slower than the best so far ends after one step.
+// A trial this much slower than the best so far ends early.
 constexpr double kClearlySlower = 1.3;
 
 SigmaClamp Other(SigmaClamp c) {
@@ -18,8 +18,9 @@ SigmaClamp Other(SigmaClamp c) {
 
 }  // namespace
 
-void DenseTuner::Reset(int max_threads) {
+void DenseTuner::Reset(int max_threads, double least_trial_ticks) {
   max_threads_ = std::max(1, max_threads);
+  least_trial_ticks_ = least_trial_ticks;
   hold_length_ = kFirstHold;
   held_ = DensePlan{max_threads_, SigmaClamp::kBranching};
   StartRound();
@@ -57,10 +58,14 @@ void DenseTuner::Done(double ticks) {
   if (trying_) {
     sample_best_ = samples_ == 0 ? ticks : std::min(sample_best_, ticks);
     ++samples_;
+    trial_ticks_ += ticks;
     // Noise makes a step slower, hardly ever faster: a plan far behind the
-    // best after one step has lost, and more steps of it would only cost.
-    const bool lost = best_ticks_ != 0 && sample_best_ > kClearlySlower * best_ticks_;
-    if (samples_ == kSamples || lost) FinishTrial();
+    // best after two steps (the first after a change may be cold) has lost,
+    // and more steps of it would only cost.
+    const bool lost =
+        samples_ >= 2 && best_ticks_ != 0 && sample_best_ > kClearlySlower * best_ticks_;
+    const bool done = samples_ >= kSamples && trial_ticks_ >= least_trial_ticks_;
+    if (done || lost) FinishTrial();
     return;
   }
   // The held plan's fastest step in each window of kDriftSteps, against
@@ -109,6 +114,7 @@ void DenseTuner::NextTrialOrHold() {
     queue_.erase(queue_.begin());
     trying_ = true;
     samples_ = 0;
+    trial_ticks_ = 0;
     return;
   }
   hold_length_ = best_ == held_ ? std::min(hold_length_ * 4, kLongestHold) : kFirstHold;

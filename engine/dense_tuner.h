@@ -12,7 +12,7 @@
 // again (the other clamp, half and twice the threads), sooner when the held
 // plan has become clearly slower than its first steps were (the load
 // changed, or the net's values did). A trial far behind the best ends after
-// one step, so that trying a bad plan costs little.
+// two steps, so that trying a bad plan costs little.
 #ifndef VELDOR_ENGINE_DENSE_TUNER_H_
 #define VELDOR_ENGINE_DENSE_TUNER_H_
 
@@ -32,8 +32,10 @@ class DenseTuner {
  public:
   DenseTuner() { Reset(1); }
 
-  // A new flat form whose step may use 1 to |max_threads| threads.
-  void Reset(int max_threads);
+  // A new flat form whose step may use 1 to |max_threads| threads. A trial
+  // lasts kSamples steps and at least |least_trial_ticks|: a small net's
+  // branch predictor takes some steps to learn a clamp's pattern again.
+  void Reset(int max_threads, double least_trial_ticks = kLeastTrialTicks);
 
   // The plan of the coming dense step.
   const DensePlan& plan() const { return current_; }
@@ -43,7 +45,9 @@ class DenseTuner {
   // The step run with plan() took |ticks| (of StepTicks).
   void Done(double ticks);
 
-  static constexpr int kSamples = 3;  // steps per trial; the fastest counts
+  static constexpr int kSamples = 3;  // steps per trial at least; the fastest counts
+  // About a millisecond (of the time-stamp counter, or nanoseconds).
+  static constexpr double kLeastTrialTicks = 2e6;
   static constexpr int kFirstHold = 16;
   static constexpr int kLongestHold = 1024;
 
@@ -62,6 +66,8 @@ class DenseTuner {
   bool other_clamp_tried_ = false;
   int samples_ = 0;
   double sample_best_ = 0;
+  double trial_ticks_ = 0;
+  double least_trial_ticks_ = kLeastTrialTicks;
   DensePlan best_;
   double best_ticks_ = 0;  // 0: none yet in this round
   // The plan held since the last round.

@@ -63,7 +63,7 @@ TEST(DenseTunerTest, SettlesOnTheFastestPlan) {
   };
   for (const Case& c : cases) {
     DenseTuner tuner;
-    tuner.Reset(c.max_threads);
+    tuner.Reset(c.max_threads, 0);
     const auto cost = [&](const DensePlan& p) { return c.machine.Cost(p); };
     // The first round of trials finds the fastest plan, and so does every
     // later one.
@@ -79,7 +79,7 @@ TEST(DenseTunerTest, SettlesOnTheFastestPlan) {
 // make a plan lose.
 TEST(DenseTunerTest, OneSlowSampleDoesNotDecide) {
   DenseTuner tuner;
-  tuner.Reset(2);
+  tuner.Reset(2, 0);
   const Machine m{{{1, 50}, {2, 26}}, 1.1};
   bool spiked = false;
   const auto cost = [&](const DensePlan& p) {
@@ -92,11 +92,30 @@ TEST(DenseTunerTest, OneSlowSampleDoesNotDecide) {
   EXPECT_EQ(FirstHold(tuner, cost), (DensePlan{2, kB}));
 }
 
+// A small net whose branches the predictor learns: the branching clamp is
+// slow for the first steps after a change of plan, then the faster one. A
+// trial long enough finds it.
+TEST(DenseTunerTest, ATrialOutlastsThePredictorsLearning) {
+  DenseTuner tuner;
+  tuner.Reset(1, 10 * 100.0);
+  SigmaClamp last = kF;
+  int same = 0;
+  const auto cost = [&](const DensePlan& p) {
+    same = p.clamp == last ? same + 1 : 0;
+    last = p.clamp;
+    if (p.clamp == kF) return 100.0;
+    return same < 4 ? 125.0 : 92.0;
+  };
+  EXPECT_EQ(FirstHold(tuner, cost), (DensePlan{1, kB}));
+  for (int s = 0; s < 3000; ++s) tuner.Done(cost(tuner.plan()));
+  EXPECT_EQ(FirstHold(tuner, cost), (DensePlan{1, kB}));
+}
+
 // The machine changes under a held plan (other programs take the cores):
 // the tuner moves to what is fastest now, soon.
 TEST(DenseTunerTest, FollowsAChangeOfLoad) {
   DenseTuner tuner;
-  tuner.Reset(8);
+  tuner.Reset(8, 0);
   const Machine idle{{{1, 80}, {2, 42}, {4, 22}, {8, 12}}, 1.0};
   const Machine loaded{{{1, 80}, {2, 42}, {4, 30}, {8, 200}}, 1.0};
   RunSteps(tuner, idle, 5000);
