@@ -140,7 +140,8 @@ void NetStep(benchmark::State& state) {
   TimePerSynapse(state, p.net.synapse_count(), [&] { p.net.NetStep(); });
 }
 
-// The default setting (threads for the larger nets), or a given count.
+// The tuner's choice within the default setting (threads for the larger
+// nets), or within a given count.
 void NetStepThreaded(benchmark::State& state) {
   Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
   const int count = static_cast<int>(state.range(1));

@@ -60,10 +60,11 @@ void DenseTuner::Done(double ticks) {
     ++samples_;
     trial_ticks_ += ticks;
     // Noise makes a step slower, hardly ever faster: a plan far behind the
-    // best after two steps (the first after a change may be cold) has lost,
-    // and more steps of it would only cost.
+    // best after kSamples steps has lost, and more of it would only cost.
+    // (Its first steps may be cold: workers that slept wake and find their
+    // cores, a clamp's branches are learnt again.)
     const bool lost =
-        samples_ >= 2 && best_ticks_ != 0 && sample_best_ > kClearlySlower * best_ticks_;
+        samples_ >= kSamples && best_ticks_ != 0 && sample_best_ > kClearlySlower * best_ticks_;
     const bool done = samples_ >= kSamples && trial_ticks_ >= least_trial_ticks_;
     if (done || lost) FinishTrial();
     return;

@@ -12,7 +12,7 @@
 // again (the other clamp, half and twice the threads), sooner when the held
 // plan has become clearly slower than its first steps were (the load
 // changed, or the net's values did). A trial far behind the best ends after
-// two steps, so that trying a bad plan costs little.
+// its first kSamples steps, so that trying a bad plan costs little.
 #ifndef VELDOR_ENGINE_DENSE_TUNER_H_
 #define VELDOR_ENGINE_DENSE_TUNER_H_
 
