@@ -440,6 +440,47 @@ int RunProfile(const ProfileOptions& options, const CliEnvironment& env, std::os
   return kExitOk;
 }
 
+// interpret: the compile as run shows it, then the interpreter's run.
+int RunInterpret(const InterpretOptions& options, const CliEnvironment& env, std::ostream& out,
+                 std::ostream& err, Activity& activity) {
+  if (!env.interpret) {
+    Say(err, "veldorc: interpret: this build has no interpreter");
+    return kExitUsage;
+  }
+  const RunOptions& run = options.run;
+  std::vector<std::string> lines;
+  if (!LoadProgram(run.file, env, &lines, err, activity)) return kExitUsage;
+  {
+    Session session(env.compile);
+    const SessionWatch watch(activity, session);
+    Configure(session, run.compile);
+    if (!CompileInto(session, lines, err, activity)) return kExitCompileFailed;
+  }
+  activity.Begin(Phase::kRunning);
+  InterpretRequest request;
+  for (const std::string& line : lines) request.source += line + "\n";
+  request.inputs = run.inputs;
+  request.choices = options.choices;
+  request.max_iterations = run.max_iter;
+  request.decimal_separator = run.compile.decimal_separator();
+  request.keep_unused = run.compile.keep_unused;
+  const InterpretOutcome outcome = env.interpret(request);
+  if (outcome.status == InterpretStatus::kRefused ||
+      outcome.status == InterpretStatus::kCompileError) {
+    std::string line = "veldorc: interpret: " + outcome.message;
+    if (outcome.message_line > 0 && outcome.status == InterpretStatus::kRefused) {
+      line += " (line " + std::to_string(outcome.message_line) + ")";
+    }
+    Say(err, Printable(line));
+    return outcome.status == InterpretStatus::kRefused ? kExitRefused : kExitCompileFailed;
+  }
+  if (run.vars) {
+    for (const std::string& line : outcome.variable_lines) out << Printable(line) << '\n';
+  }
+  out << "end: " << outcome.message << '\n';
+  return kExitOk;
+}
+
 int RunExport(const ExportOptions& options, const CliEnvironment& env, std::ostream& out,
               std::ostream& err, Activity& activity) {
   std::vector<std::string> lines;
@@ -516,6 +557,8 @@ int RunCommand(const std::vector<std::string>& args, const CliEnvironment& env,
       return RunExport(invocation.export_net, env, out, err, activity);
     case Command::kCalc:
       return RunCalc(invocation.calc, env, out, err, activity);
+    case Command::kInterpret:
+      return RunInterpret(invocation.interpret, env, out, err, activity);
   }
   return kExitUsage;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,7 @@
 #include "engine/big_array.h"
 #include "engine/dense_tuner.h"
 #include "engine/extended.h"
+#include "engine/list_arena.h"
 #include "engine/name_index.h"
 #include "engine/neuron_name.h"
 #include "engine/step_chooser.h"
@@ -119,6 +121,9 @@ class Net {
   // The i-th neuron in list order (from 1), its name cut to |max_length|;
   // {"N/A", 0} when i is out of range.
   NeuronEntry NeuronAt(int i, int max_length = kMaxNameLength) const;
+  // The name of the |i|-th neuron in list order (from 1), as NeuronAt gives
+  // it but without a copy: valid until the net changes. "N/A" out of range.
+  std::string_view NameAt(int i) const;
   // The value of the |i|-th neuron in list order (from 1), without its
   // name: for traces, which read every neuron each iteration. 0 out of range.
   extended ValueAt(int i) const;
@@ -220,24 +225,23 @@ class Net {
     SynapseKind kind;
   };
 
+  // A neuron's place. Its lists live in the Net's arenas, so a neuron
+  // costs no heap node of its own.
   struct Slot {
     std::uint32_t name_id;          // the name is name_index_.Text(name_id)
-    extended bias;
+    int origin_line;
+    std::uint32_t mark;             // scratch for de-duplicating visits
     ActivationFunction function;
     bool alive;
-    int origin_line;
-    std::vector<Synapse> out;       // oldest first: list order is reversed
-    std::vector<Id> feeders;        // sources of synapses into this slot; may
+    ListRef out;                    // synapses, oldest first: list order is reversed
+    ListRef feeders;                // sources of synapses into this slot; may
                                     // hold stale or repeated entries
-    std::vector<Id> second_users;   // sources of product synapses naming this
-                                    // slot as second factor; may be stale
-    std::uint32_t mark;             // scratch for de-duplicating visits
   };
 
   // Every distinct name seen since the last clear.
   struct NameEntry {
-    std::vector<Id> ids;       // alive neurons with this name, in list order
-    std::int64_t incoming = 0; // synapses whose target has this name
+    ListRef ids;                // alive neurons with this name, in list order
+    std::int64_t incoming = 0;  // synapses whose target has this name
   };
 
   Id Find(std::string_view name) const;  // first alive neuron, or kNone
@@ -246,6 +250,9 @@ class Net {
   void PushSynapse(Id from, const Synapse& s);
   void ForgetSynapse(const Synapse& s);  // counts and sweep hook
   void RemoveSlot(Id id);
+  // Removes the synapses of |source| for which |doomed| holds.
+  template <typename Doomed>
+  void RemoveSynapsesWhere(Id source, Doomed doomed);
   void RemoveSynapsesOf(Id source, std::uint32_t target_name_id);
   void RemoveProductsUsing(Id source, Id second);
   const std::vector<Id>& Order() const;  // alive ids in list order
@@ -254,13 +261,25 @@ class Net {
   // up, leaving the values as they were.
   bool TryActiveStep(bool automatic);
 
-  BigArray<Slot> slots_;
+  std::span<const Id> IdsNamed(std::uint32_t name_id) const {
+    return ids_.View(names_[name_id].ids);
+  }
+  std::span<const Synapse> OutOf(Id id) const { return synapses_.View(slots_[id].out); }
+
+  GrowArray<Slot> slots_;
+  GrowArray<extended> biases_;    // by slot
   std::vector<extended> values_;  // by slot; double-buffered by the step
+  ListArena<Synapse> synapses_;   // every slot's out list
+  ListArena<Id> ids_;             // feeders and the slots of a name
+  // By slot, the sources of product synapses naming it as second factor
+  // (may be stale): few slots have any.
+  std::unordered_map<Id, std::vector<Id>> second_users_;
+  std::vector<Synapse> removed_;  // scratch of the removals
   std::uint32_t NameIdOf(std::string_view name) const;  // or kNone
   std::string_view NameOf(Id id) const { return name_index_.Text(slots_[id].name_id); }
 
   NameIndex name_index_;
-  BigArray<NameEntry> names_;
+  GrowArray<NameEntry> names_;
   int neuron_count_ = 0;
   int synapse_count_ = 0;
   bool remove_unused_ = true;

@@ -146,7 +146,7 @@ std::vector<std::uint32_t> FlatNet::PlaceTargets(const NetView& net,
 void FlatNet::FillTerms(const NetView& net, const TargetCounts& counts,
                         std::vector<std::uint32_t> first_term) {
   for (NetView::Id source : net.order()) {
-    const std::vector<NetView::Synapse>& out = net.out(source);
+    const auto out = net.out(source);
     for (auto it = out.rbegin(); it != out.rend(); ++it) {
       const std::uint32_t at = first_term[it->target]++;
       if (counts.general[it->target]) {
@@ -434,7 +434,7 @@ bool FlatNet::StepActive(std::vector<extended>& values, std::vector<std::uint32_
 std::vector<extended> ReferenceValues(const NetView& net) {
   std::vector<extended> input(net.slot_count(), 0.0L);
   for (NetView::Id source : net.order()) {
-    const std::vector<NetView::Synapse>& out = net.out(source);
+    const auto out = net.out(source);
     for (auto it = out.rbegin(); it != out.rend(); ++it) {
       const extended v = net.value(source);
       if (it->kind == SynapseKind::kPlain) {
