@@ -41,7 +41,7 @@ bench: build
 # The test suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # without the benchmarks, in a build folder of its own.
 SANITIZE_BUILD ?= build-sanitize
-SANITIZE_PARTS ?= engine;symbols;naming;generate;frontend;session;cli;tests;notebook
+SANITIZE_PARTS ?= engine;symbols;naming;generate;frontend;session;interpreter;progen;cli;tests;notebook
 # Every report ends its test (the build does not let UBSan go on); the
 # stack trace says where.
 SANITIZE_ENV = UBSAN_OPTIONS=print_stacktrace=1
@@ -56,12 +56,12 @@ sanitize: deps
 # timeout, out-of-memory or sanitizer report fails. See fuzz/run.sh.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_PARTS = engine;symbols;naming;generate;frontend;session
+FUZZ_PARTS = engine;symbols;naming;generate;frontend;session;interpreter;progen
 
 fuzz: deps
 	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) \
 		-DVELDOR_FUZZ=ON "-DVELDOR_PARTS=$(FUZZ_PARTS)" >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target compile_fuzzer run_fuzzer
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target compile_fuzzer run_fuzzer differential_fuzzer
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:

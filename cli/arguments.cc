@@ -25,7 +25,8 @@ constexpr char kToolDescription[] =
 
 constexpr char kToolFooter[] =
     "'veldorc COMMAND --help' describes a command and its options.\n"
-    "Exit status: 0 success, 1 the program did not compile, 2 usage or file error.";
+    "Exit status: 0 success, 1 the program did not compile, 2 usage or file error,\n"
+    "3 a program interpret does not run.";
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -59,10 +60,11 @@ class HelpFormatter : public CLI::Formatter {
   }
 
   // The option groups in the order of their first option, one blank line
-  // apart.
+  // apart; options of the group "" are hidden.
   std::string OptionGroups(const CLI::App* app) const {
     std::string text;
     for (const std::string& group : app->get_groups()) {
+      if (group.empty()) continue;
       const std::vector<const CLI::Option*> options =
           app->get_options([&group](const CLI::Option* option) {
             return option->get_group() == group && option->nonpositional();
@@ -546,6 +548,70 @@ bool RunParser::ReadNumberTexts(std::string* error) {
   return true;
 }
 
+// The run options that act on the net's neurons or steps: interpret has
+// no net, so it hides them from its help and refuses them.
+constexpr const char* kNetOnlyRunOptions[] = {"--batch",  "--seed",  "--watch",
+                                              "--stop-if", "--trace", "--vcd",
+                                              "--stepper", "--break-line", "--why"};
+
+// interpret takes run's options that mean something without a net, and the
+// CHOOSE alternatives.
+class InterpretParser : public RunParser {
+ public:
+  explicit InterpretParser(InterpretOptions* options)
+      : RunParser(&options->run), options_(options) {}
+
+  void Declare(CLI::App* app) override {
+    RunParser::Declare(app);
+    for (const char* option : kNetOnlyRunOptions) app->get_option(option)->group("");
+    choose_ = app->add_option("--choose", choose_text_,
+                              "the alternative (from 1) each CHOOSE takes,\n"
+                              "in the order they run; after the last, the\n"
+                              "first alternative")
+                  ->type_name("K,K,...")
+                  ->group("Options");
+  }
+
+  bool Finish(const CLI::App& app, const std::vector<std::string>& leftover,
+              std::string* error) override {
+    for (const char* option : kNetOnlyRunOptions) {
+      if (app.count(option) > 0) {
+        return Fail(error, std::string("interpret: ") + option +
+                               " needs the net; the interpreter has none (use run)");
+      }
+    }
+    if (choose_->count() > 0 && !ParseChoices(error)) return false;
+    return RunParser::Finish(app, leftover, error);
+  }
+
+ private:
+  bool ParseChoices(std::string* error) {
+    std::string item;
+    const std::string text = choose_text_ + ",";
+    for (const char c : text) {
+      if (c != ',') {
+        item += c;
+        continue;
+      }
+      if (const auto problem = WholeNumberProblem(item)) {
+        return Fail(error, "--choose " + Quoted(choose_text_) + ": " + Quoted(item) + " " +
+                               *problem);
+      }
+      const long long k = std::stoll(item);
+      if (k < 1 || k > 1'000'000) {
+        return Fail(error, "--choose " + Quoted(choose_text_) + ": alternatives count from 1");
+      }
+      options_->choices.push_back(static_cast<int>(k));
+      item.clear();
+    }
+    return true;
+  }
+
+  InterpretOptions* options_;
+  CLI::Option* choose_ = nullptr;
+  std::string choose_text_;
+};
+
 class CalcParser : public CommandParser {
  public:
   explicit CalcParser(CalcOptions* options) : options_(options) {}
@@ -711,6 +777,15 @@ CommandLine::CommandLine(Invocation* invocation)
       "of the run goes to stderr.",
       "Exit status: 0 after a run, 1 compile aborted, 2 usage or file error.",
       std::make_unique<ProfileParser>(&invocation->profile));
+  Add(Command::kInterpret, "interpret",
+      "Runs FILE by the language's meaning, without building a net.\n"
+      "The program is compiled first (its messages as run shows them), then\n"
+      "interpreted; --vars prints the variables as run --vars does, so the two\n"
+      "can be compared with diff. Prints the end, e.g. 'end: finished at\n"
+      "iteration 40'. ASM blocks, MACROs, RANDB and RANDR are refused.",
+      "Exit status: 0 after the interpretation, 1 compile aborted, 2 usage or\n"
+      "file error, 3 a construct the interpreter does not run.",
+      std::make_unique<InterpretParser>(&invocation->interpret));
   Add(Command::kHelp, "help", "Describes the tool, or COMMAND and its options.", "",
       std::make_unique<HelpParser>(this, invocation));
 }

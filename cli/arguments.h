@@ -4,6 +4,7 @@
 //   veldorc run FILE [compile options] [run options]
 //   veldorc cost FILE [compile options] [--sort size]
 //   veldorc export FILE [compile options] --format json|dot|mtx [--output OUT]
+//   veldorc interpret FILE [run options] [--choose K,K,...]
 //   veldorc calc LINE...
 //   veldorc help [COMMAND]
 //
@@ -100,6 +101,14 @@ struct ProfileOptions {
   bool operator==(const ProfileOptions&) const = default;
 };
 
+// veldorc interpret: the program run by the interpreter, with the options
+// of run that mean something without a net, and the CHOOSE alternatives.
+struct InterpretOptions {
+  RunOptions run;
+  std::vector<int> choices;  // --choose K,K,...: the alternative (from 1) of each CHOOSE
+  bool operator==(const InterpretOptions&) const = default;
+};
+
 enum class Command {
   kHelp,       // print Invocation::help_text to stdout and succeed
   kEquations,  // Invocation::equations
@@ -108,6 +117,7 @@ enum class Command {
   kExport,     // Invocation::export_net
   kCalc,       // Invocation::calc
   kProfile,    // Invocation::profile
+  kInterpret,  // Invocation::interpret
 };
 
 struct Invocation {
@@ -119,6 +129,7 @@ struct Invocation {
   ExportOptions export_net;
   CalcOptions calc;
   ProfileOptions profile;
+  InterpretOptions interpret;
   bool operator==(const Invocation&) const = default;
 };
 

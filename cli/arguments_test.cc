@@ -196,10 +196,12 @@ TEST(HelpTextTest, TheToolListsItsCommands) {
             "  export                  Compiles FILE and writes the net for other tools.\n"
             "  calc                    Evaluates each LINE with the Notebook's calculator.\n"
             "  profile                 Runs FILE and tables what the statements of each source line did.\n"
+            "  interpret               Runs FILE by the language's meaning, without building a net.\n"
             "  help                    Describes the tool, or COMMAND and its options.\n"
             "\n"
             "'veldorc COMMAND --help' describes a command and its options.\n"
-            "Exit status: 0 success, 1 the program did not compile, 2 usage or file error.\n");
+            "Exit status: 0 success, 1 the program did not compile, 2 usage or file error,\n"
+            "3 a program interpret does not run.\n");
 }
 
 TEST(HelpTextTest, RunDescribesEveryOptionWithItsDefault) {
@@ -324,7 +326,7 @@ TEST(ParseArgumentsTest, UsageErrorsNameTheProblem) {
     Args args;
     const char* error;
   } cases[] = {
-      {{}, "veldorc: missing command (equations, run, cost, export, calc or profile)"},
+      {{}, "veldorc: missing command (equations, run, cost, export, calc, profile or interpret)"},
       {{"cost", "p.net", "--sort", "name"}, "veldorc: --sort 'name': only 'size'"},
       {{"export", "p.net"}, "veldorc: export: missing --format json|dot|mtx"},
       {{"export", "p.net", "--format", "csv"}, "veldorc: --format 'csv': json, dot or mtx"},

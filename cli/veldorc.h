@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/interpret.h"
 #include "session/session.h"
 
 namespace veldor {
@@ -24,12 +25,17 @@ struct CliEnvironment {
   std::function<std::vector<std::string>(const std::string& text)> split_lines;
   // Where calc reads the lines of "-" from (stdin); none when null.
   std::istream* input = nullptr;
+  // The interpreter (interpreter/interpret.h); interpret refuses to work
+  // without one.
+  std::function<InterpretOutcome(const InterpretRequest&)> interpret = nullptr;
 };
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitCompileFailed = 1;
 inline constexpr int kExitUsage = 2;
+// interpret: the program uses a construct the interpreter does not run.
+inline constexpr int kExitRefused = 3;
 
 // The largest program file veldorc reads. The compiler takes 255
 // characters of a line, so bigger files are hardly programs; the limit

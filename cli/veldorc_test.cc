@@ -142,7 +142,7 @@ TEST_F(VeldorcTest, FileAndUsageErrors) {
        "veldorc: cannot write '/nonexistent/t.csv': No such file or directory\n"},
       {{"run", "x.net", "--batch", "0"},
        "veldorc: --batch: '0' is below 1\nTry 'veldorc run --help'.\n"},
-      {{}, "veldorc: missing command (equations, run, cost, export, calc or profile)\nTry 'veldorc --help'.\n"},
+      {{}, "veldorc: missing command (equations, run, cost, export, calc, profile or interpret)\nTry 'veldorc --help'.\n"},
       {{"equations", "/dev/zero"},
        "veldorc: cannot read '/dev/zero': file too large (limit is 32 MiB)\n"},
       {{"run", "--trace", ::testing::TempDir(), Program("ok.net", kChain)},

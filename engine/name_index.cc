@@ -88,10 +88,11 @@ std::uint32_t NameIndex::FindHashed(std::string_view cut_name, std::uint64_t has
   return id;
 }
 
-// Rebuilds the table and the filter for all names, at least twice as large.
+// Rebuilds the table and the filter for all names, twice as large: a net
+// of 10^7 names holds its table in 13 to 27 bytes a name.
 void NameIndex::Grow() {
-  std::size_t size = std::max<std::size_t>(1024, table_.size() * 4);
-  while (size < (texts_.size() + 1) * 2) size *= 2;
+  std::size_t size = std::max<std::size_t>(1024, table_.size() * 2);
+  while (TooFull(texts_.size() + 1, size)) size *= 2;
   BigArray<Slot> table(size);
   BigArray<std::uint64_t> filter(size / 16);  // four bits per slot
   // Inserted by region of the table (a counting sort on the top index
@@ -144,7 +145,7 @@ std::uint32_t NameIndex::Intern(std::string_view cut_name) {
   NameText& text = texts_.emplace_back();
   std::memcpy(text.text, cut_name.data(), cut_name.size());
   text.length = static_cast<std::uint8_t>(cut_name.size());
-  if (texts_.size() * 2 > table_.size()) {
+  if (TooFull(texts_.size(), table_.size())) {
     Grow();  // takes the new name in as well
   } else {
     if (fresh_names_.size() == kFreshNames) MergeFresh();

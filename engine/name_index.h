@@ -59,11 +59,14 @@ class NameIndex {
   std::uint32_t Probe(const BigArray<Slot>& table, std::uint64_t hash,
                       std::string_view cut_name) const;
   bool MayHave(std::uint64_t hash) const;
+  static bool TooFull(std::size_t names, std::size_t table_size) {
+    return names * 10 > table_size * 7;
+  }
   void Grow();
   void MergeFresh();
 
-  BigArray<NameText> texts_;
-  BigArray<Slot> table_;                // open addressing, at most half full
+  GrowArray<NameText> texts_;
+  BigArray<Slot> table_;                // open addressing, at most 70% full
   BigArray<std::uint64_t> filter_;      // a bit per hash value
   BigArray<Slot> fresh_table_;          // latest names, not yet in table_
   std::vector<std::pair<std::uint64_t, std::uint32_t>> fresh_names_;  // hash, id

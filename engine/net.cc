@@ -1,6 +1,7 @@
 #include "engine/net.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -39,8 +40,8 @@ class UnusedSweep {
 
   // Called when no synapse targets the name any more.
   void NameFreed(std::uint32_t name_id) {
-    for (Net::Id id : net_.names_[name_id].ids) {
-      if (net_.slots_[id].bias != 0) continue;
+    for (Net::Id id : net_.IdsNamed(name_id)) {
+      if (net_.biases_[id] != 0) continue;
       if (id > position_) {
         ahead_.push(id);
       } else {
@@ -52,7 +53,7 @@ class UnusedSweep {
  private:
   bool Qualifies(Net::Id id) const {
     const Net::Slot& s = net_.slots_[id];
-    return s.alive && s.bias == 0 && net_.names_[s.name_id].incoming == 0;
+    return s.alive && net_.biases_[id] == 0 && net_.names_[s.name_id].incoming == 0;
   }
 
   bool RunPass() {
@@ -88,12 +89,28 @@ class UnusedSweep {
 };
 
 
-Net::Net() : step_threading_(DefaultStepThreading()) {}
+namespace {
+
+// Every Net numbers its shapes from a base of its own, so that a version
+// seen of one Net is never taken for a shape of another (a caller holding
+// slots may outlive the Net it found them in).
+std::uint64_t FreshVersionBase() {
+  static std::atomic<std::uint64_t> nets{0};
+  return (nets.fetch_add(1) + 1) << 32;
+}
+
+}  // namespace
+
+Net::Net() : step_threading_(DefaultStepThreading()) { topology_version_ = FreshVersionBase(); }
 Net::~Net() = default;
 
 void Net::ClearNet() {
   slots_.clear();
+  biases_.clear();
   values_.clear();
+  synapses_.Clear();
+  ids_.Clear();
+  second_users_.clear();
   name_index_.Clear();
   names_.clear();
   order_.clear();
@@ -118,14 +135,14 @@ std::uint32_t Net::NameIdOf(std::string_view name) const {
 Net::Id Net::Find(std::string_view name) const {
   const std::uint32_t name_id = NameIdOf(name);
   if (name_id == kNone) return kNone;
-  const std::vector<Id>& ids = names_[name_id].ids;
+  const std::span<const Id> ids = IdsNamed(name_id);
   return ids.empty() ? kNone : ids.front();
 }
 
 Net::Id Net::FindTargetFor(Id from, std::string_view to) const {
   const std::uint32_t name_id = NameIdOf(to);
   if (name_id == kNone) return kNone;
-  const std::vector<Id>& ids = names_[name_id].ids;
+  const std::span<const Id> ids = IdsNamed(name_id);
   if (ids.empty()) return kNone;
   // The last one before |from|, else the first one from |from| on.
   auto at = std::lower_bound(ids.begin(), ids.end(), from);
@@ -135,15 +152,14 @@ Net::Id Net::FindTargetFor(Id from, std::string_view to) const {
 
 void Net::AddNeuron(std::string_view name, extended bias) {
   const Id id = static_cast<Id>(slots_.size());
-  Slot slot;
+  Slot slot{};
   slot.name_id = InternName(CutNameView(name));
-  slot.bias = bias;
   slot.function = ActivationFunction::kSigma;
   slot.alive = true;
   slot.origin_line = origin_line_;
-  slot.mark = 0;
-  names_[slot.name_id].ids.push_back(id);
-  slots_.push_back(std::move(slot));
+  ids_.Push(names_[slot.name_id].ids, id);
+  slots_.push_back(slot);
+  biases_.push_back(bias);
   values_.push_back(0.0L);
   ++neuron_count_;
   if (order_valid_) order_.push_back(id);
@@ -151,15 +167,9 @@ void Net::AddNeuron(std::string_view name, extended bias) {
 }
 
 void Net::PushSynapse(Id from, const Synapse& s) {
-  // Most neurons have one to three synapses each way: start with room for
-  // four rather than growing through one and two.
-  std::vector<Synapse>& out = slots_[from].out;
-  if (out.capacity() == 0) out.reserve(4);
-  out.push_back(s);
-  std::vector<Id>& feeders = slots_[s.target].feeders;
-  if (feeders.capacity() == 0) feeders.reserve(4);
-  feeders.push_back(from);
-  if (s.kind == SynapseKind::kProduct) slots_[s.second].second_users.push_back(from);
+  synapses_.Push(slots_[from].out, s);
+  ids_.Push(slots_[s.target].feeders, from);
+  if (s.kind == SynapseKind::kProduct) second_users_[s.second].push_back(from);
   ++names_[slots_[s.target].name_id].incoming;
   ++synapse_count_;
   ++topology_version_;
@@ -196,12 +206,12 @@ void Net::ForgetSynapse(const Synapse& s) {
 void Net::RemoveSynapse(std::string_view from, std::string_view to, extended weight) {
   const Id source = Find(from);
   if (source == kNone) return;
-  const std::string cut_to = CutName(to);
-  std::vector<Synapse>& out = slots_[source].out;
-  for (auto it = out.rbegin(); it != out.rend(); ++it) {  // newest first
-    if (NameOf(it->target) == cut_to && it->weight == weight) {
-      const Synapse removed = *it;
-      out.erase(std::next(it).base());
+  const std::string_view cut_to = CutNameView(to);
+  const std::span<const Synapse> out = OutOf(source);
+  for (std::size_t i = out.size(); i-- > 0;) {  // newest first
+    if (NameOf(out[i].target) == cut_to && out[i].weight == weight) {
+      const Synapse removed = out[i];
+      synapses_.EraseAt(slots_[source].out, static_cast<std::uint32_t>(i));
       ForgetSynapse(removed);
       ++topology_version_;
       return;
@@ -209,65 +219,62 @@ void Net::RemoveSynapse(std::string_view from, std::string_view to, extended wei
   }
 }
 
-void Net::RemoveSynapsesOf(Id source, std::uint32_t target_name_id) {
-  std::vector<Synapse>& out = slots_[source].out;
-  std::vector<Synapse> removed;
+template <typename Doomed>
+void Net::RemoveSynapsesWhere(Id source, Doomed doomed) {
+  const std::span<Synapse> out = synapses_.Edit(slots_[source].out);
+  removed_.clear();
   auto keep_end = std::remove_if(out.begin(), out.end(), [&](const Synapse& s) {
-    if (slots_[s.target].name_id != target_name_id) return false;
-    removed.push_back(s);
+    if (!doomed(s)) return false;
+    removed_.push_back(s);
     return true;
   });
-  out.erase(keep_end, out.end());
-  for (const Synapse& s : removed) ForgetSynapse(s);
+  synapses_.Truncate(slots_[source].out, static_cast<std::uint32_t>(keep_end - out.begin()));
+  for (const Synapse& s : removed_) ForgetSynapse(s);
+}
+
+void Net::RemoveSynapsesOf(Id source, std::uint32_t target_name_id) {
+  RemoveSynapsesWhere(source, [&](const Synapse& s) {
+    return slots_[s.target].name_id == target_name_id;
+  });
 }
 
 void Net::RemoveProductsUsing(Id source, Id second) {
-  std::vector<Synapse>& out = slots_[source].out;
-  std::vector<Synapse> removed;
-  auto keep_end = std::remove_if(out.begin(), out.end(), [&](const Synapse& s) {
-    if (s.kind != SynapseKind::kProduct || s.second != second) return false;
-    removed.push_back(s);
-    return true;
+  RemoveSynapsesWhere(source, [&](const Synapse& s) {
+    return s.kind == SynapseKind::kProduct && s.second == second;
   });
-  out.erase(keep_end, out.end());
-  for (const Synapse& s : removed) ForgetSynapse(s);
 }
 
 void Net::RemoveSlot(Id id) {
-  Slot& victim = slots_[id];
-  const std::uint32_t name_id = victim.name_id;
+  const std::uint32_t name_id = slots_[id].name_id;
 
   // Its own synapses.
-  std::vector<Synapse> own;
-  own.swap(victim.out);
-  for (const Synapse& s : own) ForgetSynapse(s);
+  for (const Synapse& s : OutOf(id)) ForgetSynapse(s);
+  synapses_.Release(slots_[id].out);
 
   // Every synapse into a neuron of its name, found through the feeders of
-  // all neurons with that name.
+  // all neurons with that name. Only the out lists change meanwhile.
   const std::uint32_t epoch = ++mark_epoch_;
-  const std::vector<Id>& same_name = names_[name_id].ids;
-  for (Id target : same_name) {
-    std::vector<Id> feeders;
-    feeders.swap(slots_[target].feeders);
-    for (Id source : feeders) {
+  for (Id target : IdsNamed(name_id)) {
+    for (Id source : ids_.View(slots_[target].feeders)) {
       if (slots_[source].mark == epoch || !slots_[source].alive) continue;
       slots_[source].mark = epoch;
       RemoveSynapsesOf(source, name_id);
     }
   }
+  for (Id target : IdsNamed(name_id)) ids_.Release(slots_[target].feeders);
 
   // Product synapses elsewhere that read it as their second factor.
-  std::vector<Id> users;
-  users.swap(slots_[id].second_users);
-  for (Id source : users) {
-    if (source != id && slots_[source].alive) RemoveProductsUsing(source, id);
+  if (auto users = second_users_.find(id); users != second_users_.end()) {
+    for (Id source : users->second) {
+      if (source != id && slots_[source].alive) RemoveProductsUsing(source, id);
+    }
+    second_users_.erase(users);
   }
 
-  Slot& gone = slots_[id];
-  gone.alive = false;
-  gone.feeders = {};
-  std::vector<Id>& ids = names_[name_id].ids;
-  ids.erase(std::find(ids.begin(), ids.end(), id));
+  slots_[id].alive = false;
+  const std::span<const Id> ids = IdsNamed(name_id);
+  ids_.EraseAt(names_[name_id].ids,
+               static_cast<std::uint32_t>(std::find(ids.begin(), ids.end(), id) - ids.begin()));
   --neuron_count_;
   TopologyChanged();
 }
@@ -287,7 +294,7 @@ void Net::SetFunction(std::string_view name, ActivationFunction function) {
 void Net::SetBias(std::string_view name, extended bias) {
   const Id id = Find(name);
   if (id == kNone) return;
-  slots_[id].bias = bias;
+  biases_[id] = bias;
   ++topology_version_;
 }
 
@@ -298,7 +305,7 @@ bool Net::RemoveUnusedPass() {
   for (std::size_t i = 1; i < order.size(); ++i) {
     const Id id = order[i];
     const Slot& s = slots_[id];
-    if (!s.alive || s.bias != 0 || names_[s.name_id].incoming != 0) continue;
+    if (!s.alive || biases_[id] != 0 || names_[s.name_id].incoming != 0) continue;
     const std::string name(NameOf(id));
     RemoveNeuron(name);
     removed = true;
@@ -320,7 +327,7 @@ extended Net::GetValue(std::string_view name) const {
 
 extended Net::GetBias(std::string_view name) const {
   const Id id = Find(name);
-  return id == kNone ? kMissingValue : slots_[id].bias;
+  return id == kNone ? kMissingValue : biases_[id];
 }
 
 ActivationFunction Net::GetFunction(std::string_view name) const {
@@ -351,6 +358,11 @@ NeuronEntry Net::NeuronAt(int i, int max_length) const {
   return {std::string(NameOf(id).substr(0, std::max(0, max_length))), values_[id]};
 }
 
+std::string_view Net::NameAt(int i) const {
+  if (i < 1 || i > neuron_count_) return "N/A";
+  return NameOf(Order()[i - 1]);
+}
+
 extended Net::ValueAt(int i) const {
   if (i < 1 || i > neuron_count_) return 0.0L;
   return values_[Order()[i - 1]];
@@ -367,7 +379,7 @@ std::vector<SynapseView> Net::OutgoingSynapses(std::string_view name) const {
   std::vector<SynapseView> views;
   const Id id = Find(name);
   if (id == kNone) return views;
-  const std::vector<Synapse>& out = slots_[id].out;
+  const std::span<const Synapse> out = OutOf(id);
   views.reserve(out.size());
   for (auto it = out.rbegin(); it != out.rend(); ++it) {
     views.push_back({it->weight, std::string(NameOf(it->target)), it->kind,
@@ -383,6 +395,12 @@ void Net::SetValue(std::string_view name, extended value) {
   values_[id] = value;
   if (activity_known_) set_outside_.push_back(static_cast<std::uint32_t>(id));
   Journal(id);
+}
+
+void Net::SetSlotValue(std::uint32_t slot, extended value) {
+  values_[slot] = value;
+  if (activity_known_) set_outside_.push_back(slot);
+  Journal(slot);
 }
 
 void Net::ResetValues() {
@@ -403,6 +421,7 @@ void Net::NetStep() {
   if (!flat_ || !flat_->IsCurrent(view)) {
     flat_ = std::make_unique<FlatNet>(view);
     chooser_.Reset(flat_->total_work());
+    dense_tuner_.Reset(flat_->PartsFor(step_threading_));
     activity_known_ = false;
   }
   last_step_active_ = false;
@@ -410,18 +429,25 @@ void Net::NetStep() {
   if (stepper_ != StepperKind::kDense && activity_known_ && (!automatic || chooser_.TryActive())) {
     if (TryActiveStep(automatic)) return;
   }
-  const double start = automatic ? StepTicks() : 0;
-  const int parts = flat_->PartsFor(step_threading_);
-  if (parts > 1 && !pool_) pool_ = std::make_unique<StepPool>();
-  flat_->Step(values_, parts, pool_.get());
+  DensePlan plan = dense_tuner_.plan();
+  if (fixed_dense_plan_) {
+    plan = {flat_->PartsFor({fixed_dense_plan_->threads, step_threading_.min_work}),
+            fixed_dense_plan_->clamp};
+  }
+  if (plan.threads > 1 && !pool_) pool_ = std::make_unique<StepPool>();
+  const double start = StepTicks();
+  flat_->Step(values_, plan.threads, plan.clamp, pool_.get());
+  const double ticks = StepTicks() - start;
+  if (!fixed_dense_plan_) dense_tuner_.Done(ticks);
+  last_dense_plan_ = plan;
   set_outside_.clear();
   last_step_work_ = {flat_->target_count(), flat_->total_work() - flat_->target_count()};
   const bool note_changes =
       stepper_ == StepperKind::kActive || (automatic && chooser_.DenseMustNoteChanges());
-  if (automatic) chooser_.DenseDone(StepTicks() - start);
+  if (automatic) chooser_.DenseDone(ticks);
   if (!note_changes) {
     activity_known_ = false;
-    JournalAll();
+    JournalDenseStep();
     return;
   }
   flat_->ChangedByLastStep(values_, changed_);
@@ -454,6 +480,17 @@ const std::vector<std::uint32_t>* Net::LastStepRecomputed() const {
 
 void Net::set_step_threading(const StepThreading& threading) {
   step_threading_ = {std::max(1, threading.threads), threading.min_work};
+  if (flat_) dense_tuner_.Reset(flat_->PartsFor(step_threading_));
+}
+
+// The dense step keeps no account of what it changed; for a journal that
+// is on, the changes are found by comparing the values before and after,
+// so that its readers look at what changed rather than at every neuron.
+void Net::JournalDenseStep() {
+  if (!journal_on_ || journal_all_) return JournalAll();
+  flat_->ChangedByLastStep(values_, dense_changes_);
+  journal_.insert(journal_.end(), dense_changes_.begin(), dense_changes_.end());
+  if (journal_.size() > slots_.size()) JournalAll();
 }
 
 void Net::set_change_journal(bool on) {
@@ -461,6 +498,8 @@ void Net::set_change_journal(bool on) {
   journal_.clear();
   journal_all_ = true;
 }
+
+void Net::set_fixed_dense_plan(std::optional<DensePlan> plan) { fixed_dense_plan_ = plan; }
 
 bool Net::TakeChanges(std::vector<int>* positions) {
   positions->clear();
@@ -475,7 +514,10 @@ bool Net::TakeChanges(std::vector<int>* positions) {
     for (const Id id : journal_) {
       if (id < position_of_.size() && position_of_[id] != 0) positions->push_back(position_of_[id]);
     }
-    std::sort(positions->begin(), positions->end());
+    // A dense step journals its changes in slot order, which is list order.
+    if (!std::is_sorted(positions->begin(), positions->end())) {
+      std::sort(positions->begin(), positions->end());
+    }
     positions->erase(std::unique(positions->begin(), positions->end()), positions->end());
   }
   journal_.clear();

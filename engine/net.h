@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,7 +24,9 @@
 
 #include "engine/activation.h"
 #include "engine/big_array.h"
+#include "engine/dense_tuner.h"
 #include "engine/extended.h"
+#include "engine/list_arena.h"
 #include "engine/name_index.h"
 #include "engine/neuron_name.h"
 #include "engine/step_chooser.h"
@@ -117,6 +121,9 @@ class Net {
   // The i-th neuron in list order (from 1), its name cut to |max_length|;
   // {"N/A", 0} when i is out of range.
   NeuronEntry NeuronAt(int i, int max_length = kMaxNameLength) const;
+  // The name of the |i|-th neuron in list order (from 1), as NeuronAt gives
+  // it but without a copy: valid until the net changes. "N/A" out of range.
+  std::string_view NameAt(int i) const;
   // The value of the |i|-th neuron in list order (from 1), without its
   // name: for traces, which read every neuron each iteration. 0 out of range.
   extended ValueAt(int i) const;
@@ -137,6 +144,11 @@ class Net {
   // --- values and running -------------------------------------------------
 
   void SetValue(std::string_view name, extended value);
+  // The same for the neuron in |slot| (as NetView numbers them; NetView::Find
+  // gives a name's): for callers that set the same neurons every iteration
+  // and so find them once, while NetView::topology_version stays.
+  // REQUIRES: |slot| is a live slot.
+  void SetSlotValue(std::uint32_t slot, extended value);
   // Sets every value to 0; biases, functions and synapses stay.
   void ResetValues();
   // Sets every value at once, indexed by slot as NetView numbers them
@@ -163,6 +175,14 @@ class Net {
 
   const StepThreading& step_threading() const { return step_threading_; }
   void set_step_threading(const StepThreading& threading);
+  // The dense step measures which thread count (at most the threading's)
+  // and which sigma clamp run fastest (engine/dense_tuner.h); a fixed plan
+  // is used as it is instead, its threads still bounded by the threading's
+  // min_work and by the net's blocks (for tests and benchmarks). nullopt
+  // measures again.
+  void set_fixed_dense_plan(std::optional<DensePlan> plan);
+  // The plan of the last dense step.
+  const DensePlan& last_dense_plan() const { return last_dense_plan_; }
 
   // What the last NetStep changed, by slot as NetView numbers them, when the
   // step kept account of it (an active step, or a dense one that noted its
@@ -183,9 +203,10 @@ class Net {
   // The list positions (from 1), ascending and each once, of the neurons
   // whose value may have changed since the last call (since the journal
   // was switched on, at first): a superset of those that did. Returns
-  // false, with |positions| empty, when any may have (after a reset, a
-  // step of the dense stepper or a change of shape): the caller then looks
-  // at them all.
+  // false, with |positions| empty, when any may have (after a reset or a
+  // change of shape): the caller then looks at them all. A dense step
+  // journals what it changed, found by comparing every value with the one
+  // before, which costs it a pass over the values while the journal is on.
   bool TakeChanges(std::vector<int>* positions);
 
   // --- facts beside the equations ------------------------------------------
@@ -210,24 +231,23 @@ class Net {
     SynapseKind kind;
   };
 
+  // A neuron's place. Its lists live in the Net's arenas, so a neuron
+  // costs no heap node of its own.
   struct Slot {
     std::uint32_t name_id;          // the name is name_index_.Text(name_id)
-    extended bias;
+    int origin_line;
+    std::uint32_t mark;             // scratch for de-duplicating visits
     ActivationFunction function;
     bool alive;
-    int origin_line;
-    std::vector<Synapse> out;       // oldest first: list order is reversed
-    std::vector<Id> feeders;        // sources of synapses into this slot; may
+    ListRef out;                    // synapses, oldest first: list order is reversed
+    ListRef feeders;                // sources of synapses into this slot; may
                                     // hold stale or repeated entries
-    std::vector<Id> second_users;   // sources of product synapses naming this
-                                    // slot as second factor; may be stale
-    std::uint32_t mark;             // scratch for de-duplicating visits
   };
 
   // Every distinct name seen since the last clear.
   struct NameEntry {
-    std::vector<Id> ids;       // alive neurons with this name, in list order
-    std::int64_t incoming = 0; // synapses whose target has this name
+    ListRef ids;                // alive neurons with this name, in list order
+    std::int64_t incoming = 0;  // synapses whose target has this name
   };
 
   Id Find(std::string_view name) const;  // first alive neuron, or kNone
@@ -236,6 +256,9 @@ class Net {
   void PushSynapse(Id from, const Synapse& s);
   void ForgetSynapse(const Synapse& s);  // counts and sweep hook
   void RemoveSlot(Id id);
+  // Removes the synapses of |source| for which |doomed| holds.
+  template <typename Doomed>
+  void RemoveSynapsesWhere(Id source, Doomed doomed);
   void RemoveSynapsesOf(Id source, std::uint32_t target_name_id);
   void RemoveProductsUsing(Id source, Id second);
   const std::vector<Id>& Order() const;  // alive ids in list order
@@ -244,13 +267,25 @@ class Net {
   // up, leaving the values as they were.
   bool TryActiveStep(bool automatic);
 
-  BigArray<Slot> slots_;
+  std::span<const Id> IdsNamed(std::uint32_t name_id) const {
+    return ids_.View(names_[name_id].ids);
+  }
+  std::span<const Synapse> OutOf(Id id) const { return synapses_.View(slots_[id].out); }
+
+  GrowArray<Slot> slots_;
+  GrowArray<extended> biases_;    // by slot
   std::vector<extended> values_;  // by slot; double-buffered by the step
+  ListArena<Synapse> synapses_;   // every slot's out list
+  ListArena<Id> ids_;             // feeders and the slots of a name
+  // By slot, the sources of product synapses naming it as second factor
+  // (may be stale): few slots have any.
+  std::unordered_map<Id, std::vector<Id>> second_users_;
+  std::vector<Synapse> removed_;  // scratch of the removals
   std::uint32_t NameIdOf(std::string_view name) const;  // or kNone
   std::string_view NameOf(Id id) const { return name_index_.Text(slots_[id].name_id); }
 
   NameIndex name_index_;
-  BigArray<NameEntry> names_;
+  GrowArray<NameEntry> names_;
   int neuron_count_ = 0;
   int synapse_count_ = 0;
   bool remove_unused_ = true;
@@ -275,6 +310,9 @@ class Net {
   bool last_step_active_ = false;
   StepWork last_step_work_;
   StepChooser chooser_;  // for kAuto
+  DenseTuner dense_tuner_;
+  std::optional<DensePlan> fixed_dense_plan_;
+  DensePlan last_dense_plan_;
 
   // The change journal: slots touched since the last TakeChanges, or all.
   void JournalAll() {
@@ -292,9 +330,11 @@ class Net {
     journal_.insert(journal_.end(), changed_.begin(), changed_.end());
     if (journal_.size() > slots_.size()) JournalAll();
   }
+  void JournalDenseStep();  // after a dense step that noted no changes
   bool journal_on_ = false;
   bool journal_all_ = true;
   std::vector<Id> journal_;
+  std::vector<std::uint32_t> dense_changes_;  // scratch of JournalDenseStep
   std::uint64_t journal_version_ = 0;  // the shape position_of_ was made for
   std::vector<int> position_of_;        // by slot: list position, 0 when dead
 };

@@ -220,6 +220,10 @@ TEST(NetTest, RemoveUnusedNeuronsEqualsRepeatedPasses) {
     ASSERT_EQ(Names(fast), Names(plain)) << "seed " << seed;
     ASSERT_EQ(Synapses(fast), Synapses(plain)) << "seed " << seed;
     ASSERT_EQ(fast.synapse_count(), plain.synapse_count());
+    // NameAt reads the same list without copies, out of range too.
+    for (int i = 0; i <= fast.neuron_count() + 1; ++i) {
+      ASSERT_EQ(fast.NameAt(i), fast.NeuronAt(i).name) << "seed " << seed << ", " << i;
+    }
   }
 }
 

@@ -6,12 +6,13 @@
 // its slot dead; order() lists the live slots, which is list order. A
 // neuron's synapses are kept oldest first, so list order (newest first) is
 // their reverse. The view holds a reference: it is valid while the Net is
-// and shows its changes.
+// and shows its changes; the lists it gives are valid until the next change.
 #ifndef VELDOR_ENGINE_NET_VIEW_H_
 #define VELDOR_ENGINE_NET_VIEW_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -35,12 +36,12 @@ class NetView {
   std::uint64_t topology_version() const { return net_.topology_version_; }
 
   bool alive(Id id) const { return net_.slots_[id].alive; }
-  extended bias(Id id) const { return net_.slots_[id].bias; }
+  extended bias(Id id) const { return net_.biases_[id]; }
   ActivationFunction function(Id id) const { return net_.slots_[id].function; }
   extended value(Id id) const { return net_.values_[id]; }
-  const std::vector<Synapse>& out(Id id) const { return net_.slots_[id].out; }
+  std::span<const Synapse> out(Id id) const { return net_.OutOf(id); }
   // Sources of synapses into |id|; may hold dead or repeated slots.
-  const std::vector<Id>& feeders(Id id) const { return net_.slots_[id].feeders; }
+  std::span<const Id> feeders(Id id) const { return net_.ids_.View(net_.slots_[id].feeders); }
 
   std::string_view name(Id id) const { return net_.NameOf(id); }
   // The source line recorded when the neuron was made (Net::OriginLineOf).
@@ -49,8 +50,8 @@ class NetView {
   std::uint32_t name_id(Id id) const { return net_.slots_[id].name_id; }
   std::size_t name_count() const { return net_.names_.size(); }
   // Live slots named |name_id|, in list order.
-  const std::vector<Id>& slots_named(std::uint32_t name_id) const {
-    return net_.names_[name_id].ids;
+  std::span<const Id> slots_named(std::uint32_t name_id) const {
+    return net_.IdsNamed(name_id);
   }
   // The first live slot named |name| (cut to 24 characters), or kNone.
   Id Find(std::string_view name) const { return net_.Find(name); }

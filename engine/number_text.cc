@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace veldor {
 
@@ -28,7 +31,52 @@ struct Significand {
   int exponent;
 };
 
+// The 15 significant digits of x exactly, for 10^-4 <= x < 10^15, where
+// x * 10^(14 - d) fits in 128 bits: x = m * 2^-k with a 64-bit m, and the
+// rounding is to nearest with ties to even, as printf rounds. Empty
+// outside that range (or in the rare case the estimate of d misses).
+std::optional<Significand> ExactGeneralDigits(extended x) {
+  if (!(x >= 1e-4L && x < 1e15L)) return std::nullopt;
+  int binary_exponent = 0;
+  const extended fraction = std::frexp(x, &binary_exponent);  // x = fraction * 2^e
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+  const int k = 64 - binary_exponent;  // x = m * 2^-k
+  if (k <= 0 || k >= 128) return std::nullopt;
+  int d = static_cast<int>(std::floor(std::log10(static_cast<double>(x))));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int p = 14 - d;
+    if (p < 0 || p > 18) return std::nullopt;
+    unsigned __int128 scaled = m;
+    for (int i = 0; i < p; ++i) scaled *= 10;
+    unsigned __int128 n = scaled >> k;
+    const unsigned __int128 rest = scaled - (n << k);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (k - 1);
+    const unsigned __int128 low = 100000000000000ull;  // 10^14
+    if (n < low) {  // d was one too large
+      --d;
+      continue;
+    }
+    if (n >= 10 * low) {  // d was one too small
+      ++d;
+      continue;
+    }
+    if (rest > half || (rest == half && (n & 1) != 0)) ++n;
+    int exponent = d + 1;
+    if (n == 10 * low) {
+      n = low;
+      ++exponent;
+    }
+    Significand s;
+    s.digits = std::to_string(static_cast<std::uint64_t>(n));
+    s.digits.erase(s.digits.find_last_not_of('0') + 1);
+    s.exponent = exponent;
+    return s;
+  }
+  return std::nullopt;
+}
+
 Significand RoundToGeneralDigits(extended x) {
+  if (std::optional<Significand> exact = ExactGeneralDigits(x)) return *std::move(exact);
   char text[64];  // d.dddddddddddddde-NNNN
   const auto result = std::to_chars(text, text + sizeof text, x,
                                     std::chars_format::scientific,

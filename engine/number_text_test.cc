@@ -1,9 +1,13 @@
 #include "engine/number_text.h"
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +89,47 @@ TEST(NumberTextTest, GeneralForm) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(GeneralForm(c.x, c.separator), c.text) << c.x;
+}
+
+// printf's "%.15Lg" in this system's spelling: "E", no "+", no leading
+// zeros in the exponent.
+std::string PrintedGeneral(extended x) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.15Lg", x);
+  std::string printed(text);
+  const std::size_t e = printed.find('e');
+  if (e == std::string::npos) return printed;
+  std::string power = printed.substr(e + 1);
+  const bool negative = power[0] == '-';
+  power.erase(0, power.find_first_not_of("+-0"));
+  return printed.substr(0, e) + "E" + (negative ? "-" : "") + power;
+}
+
+// Every finite value reads as printf writes it with 15 digits, rounded to
+// nearest with ties to even: values of every size (random 64-bit
+// significands over a wide range of powers of two), values near powers of
+// ten and the halfway cases where the 16th digit is a final 5.
+TEST(NumberTextTest, GeneralFormRoundsAsPrintf) {
+  std::vector<extended> values = {
+      100000000000000.5L, 100000000000001.5L, 999999999999999.5L, 999999999999998.5L,
+      10000000000000.25L, 10000000000000.75L, 1000000000000.125L, 1000000000000.375L,
+      0.0001L,            0.00009999999999999999L, 1e15L, 999999999999999.9L,
+      0.5L,               1.0L,               0.1L,               0.30000000000000004L};
+  for (int p = -5; p <= 16; ++p) {
+    const extended power = std::pow(10.0L, static_cast<extended>(p));
+    for (const extended x : {power, std::nextafter(power, 0.0L), std::nextafter(power, 1e30L)})
+      values.push_back(x);
+  }
+  std::mt19937_64 random(23);
+  for (int i = 0; i < 200000; ++i) {
+    const auto significand = static_cast<extended>(random() | (std::uint64_t{1} << 63));
+    const int power = static_cast<int>(random() % 110) - 90;  // about 1e-8 to 1e15
+    values.push_back(std::ldexp(significand, power - 63));
+  }
+  for (const extended x : values) {
+    ASSERT_EQ(GeneralForm(x, '.'), PrintedGeneral(x)) << std::hexfloat << x;
+    ASSERT_EQ(GeneralForm(-x, '.'), PrintedGeneral(-x)) << std::hexfloat << x;
+  }
 }
 
 TEST(NumberTextTest, FixedForm) {

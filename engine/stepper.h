@@ -37,6 +37,7 @@
 #include "engine/activation.h"
 #include "engine/extended.h"
 #include "engine/held_readers.h"
+#include "engine/sigma_clamp.h"
 #include "engine/sparse_sums.h"
 
 namespace veldor {
@@ -76,8 +77,9 @@ class FlatNet {
   // How many threads a dense step with |threading| uses.
   int PartsFor(const StepThreading& threading) const;
   // Replaces |values| (indexed by slot) with the values after one step, cut
-  // into |parts| shares run on |pool| (which may be null for one part).
-  void Step(std::vector<extended>& values, int parts, StepPool* pool);
+  // into |parts| shares run on |pool| (which may be null for one part), its
+  // sigma neurons clamped with |clamp| (the same bits either way).
+  void Step(std::vector<extended>& values, int parts, SigmaClamp clamp, StepPool* pool);
 
   // One active step: |changed| holds the slots whose value differs from the
   // one the last step saw (changed by it, or set since); on return it holds
@@ -106,7 +108,8 @@ class FlatNet {
 
   // Steps the targets of blocks [first, last): the share of one thread.
   void StepBlocks(const extended* in, extended* out, std::size_t first,
-                  std::size_t last) const;
+                  std::size_t last, SigmaClamp clamp) const;
+  std::size_t block_count() const { return block_runs_.size() - 1; }
 
  private:
   // Targets of one block visited together. Fast runs are sigma neurons with
@@ -165,9 +168,11 @@ class FlatNet {
   static bool IsSmall(const TargetRef& r);
   extended SmallValue(const TargetRef& r, const extended* in) const;
   void SplitWork();
+  template <SigmaClamp kClamp>
   void StepRun(const Run& run, const extended* in, extended* out) const;
-  template <int kCount>
+  template <int kCount, SigmaClamp kClamp>
   void StepFast(const Run& run, const extended* in, extended* out) const;
+  template <SigmaClamp kClamp>
   void StepFastAny(const Run& run, const extended* in, extended* out) const;
   void StepGeneral(const Run& run, const extended* in, extended* out) const;
 

@@ -16,6 +16,9 @@ class AssignmentActions {
   // {open_assign} after :=, then the assignment.
   virtual void OpenAssign(const ParseValue& target) = 0;
   virtual ParseValue Assignment(const ParseValue& target, const ParseValue& expression) = 0;
+  // {open_element_index} after target [, before the index: the index, like
+  // the value, is made before the assignment's block.
+  virtual void OpenElementIndex(const ParseValue& target) { (void)target; }
   // {open_element_assign} after target [ index ], then the assignment.
   virtual void OpenElementAssign(const ParseValue& target, const ParseValue& index) = 0;
   virtual ParseValue ElementAssignment(const ParseValue& target, const ParseValue& index,

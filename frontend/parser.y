@@ -423,8 +423,8 @@ process
 assignment
   : target ASSIGN open_assign expression
       { TRANSLATE($$ = TR.assignments.Assignment($1, $4)); }
-  | target LBRACKET expression RBRACKET open_element_assign ASSIGN expression
-      { TRANSLATE($$ = TR.assignments.ElementAssignment($1, $3, $7)); }
+  | target LBRACKET open_element_index expression RBRACKET open_element_assign ASSIGN expression
+      { TRANSLATE($$ = TR.assignments.ElementAssignment($1, $4, $8)); }
   ;
 
 open_assign
@@ -432,9 +432,14 @@ open_assign
       { TRANSLATE(TR.assignments.OpenAssign($-1)); }
   ;
 
+open_element_index
+  : %empty  /* $-1 target */
+      { TRANSLATE(TR.assignments.OpenElementIndex($-1)); }
+  ;
+
 open_element_assign
-  : %empty  /* $-3 target, $-1 index */
-      { TRANSLATE(TR.assignments.OpenElementAssign($-3, $-1)); }
+  : %empty  /* $-4 target, $-1 index */
+      { TRANSLATE(TR.assignments.OpenElementAssign($-4, $-1)); }
   ;
 
 target

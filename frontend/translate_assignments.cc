@@ -16,6 +16,7 @@ class NetAssignments final : public AssignmentActions, NetFamily {
   ParseValue Target(const ParseValue& name) override {
     const Symbol symbol = Resolve(name.name);
     if (!Check(symbol.found(), "Don't recognize variable")) return {};
+    reads_before_target_ = state_.ComputedReads(symbol.key);
     return ParseValue::Typed(symbol.key, symbol.value_type());
   }
 
@@ -45,8 +46,14 @@ class NetAssignments final : public AssignmentActions, NetFamily {
     return KeepBlock(InsertAssign(gen_, state_.CurrentSite(), target.name, expression.name));
   }
 
-  void OpenElementAssign(const ParseValue& target, const ParseValue& index) override {
+  // The index is made detached too: a call in it is a block that the
+  // activator would otherwise start, and move on past, as a statement.
+  void OpenElementIndex(const ParseValue& target) override {
+    (void)target;
     state_.Detach("assign");
+  }
+
+  void OpenElementAssign(const ParseValue& target, const ParseValue& index) override {
     if (!Check(IsWholeArray(target.name), "Don't recognize array")) return;
     Check(HasTypeIn(index, {ValueType::kInteger}), "Index array type must be integer");
   }
@@ -56,9 +63,17 @@ class NetAssignments final : public AssignmentActions, NetFamily {
     state_.Reattach();
     if (!AssignedTypesAgree(target, value)) return {};
     MarkLine();
-    return KeepBlock(
-        InsertArrayAssign(gen_, state_.CurrentSite(), target.name, index.name, value.name));
+    // An index or value that reads the target array itself: its access
+    // ends while the assignment waits, and must not count as the write's.
+    const bool reads_target = state_.ComputedReads(target.name) > reads_before_target_;
+    return KeepBlock(InsertArrayAssign(gen_, state_.CurrentSite(), target.name, index.name,
+                                       value.name, reads_target));
   }
+
+ private:
+  // The computed reads of the target's array made before its index and
+  // value (no expression holds an assignment, so one count will do).
+  int reads_before_target_ = 0;
 };
 
 }  // namespace

@@ -258,6 +258,7 @@ class NetExpressions final : public ExpressionActions, NetFamily {
       return {};
     }
     MarkLine();
+    state_.CountComputedRead(symbol.key);
     return KeepBlock(InsertArrayValueByExpr(gen_, state_.CurrentSite(), symbol.key, index.name),
                      symbol.type);
   }

@@ -9,6 +9,7 @@ namespace veldor {
 void TranslationState::Start(const std::string& root) {
   EmptyStacks();
   array_size_ = 1;
+  computed_reads_.clear();
   PushParent(root, BlockKind::kRoot);
   resets_.Push(root);
   scopes_.Reset();

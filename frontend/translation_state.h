@@ -104,6 +104,17 @@ class TranslationState {
   // every one is.
   ValueType TakeConditionType();
 
+  // --- reads of arrays -----------------------------------------------------------
+
+  // An element read with a computed index of the array |array| was made:
+  // it goes through the array's access, whose Out an element assignment to
+  // the same array must not take for its own write's end.
+  void CountComputedRead(const std::string& array) { ++computed_reads_[array]; }
+  int ComputedReads(const std::string& array) const {
+    const auto found = computed_reads_.find(array);
+    return found == computed_reads_.end() ? 0 : found->second;
+  }
+
   // --- enclosing loops and handlers -------------------------------------------
 
   void PushLoop(const std::string& loop) { loops_.Push(loop); }
@@ -179,6 +190,7 @@ class TranslationState {
   std::vector<std::string> Removals() const;
 
  private:
+  std::unordered_map<std::string, int> computed_reads_;
   struct Parent {
     std::string prefix;
     BlockKind kind;

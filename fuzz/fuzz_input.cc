@@ -11,6 +11,9 @@
 #include "frontend/diagnostics.h"
 #include "session/number_reading.h"
 #include "session/session.h"
+#ifdef VELDOR_FUZZ_INTERPRETER
+#include "interpreter/interpret.h"
+#endif
 
 namespace veldor::fuzz {
 namespace {
@@ -99,6 +102,23 @@ CompileOutcome CompileSmall(const std::vector<std::string>& lines, CompileOption
   return CompileProgram(lines, options, net, sink);
 }
 
+// The interpreter over the same program and schedule.
+void Interpret(const std::vector<std::string>& lines, const Session& session) {
+#ifdef VELDOR_FUZZ_INTERPRETER
+  InterpretRequest request;
+  for (const std::string& line : lines) request.source += line + "\n";
+  request.inputs = session.input_channels().schedule();
+  request.max_iterations = kRunIterations;
+  request.max_actions = kInterpretActions;
+  request.max_neurons = kFuzzMaxNeurons;
+  request.decimal_separator = session.settings().decimal_separator;
+  veldor::Interpret(request);
+#else
+  (void)lines;
+  (void)session;
+#endif
+}
+
 }  // namespace
 
 void CompileInput(std::string_view input) {
@@ -128,6 +148,7 @@ void RunInput(std::string_view input) {
   session.Execute();
   for (int i = 0; i < 3; ++i) session.Step();
   session.Continue();
+  Interpret(lines, session);
 }
 
 }  // namespace veldor::fuzz

@@ -33,6 +33,8 @@ inline constexpr int kRunIterations = 200;
 // the fuzzer's instrumentation. Big nets run fewer iterations, at least two.
 inline constexpr long kRunNeuronSteps = 2'000'000;
 
+// Actions the interpreter may take on one input.
+inline constexpr long kInterpretActions = 200'000;
 // Items of a run part that are read; the rest are skipped.
 inline constexpr int kMaxRunItems = 32;
 
@@ -43,7 +45,9 @@ void CompileInput(std::string_view input);
 // Compiles the program part of |input| in a session set up by the run
 // part, with the equation listing on; when the program is accepted, runs
 // it (Execute), takes three single steps and continues to the end, every
-// run limited to kRunIterations and kRunNeuronSteps.
+// run limited to kRunIterations and kRunNeuronSteps. Then the interpreter
+// (where the build has it) runs the program with the same schedule, within
+// kRunIterations and kInterpretActions.
 void RunInput(std::string_view input);
 
 }  // namespace veldor::fuzz

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets of a VELDOR_FUZZ build, each for SECONDS (make fuzz).
 #
-#   fuzz/run.sh BUILD SECONDS [TARGET...]     (default: both targets)
+#   fuzz/run.sh BUILD SECONDS [TARGET...]     (default: every target)
 #
 # The seeds in fuzz/corpus/<target>/ are only read; the inputs the fuzzer
 # adds go to BUILD/fuzz/corpus/<target>/, so the kept corpus stays small and
@@ -15,7 +15,7 @@ build=$1
 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(compile_fuzzer run_fuzzer)
+[ ${#targets[@]} -eq 0 ] && targets=(compile_fuzzer run_fuzzer differential_fuzzer)
 fork=${FUZZ_FORK:-0}
 
 for target in "${targets[@]}"; do

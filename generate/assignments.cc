@@ -23,7 +23,7 @@ Placed InsertAssign(GenContext& g, const Site& site, const std::string& variable
 }
 
 Placed InsertArrayAssign(GenContext& g, const Site& site, const std::string& array,
-                         const std::string& index, const std::string& value) {
+                         const std::string& index, const std::string& value, bool reads_array) {
   const std::string p = g.NextPrefix("ATR");
   const auto role = [&p](const char* suffix) { return RoleOf(p, suffix); };
   const std::string work = role("Work"), wait = role("Wait"), d_w = role("dW");
@@ -47,7 +47,7 @@ Placed InsertArrayAssign(GenContext& g, const Site& site, const std::string& arr
     extended weight;
   };
   const Edge edges[] = {
-      {In(p), In(value), 1},      {In(p), In(index), 1},       {In(p), work, 1},
+      {In(p), In(value), 1},      {In(p), In(index), 1},       {reads_array ? d_w : In(p), work, 1},
       {work, work, 1},            {work, Out(p), 1},           {Out(p), work, -1},
       {Out(value), out_e, 1},     {out_e, out_e, 1},           {out_e, wait, 1},
       {Out(index), out_i, 1},     {out_i, out_i, 1},           {out_i, wait, 1},

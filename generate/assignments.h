@@ -21,10 +21,14 @@ Placed InsertAssign(GenContext& g, const Site& site, const std::string& variable
 // |value| of e. Both expressions start together; once both have delivered,
 // the index, the value and the start pulse reach the array's write together.
 // The array's Out counts only while the latch Work is set, so another
-// access to the array is not taken for this one. Latency: the longer
-// expression's + 10.
+// access to the array is not taken for this one. When the index or the
+// value reads the array itself (|reads_array|), Work is set by the write's
+// start pulse instead of In, so that the end of that read, which comes
+// while the assignment waits for its operands, is not taken either.
+// Latency: the longer expression's + 10.
 Placed InsertArrayAssign(GenContext& g, const Site& site, const std::string& array,
-                         const std::string& index, const std::string& value);
+                         const std::string& index, const std::string& value,
+                         bool reads_array = false);
 
 }  // namespace veldor
 

@@ -59,38 +59,58 @@ void MakeArrayControl(GenContext& g, const std::string& k) {
   for (const Edge& e : kEdges) g.Link(RoleOf(k, e.from), RoleOf(k, e.to), e.weight);
 }
 
-void MakeArrayCell(GenContext& g, const std::string& k, std::int64_t i) {
-  const std::string e = ElementOf(k, i);
+// The names one element's circuit links to: its own neurons, the array's
+// control neurons and, from the second element on, the element below.
+struct CellNames {
+  std::string element;
+  std::string cells[kCellRoles + 1];  // cells[1] to cells[6]
+
+  void Name(const std::string& k, std::int64_t i) {
+    element = ElementOf(k, i);
+    for (int role = 1; role <= kCellRoles; ++role) cells[role] = ElementCellOf(element, role);
+  }
+};
+
+struct ArrayControlNames {
+  std::string d3v, did, dvo, resl;
+  explicit ArrayControlNames(const std::string& k)
+      : d3v(RoleOf(k, "d3V")), did(RoleOf(k, "dId")), dvo(RoleOf(k, "dVO")), resl(ReslOf(k)) {}
+};
+
+// Element |i| (named in |at|), linked to the one below it (|below|, named
+// when i > 1).
+void MakeArrayCell(GenContext& g, const ArrayControlNames& control, std::int64_t i,
+                   const CellNames& at, const CellNames& below) {
+  const std::string& e = at.element;
+  const std::string* cell = at.cells;
   // -CodeInt(i - 1), in the form that gives the same bits as the circuit's
   // comparison expects.
   const extended x = -(2.0L * static_cast<extended>(i - 1) + 1e13L) / 2e13L;
-  const auto cell = [&e](int role) { return ElementCellOf(e, role); };
   g.symbols().AddVariable(e);
   g.Make(e, 0);
   g.Link(e, e, 1);
-  g.Make(cell(1), x);
-  g.Make(cell(2), 0);
-  g.Make(cell(3), -1);
-  g.Link(cell(1), cell(2), kBig);
-  g.Link(cell(2), cell(3), 1);
-  g.Link(cell(2), e, -1);
-  g.Link(cell(3), e, 1);
-  g.Link(RoleOf(k, "d3V"), cell(3), 1);
-  g.Link(RoleOf(k, "dId"), cell(1), 1);
-  g.Make(cell(4), x - 1e-14L);
-  g.Make(cell(5), 0);
-  g.Make(cell(6), -1);
-  g.Link(e, cell(6), 1);
-  g.Link(cell(4), cell(5), kBig);
-  g.Link(cell(5), cell(6), 1);
-  g.Link(RoleOf(k, "dVO"), cell(4), 1);
-  g.Link(cell(6), ReslOf(k), 1);
+  g.Make(cell[1], x);
+  g.Make(cell[2], 0);
+  g.Make(cell[3], -1);
+  g.Link(cell[1], cell[2], kBig);
+  g.Link(cell[2], cell[3], 1);
+  g.Link(cell[2], e, -1);
+  g.Link(cell[3], e, 1);
+  g.Link(control.d3v, cell[3], 1);
+  g.Link(control.did, cell[1], 1);
+  g.Make(cell[4], x - 1e-14L);
+  g.Make(cell[5], 0);
+  g.Make(cell[6], -1);
+  g.Link(e, cell[6], 1);
+  g.Link(cell[4], cell[5], kBig);
+  g.Link(cell[5], cell[6], 1);
+  g.Link(control.dvo, cell[4], 1);
+  g.Link(cell[6], control.resl, 1);
   if (i > 1) {
     // The cell above holds the lower ones: its E2 cancels their clear.
-    const std::string below = ElementOf(k, i - 1);
-    g.Link(cell(2), ElementCellOf(below, 3), -1);
-    g.Link(cell(2), below, 1);
-    g.Link(cell(5), ElementCellOf(below, 6), -1);
+    g.Link(cell[2], below.cells[3], -1);
+    g.Link(cell[2], below.element, 1);
+    g.Link(cell[5], below.cells[6], -1);
   }
 }
 
@@ -176,8 +196,12 @@ std::string InsertArray(GenContext& g, const Site& site, const std::string& name
   g.symbols().AddVariable(k);
   MakeArrayControl(g, k);
   // Past the neuron limit the cells would be names without neurons.
+  const ArrayControlNames control(k);
+  CellNames at, below;
   for (std::int64_t i = 1; i <= elements && !g.neuron_limit_passed(); ++i) {
-    MakeArrayCell(g, k, i);
+    at.Name(k, i);
+    MakeArrayCell(g, control, i, at, below);
+    std::swap(at, below);
   }
   return k;
 }

@@ -1,5 +1,7 @@
 #include "generate/expressions.h"
 
+#include <algorithm>
+
 #include "engine/codes.h"
 #include "naming/roles.h"
 
@@ -52,7 +54,10 @@ Placed InsertConst(GenContext& g, const Site& site, const std::string& text, Val
   const std::string p = g.NextPrefix(LiteralMnemonic(kind));
   g.Make(In(p), 0);
   g.Make(Out(p), 0);
-  g.Make(ReslOf(p), LiteralCode(text, kind) - 1.0L);
+  // A literal past the range stands for the range's end: a code above 1
+  // would give Resl a positive bias, so that it held a value also between
+  // start pulses, and the operators' latches would add it up.
+  g.Make(ReslOf(p), std::min(LiteralCode(text, kind), 1.0L) - 1.0L);
   g.Link(In(p), Out(p), 1.0L);
   g.Link(In(p), ReslOf(p), 1.0L);
   LinkResets(g, site, {In(p), Out(p), ReslOf(p)});

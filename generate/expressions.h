@@ -22,7 +22,8 @@ namespace veldor {
 
 // A literal of |kind| (INTEGER, REAL or BOOLEAN) written as |text|: block
 // VI, VR or VB whose Resl bias is the code minus 1, so that the start pulse
-// lifts it to the code. Latency 1.
+// lifts it to the code; a literal past the range has the code of its end.
+// Latency 1.
 Placed InsertConst(GenContext& g, const Site& site, const std::string& text, ValueType kind);
 
 // A read of the variable or constant neuron |key|: block VV, delivering

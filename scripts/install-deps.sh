@@ -10,6 +10,12 @@ PACKAGES=(
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev xvfb xauth fonts-dejavu-core
   # The viewers the VCD and DOT exports are for; the tests check them with these.
   gtkwave graphviz
+  # The Python module, its tests and the notebook they execute.
+  python3-dev pybind11-dev python3-numpy python3-scipy python3-matplotlib
+  python3-nbclient python3-ipykernel python3-pytest
+  # The install test: the man page rendered, the desktop entry and MIME type
+  # checked as a file manager reads them; dpkg-shlibdeps for cpack -G DEB.
+  groff-base desktop-file-utils shared-mime-info libglib2.0-bin dpkg-dev
 )
 
 missing=()

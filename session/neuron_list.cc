@@ -4,11 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <optional>
 #include <utility>
 
 #include "engine/codes.h"
+#include "engine/neuron_name.h"
 #include "engine/number_text.h"
 #include "session/number_reading.h"
 
@@ -104,6 +106,53 @@ bool LessAlphabetically(const std::string& a, const std::string& b) {
   return a < b;
 }
 
+// The value texts of one rebuild. A program's net holds few distinct
+// values (0, 1, a handful of codes) over many neurons, and a text is
+// costly to make: each is made once and found again by the value's bits.
+class ValueTexts {
+ public:
+  explicit ValueTexts(char decimal_separator) : separator_(decimal_separator) {}
+
+  const std::string& TextOf(extended value) {
+    const Bits bits = BitsOf(value);
+    Entry& entry = entries_[Hash(bits) & (kEntries - 1)];
+    if (!entry.used || !(entry.bits == bits)) {
+      entry = {bits, true, NeuronValueText(value, separator_)};
+    }
+    return entry.text;
+  }
+
+ private:
+  // The 80 bits that make an extended value; the padding is left out.
+  struct Bits {
+    std::uint64_t mantissa = 0;
+    std::uint16_t sign_exponent = 0;
+    bool operator==(const Bits&) const = default;
+  };
+  struct Entry {
+    Bits bits;
+    bool used = false;
+    std::string text;
+  };
+  static constexpr std::size_t kEntries = 256;
+
+  static Bits BitsOf(extended value) {
+    static_assert(sizeof(extended) >= 10);
+    Bits bits;
+    std::memcpy(&bits.mantissa, &value, 8);
+    std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&value) + 8, 2);
+    return bits;
+  }
+  static std::size_t Hash(const Bits& b) {
+    const std::uint64_t h = (b.mantissa ^ (std::uint64_t{b.sign_exponent} << 48)) *
+                            0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 40);
+  }
+
+  char separator_;
+  std::vector<Entry> entries_ = std::vector<Entry>(kEntries);
+};
+
 bool IsReferenceSeparator(char c) {
   return c == ' ' || c == '\t' || c == '(' || c == ')' || c == ',';
 }
@@ -177,22 +226,30 @@ std::string ReferenceAt(std::string_view line, std::size_t pos) {
 
 void NeuronList::Rebuild(const Net& net, const NeuronFilter& filter, char decimal_separator,
                          const std::vector<ProgramVariable>& variables) {
-  rows_.clear();
   readings_.clear();
   const NeuronCoder coder(net, variables);
+  ValueTexts texts(decimal_separator);
   const int count = net.neuron_count();
+  // The rows of the last rebuild are written over: their strings keep
+  // their storage, so most rows cost no allocation.
+  std::size_t used = 0;
   for (int i = 1; i <= count; ++i) {
-    NeuronEntry entry = net.NeuronAt(i);
-    if (!NeuronShown(filter, entry.name, entry.value)) continue;
+    const std::string_view name = net.NameAt(i);
+    const extended value = net.ValueAt(i);
+    if (!NeuronShown(filter, name, value)) continue;
     std::uint32_t reading = kNoReading;
-    if (const NeuronReading r = coder.ReadingOf(entry.name);
+    if (const NeuronReading r = coder.ReadingOf(name);
         r.kind != NeuronReading::Kind::kCircuitry) {
       reading = static_cast<std::uint32_t>(readings_.size());
-      readings_.push_back({entry.value, r});
+      readings_.push_back({value, r});
     }
-    rows_.push_back(
-        {std::move(entry.name), NeuronValueText(entry.value, decimal_separator), reading});
+    if (used == rows_.size()) rows_.emplace_back();
+    Row& row = rows_[used++];
+    row.name.assign(name);
+    row.value_text.assign(texts.TextOf(value));
+    row.reading = reading;
   }
+  rows_.resize(used);
   if (keep_sorted_by_name_) SortByName();
 }
 
@@ -225,9 +282,39 @@ std::string NeuronList::DecodedText(std::size_t row, char decimal_separator) con
   return ReadingText(r.reading, r.value, decimal_separator);
 }
 
+// Net names are at most 24 characters: the sort moves small keys that
+// hold the whole name, so that comparing them reads no row and the rows
+// move once. The order is that of std::string's operator<.
 void NeuronList::SortByName() {
-  std::stable_sort(rows_.begin(), rows_.end(),
-                   [](const Row& a, const Row& b) { return a.name < b.name; });
+  struct Key {
+    char name[kMaxNameLength];
+    std::uint8_t length;
+    std::uint32_t row;
+    bool operator<(const Key& other) const {
+      const int c = std::memcmp(name, other.name, std::min(length, other.length));
+      return c != 0 ? c < 0 : length < other.length;
+    }
+  };
+  const bool all_fit = std::all_of(rows_.begin(), rows_.end(), [](const Row& r) {
+    return r.name.size() <= kMaxNameLength;
+  });
+  if (!all_fit) {
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [](const Row& a, const Row& b) { return a.name < b.name; });
+    return;
+  }
+  std::vector<Key> keys(rows_.size());
+  for (std::uint32_t i = 0; i < rows_.size(); ++i) {
+    Key& key = keys[i];
+    std::memcpy(key.name, rows_[i].name.data(), rows_[i].name.size());
+    key.length = static_cast<std::uint8_t>(rows_[i].name.size());
+    key.row = i;
+  }
+  std::stable_sort(keys.begin(), keys.end());
+  std::vector<Row> sorted;
+  sorted.reserve(rows_.size());
+  for (const Key& key : keys) sorted.push_back(std::move(rows_[key.row]));
+  rows_ = std::move(sorted);
 }
 
 // The texts are read once each; a text that is not a number (a hand-typed

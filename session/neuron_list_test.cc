@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include "engine/codes.h"
 
 namespace veldor {
 namespace {
@@ -142,6 +147,93 @@ TEST_F(NeuronListSortTest, TextsThatAreNotNumbersGoLast) {
   list_.SetValueText(1, "abc");
   list_.ClickHeader(NeuronList::Column::kValue, '.');
   EXPECT_EQ(Names(list_), (std::vector<std::string>{"B", "C", "D", "A"}));
+}
+
+// Each row's text is the value's own, also among many distinct values (more
+// than a rebuild keeps texts of), and for values that compare equal but
+// differ in their bits (0 and -0, NaNs of either sign) or print alike.
+TEST(NeuronListRebuildTest, EveryRowShowsItsOwnValue) {
+  const extended nan = std::numeric_limits<extended>::quiet_NaN();
+  const extended inf = std::numeric_limits<extended>::infinity();
+  std::vector<extended> values = {0.0L, -0.0L, nan, -nan, inf, -inf, 1, 0.1L, 1e-300L,
+                                  std::nextafter(1.0L, 2.0L), 0.25L};
+  for (int i = 0; i < 2000; ++i) values.push_back(i * 0.37L - 100);
+  for (int i = 0; i < 40; ++i) values.push_back(values[i]);  // found again
+  Net net;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::string name = "N" + std::to_string(i);
+    net.AddNeuron(name, 0);
+    net.SetValue(name, values[i]);
+  }
+  for (const char separator : {'.', ','}) {
+    NeuronList list;
+    list.Rebuild(net, NeuronFilter{}, separator);
+    ASSERT_EQ(list.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      EXPECT_EQ(list.rows()[i].value_text, NeuronValueText(values[i], separator)) << i;
+    }
+  }
+}
+
+// The name sort orders as byte strings: a prefix first, upper case before
+// lower case, bytes past 127 last, names of the full 24 characters too.
+TEST(NeuronListRebuildTest, TheNameSortOrdersNamesAsByteStrings) {
+  std::vector<std::string> names = {"AB", "A", "B", "A_", "a", "Ab", "\xC3\xA9t\xC3\xA9", "A0",
+                                    std::string(24, 'Z'), std::string(23, 'Z'), "", "9"};
+  Net net;
+  for (const std::string& name : names) net.AddNeuron(name, 0);
+  NeuronList list;
+  list.Rebuild(net, NeuronFilter{}, '.');
+  list.ClickHeader(NeuronList::Column::kName, '.');
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(Names(list), names);
+}
+
+// Neurons that share a name keep their Net order under the name sort.
+TEST(NeuronListRebuildTest, TheNameSortKeepsNetOrderAmongEqualNames) {
+  Net net;
+  const char* const names[] = {"C", "A", "B"};
+  for (int i = 0; i < 300; ++i) net.AddNeuron(names[i % 3], 0);
+  NeuronList list;
+  list.Rebuild(net, NeuronFilter{}, '.');
+  for (int i = 0; i < 300; ++i) list.SetValueText(i, std::to_string(i));
+  list.ClickHeader(NeuronList::Column::kName, '.');
+  ASSERT_EQ(list.size(), 300u);
+  for (std::size_t row = 0; row < 300; ++row) {
+    const std::size_t group = row / 100, within = row % 100;
+    const int net_position = static_cast<int>(within * 3 + (group + 1) % 3);
+    EXPECT_EQ(list.rows()[row].name, names[(group + 1) % 3]) << row;
+    EXPECT_EQ(list.rows()[row].value_text, std::to_string(net_position)) << row;
+  }
+}
+
+// A rebuild writes over the rows of the one before: after a longer list, a
+// shorter filtered one and the long one again, each is what a fresh list
+// shows, names and texts and readings alike.
+TEST(NeuronListRebuildTest, ARebuildShowsNothingOfTheOneBefore) {
+  Net net;
+  const char* const names[] = {"VARIMn0:x", "A_rather_long_name_of_24", "B", "VARIMn0:yy",
+                               "SEQ1In"};
+  for (int i = 0; i < 5; ++i) {
+    net.AddNeuron(names[i], 0);
+    net.SetValue(names[i], i == 1 ? 0 : CodeInt(i));
+  }
+  NeuronFilter only_seq;
+  only_seq.texts[0] = "SEQ";
+  NeuronFilter non_zero;
+  non_zero.non_zero = true;
+  NeuronList reused;
+  for (const NeuronFilter& filter : {NeuronFilter{}, only_seq, non_zero, NeuronFilter{}}) {
+    reused.Rebuild(net, filter, '.');
+    NeuronList fresh;
+    fresh.Rebuild(net, filter, '.');
+    ASSERT_EQ(reused.size(), fresh.size());
+    for (std::size_t row = 0; row < fresh.size(); ++row) {
+      EXPECT_EQ(reused.rows()[row].name, fresh.rows()[row].name) << row;
+      EXPECT_EQ(reused.rows()[row].value_text, fresh.rows()[row].value_text) << row;
+      EXPECT_EQ(reused.DecodedText(row, '.'), fresh.DecodedText(row, '.')) << row;
+    }
+  }
 }
 
 }  // namespace

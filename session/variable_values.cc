@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/codes.h"
 #include "engine/number_text.h"
@@ -16,18 +17,25 @@ extended RoundToResolution(extended real) {
   return std::nearbyintl(real * 1e6L) / 1e6L;
 }
 
-std::string Line(const std::string& name, const Net& net, const std::string& neuron,
-                 ValueType type, char separator) {
-  if (!net.NeuronExists(neuron)) return name + " = (not in the net)";
-  return name + " = " + DecodedText(net.GetValue(neuron), type, separator);
+VariableReading Reading(std::string name, const Net& net, const std::string& neuron,
+                        ValueType type) {
+  VariableReading reading{std::move(name), VariableReading::State::kValue, type, 0};
+  if (!net.NeuronExists(neuron)) {
+    reading.state = VariableReading::State::kNotInNet;
+  } else {
+    reading.code = net.GetValue(neuron);
+  }
+  return reading;
 }
 
 // A channel's flag is 1 while it holds no value; what is left in its value
 // neuron then means nothing.
-std::string ChannelLine(const ProgramVariable& channel, const Net& net, char separator) {
+VariableReading ChannelReading(const ProgramVariable& channel, const Net& net) {
   const std::string flag = FlagOf(channel.key);
-  if (net.NeuronExists(flag) && net.GetValue(flag) == 1.0L) return channel.name + " = (empty)";
-  return Line(channel.name, net, channel.key, channel.content, separator);
+  if (net.NeuronExists(flag) && net.GetValue(flag) == 1.0L) {
+    return {channel.name, VariableReading::State::kEmptyChannel, channel.content, 0};
+  }
+  return Reading(channel.name, net, channel.key, channel.content);
 }
 
 }  // namespace
@@ -39,7 +47,7 @@ std::string DecodedText(extended code, ValueType type, char decimal_separator) {
       break;
     case ValueType::kReal:
       if (std::isfinite(code)) {
-        return GeneralForm(RoundToResolution(DecodeReal(code)), decimal_separator);
+        return GeneralForm(DecodedRealValue(code), decimal_separator);
       }
       break;
     case ValueType::kBoolean:
@@ -52,23 +60,45 @@ std::string DecodedText(extended code, ValueType type, char decimal_separator) {
   return GeneralForm(code, decimal_separator);
 }
 
+extended DecodedRealValue(extended code) { return RoundToResolution(DecodeReal(code)); }
+
+std::vector<VariableReading> ReadVariables(const Net& net,
+                                           const std::vector<ProgramVariable>& variables) {
+  std::vector<VariableReading> readings;
+  for (const ProgramVariable& v : variables) {
+    if (v.type == ValueType::kChannel) {
+      readings.push_back(ChannelReading(v, net));
+      continue;
+    }
+    if (v.elements == 0) {
+      readings.push_back(Reading(v.name, net, v.key, v.type));
+      continue;
+    }
+    for (std::int64_t i = 1; i <= v.elements; ++i) {
+      readings.push_back(Reading(IndexedName(v.name, i), net, ElementOf(v.key, i), v.type));
+    }
+  }
+  return readings;
+}
+
+std::string VariableLine(const VariableReading& reading, char decimal_separator) {
+  switch (reading.state) {
+    case VariableReading::State::kNotInNet:
+      return reading.name + " = (not in the net)";
+    case VariableReading::State::kEmptyChannel:
+      return reading.name + " = (empty)";
+    case VariableReading::State::kValue:
+      break;
+  }
+  return reading.name + " = " + DecodedText(reading.code, reading.type, decimal_separator);
+}
+
 std::vector<std::string> VariableLines(const Net& net,
                                        const std::vector<ProgramVariable>& variables,
                                        char decimal_separator) {
   std::vector<std::string> lines;
-  for (const ProgramVariable& v : variables) {
-    if (v.type == ValueType::kChannel) {
-      lines.push_back(ChannelLine(v, net, decimal_separator));
-      continue;
-    }
-    if (v.elements == 0) {
-      lines.push_back(Line(v.name, net, v.key, v.type, decimal_separator));
-      continue;
-    }
-    for (std::int64_t i = 1; i <= v.elements; ++i) {
-      lines.push_back(Line(IndexedName(v.name, i), net, ElementOf(v.key, i), v.type,
-                           decimal_separator));
-    }
+  for (const VariableReading& reading : ReadVariables(net, variables)) {
+    lines.push_back(VariableLine(reading, decimal_separator));
   }
   return lines;
 }

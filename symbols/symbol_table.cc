@@ -67,7 +67,10 @@ std::string ConstantKey(std::string_view kind, std::string_view name) {
 }
 
 bool SymbolTable::AddVariable(std::string_view key) {
-  return variables_.insert(CutName(key)).second;
+  const std::string_view cut = CutNameView(key);
+  const std::size_t before = variables_.size();
+  variables_.Intern(cut);
+  return variables_.size() != before;
 }
 
 bool SymbolTable::AddConstant(std::string_view key) {
@@ -88,7 +91,7 @@ bool SymbolTable::DeclareName(std::string_view scope, std::string_view name) {
 }
 
 bool SymbolTable::HasVariable(std::string_view key) const {
-  return variables_.count(CutName(key)) != 0;
+  return IsVariable(CutNameView(key));
 }
 
 bool SymbolTable::HasConstant(std::string_view key) const {
@@ -102,7 +105,7 @@ Symbol SymbolTable::FindVariable(const NameTree& scopes, std::string_view scope,
   while (s != NameTree::kRootName) {
     for (const KindCode& code : kVariableKinds) {
       std::string key = VariableKey(code.code, s, name);
-      if (variables_.count(key) == 0) continue;
+      if (!IsVariable(key)) continue;
       Symbol symbol = SymbolOf(std::move(key), code, s);
       const auto array = array_elements_.find(symbol.key);
       if (array != array_elements_.end()) {
@@ -123,7 +126,7 @@ std::string SymbolTable::FindRaiseTarget(const NameTree& scopes,
   std::string s(scope);
   while (s != NameTree::kRootName && scopes.Contains(s)) {
     std::string parent = scopes.ParentName(s);
-    if (variables_.count(ExceptionKey(s, name)) != 0) {
+    if (IsVariable(ExceptionKey(s, name))) {
       return ExceptionKey(parent, name);
     }
     s = parent;

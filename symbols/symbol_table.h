@@ -25,6 +25,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/name_index.h"
+#include "engine/neuron_name.h"
 #include "symbols/name_tree.h"
 #include "symbols/symbol.h"
 
@@ -105,7 +107,7 @@ class SymbolTable {
 
   // Forgets the variables and every declared name.
   void ClearVariables() {
-    variables_.clear();
+    variables_.Clear();
     array_elements_.clear();
     declared_names_.clear();
   }
@@ -117,7 +119,12 @@ class SymbolTable {
   std::size_t ConstantCount() const { return constants_.size(); }
 
  private:
-  std::unordered_set<std::string> variables_;
+  // The keys, cut. A program's arrays put every element here, so the
+  // variables are held as compactly as the net holds its names.
+  bool IsVariable(std::string_view cut_key) const {
+    return cut_key.size() <= kMaxNameLength && variables_.Find(cut_key) != NameIndex::kNone;
+  }
+  NameIndex variables_;
   std::unordered_set<std::string> constants_;
   // The number of elements of each array, by its key.
   std::unordered_map<std::string, std::int64_t> array_elements_;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -35,10 +36,12 @@ std::uint64_t DigestValues(const Net& net, std::vector<extended>* scratch) {
   return h;
 }
 
-// How a run steps: the stepper, and for dense steps the threads.
+// How a run steps: the stepper, and for dense steps the threads; a plan,
+// when given, fixes the dense step's threads and clamp.
 struct Stepping {
   StepperKind stepper;
   int threads = 1;
+  std::optional<DensePlan> plan = std::nullopt;
 };
 
 RunDigest Run(const std::string& program, Stepping stepping, int max_iteration) {
@@ -53,6 +56,7 @@ RunDigest Run(const std::string& program, Stepping stepping, int max_iteration) 
   session.net().set_stepper(stepping.stepper);
   // No least size for the pool: small nets are cut into parts too.
   session.net().set_step_threading({stepping.threads, 0});
+  session.net().set_fixed_dense_plan(stepping.plan);
   // Every input channel gets values now and then, so programs that read
   // input go on, and the outside changes reach the step.
   for (int k = 1; k <= session.input_channels().channel_count(); ++k) {
@@ -205,6 +209,35 @@ TEST(ActiveRunTest, GeneratedProgramsRunAsTheDenseStepRunsThem) {
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
     const std::string program = ProgramMaker(seed).Make();
     ExpectSameRuns(program, "seed " + std::to_string(seed), 1500);
+  }
+}
+
+// Dense runs with either clamp and with threads (where a net has blocks
+// enough to share) give the dense run of the tuned step, bit for bit.
+TEST(ActiveRunTest, EveryDensePlanRunsAsTheTunedDenseStep) {
+  const DensePlan plans[] = {{1, SigmaClamp::kBranching},
+                             {1, SigmaClamp::kBranchFree},
+                             {3, SigmaClamp::kBranching},
+                             {3, SigmaClamp::kBranchFree}};
+  std::vector<std::pair<std::string, std::string>> programs;
+  for (const auto& entry : std::filesystem::directory_iterator(VELDOR_EXAMPLES_DIR)) {
+    if (entry.path().extension() != ".net") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    programs.emplace_back(entry.path().filename().string(), text.str());
+  }
+  for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+    programs.emplace_back("seed " + std::to_string(seed), ProgramMaker(seed).Make());
+  }
+  for (const auto& [what, program] : programs) {
+    const RunDigest tuned = veldor::Run(program, {StepperKind::kDense, 3}, 1500);
+    for (const DensePlan& plan : plans) {
+      const RunDigest fixed = veldor::Run(program, {StepperKind::kDense, plan.threads, plan}, 1500);
+      EXPECT_EQ(fixed.iteration, tuned.iteration) << what;
+      EXPECT_EQ(FirstDifference(fixed, tuned), -1)
+          << what << " threads " << plan.threads << " clamp " << static_cast<int>(plan.clamp);
+    }
   }
 }
 

@@ -47,39 +47,12 @@ for path in "${paths[@]}"; do
   fi
 done
 
-# The PNG signature and a width and height of at least the window's minimum
-# size (571 x 396), read from the IHDR chunk.
-check_picture() {
-  local file=$1 min_width=$2 min_height=$3
-  if [ ! -s "$file" ]; then
-    fail "no picture written to $file"
-    return
-  fi
-  if [ "$(head -c 8 "$file" | od -An -tx1 | tr -d ' \n')" != 89504e470d0a1a0a ]; then
-    fail "$file is not a PNG"
-    return
-  fi
-  local width height
-  width=$((16#$(od -An -tx1 -j16 -N4 "$file" | tr -d ' \n')))
-  height=$((16#$(od -An -tx1 -j20 -N4 "$file" | tr -d ' \n')))
-  if [ "$width" -lt "$min_width" ] || [ "$height" -lt "$min_height" ]; then
-    fail "$file is $width x $height, smaller than $min_width x $min_height"
-    return
-  fi
-  echo "ok: $file, $width x $height"
-}
+# check_picture and run_retrying_xvfb.
+source "$source_dir/tests/screenshot_checks.sh"
 
-# Runs a command under xvfb-run from the source folder, once more if the X
-# server could not start (another xvfb-run may have taken its display).
+# Runs a command under xvfb-run from the source folder.
 run_in_xvfb() {
-  local attempt status
-  for attempt in 1 2; do
-    (cd "$source_dir" && timeout 120 "$@") >"$work/out" 2>&1
-    status=$?
-    if [ $status -eq 0 ] || ! grep -q "Xvfb failed to start" "$work/out"; then break; fi
-  done
-  grep -v "XDG_RUNTIME_DIR" "$work/out"
-  return $status
+  (cd "$source_dir" && run_retrying_xvfb "$work/out" "$@")
 }
 
 if ! command -v xvfb-run >/dev/null; then

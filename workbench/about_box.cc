@@ -1,7 +1,6 @@
 #include "workbench/about_box.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFrame>
@@ -13,6 +12,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include "workbench/help_window.h"
 
 namespace veldor {
 namespace {
@@ -110,7 +111,7 @@ QStringList AboutBox::CommentLines() {
 }
 
 QUrl AboutBox::WebPage() {
-  return QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath("help/panelsmenupage.html"));
+  return QUrl::fromLocalFile(QDir(HelpWindow::HelpFolder()).filePath("panelsmenupage.html"));
 }
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {

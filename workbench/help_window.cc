@@ -21,7 +21,16 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 QString HelpWindow::HelpFolder() {
-  return QDir(QCoreApplication::applicationDirPath()).filePath("help");
+  return HelpFolderFor(QCoreApplication::applicationDirPath());
+}
+
+QString HelpWindow::HelpFolderFor(const QString& executable_folder) {
+  const QDir beside(executable_folder);
+  const QString build_tree = beside.filePath("help");
+  if (QFileInfo(build_tree).isDir()) return build_tree;
+  const QString installed = QDir::cleanPath(beside.filePath("../share/veldor/help"));
+  if (QFileInfo(installed).isDir()) return installed;
+  return build_tree;
 }
 
 bool HelpWindow::ShowTopic(const QString& topic) {

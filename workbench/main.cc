@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName("Veldor");
   QCoreApplication::setApplicationName("Veldor workbench");
+  // The installed desktop entry (veldor.desktop): its name and icon stand
+  // for the running windows in the desktop's task bar.
+  QGuiApplication::setDesktopFileName("veldor");
 
   QCommandLineParser parser;
   parser.setApplicationDescription("The Veldor workbench");
