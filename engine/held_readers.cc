@@ -47,7 +47,7 @@ void HeldReaders::AddPlainTarget(std::uint32_t slot, const std::uint32_t* source
   if (!reads_wide) return;
   const auto reader = static_cast<std::uint32_t>(readers_.size());
   reader_of_[slot] = reader;
-  readers_.push_back(Reader{slot, static_cast<std::uint32_t>(terms_.size()), count, false, bias});
+  readers_.push_back(Reader{slot, static_cast<std::uint32_t>(terms_.size()), count, 0, 0, bias});
   for (std::uint32_t k = 0; k < count; ++k) {
     std::uint32_t link = kNone;
     if (wide_of_[sources[k]] != kNone) {
@@ -78,7 +78,8 @@ void HeldReaders::Finish(const std::vector<std::uint32_t>& fanout_begin,
   for (const Term& t : terms_) {
     if (t.link == kNone) continue;
     const std::uint32_t place = fill[wide_of_[t.source]]++;
-    entries_[place] = Entry{readers_[links_[t.link].reader].slot, t.link};
+    const std::uint32_t reader = links_[t.link].reader;
+    entries_[place] = Entry{readers_[reader].slot, reader, t.link};
     links_[t.link].at = place;
   }
   for (std::uint32_t s = 0; s < wide_of_.size(); ++s) {
@@ -95,7 +96,7 @@ void HeldReaders::Finish(const std::vector<std::uint32_t>& fanout_begin,
 
 void HeldReaders::ReleaseAll() {
   for (Wide& w : wides_) w.live_end = w.end;
-  for (Reader& r : readers_) r.held = false;
+  ++holds_;
 }
 
 void HeldReaders::JudgeReader(std::uint32_t index, const extended* in, extended value) {
@@ -126,8 +127,8 @@ void HeldReaders::JudgeReader(std::uint32_t index, const extended* in, extended 
 }
 
 void HeldReaders::Hold(Reader& reader) {
-  if (reader.held) return;
-  reader.held = true;
+  if (Held(reader)) return;
+  reader.held_in = holds_;
   const Term* term = terms_.data() + reader.first_term;
   for (std::uint32_t k = 0; k < reader.term_count; ++k, ++term) {
     if (term->link == kNone) continue;
@@ -139,8 +140,8 @@ void HeldReaders::Hold(Reader& reader) {
 }
 
 void HeldReaders::Release(Reader& reader) {
-  if (!reader.held) return;
-  reader.held = false;
+  if (!Held(reader)) return;
+  reader.held_in = 0;
   const Term* term = terms_.data() + reader.first_term;
   for (std::uint32_t k = 0; k < reader.term_count; ++k, ++term) {
     if (term->link == kNone) continue;

@@ -9,8 +9,10 @@
 // step must recompute when the slot changes, and the held ones, which it may
 // skip as long as the slot's new value lies in [0, 1].
 //
-// A reader is judged each time the active step recomputes it. It is held
-// when its function is sigma, its terms are all plain, its new value is +0
+// A reader is judged when the active step recomputes it after a wide slot
+// woke it, and when it recomputes a held reader (something else woke it);
+// readers woken by other sources only stay live, which is always safe. It is
+// held when its function is sigma, its terms are all plain, its new value is +0
 // (or 1), the value of every wide source it reads lies in [0, 1], and the sum
 // with each wide source's term at its largest (smallest) over [0, 1], the
 // other terms at their current values, is at or below 0 (at or above 1). The
@@ -63,32 +65,40 @@ class HeldReaders {
               const std::vector<std::uint32_t>& fanout);
 
   // Makes every reader live again: for after steps that did not judge the
-  // readers they recomputed (a dense step).
+  // readers they recomputed (a dense step). Costs one pass over the wide
+  // slots, not over the readers.
   void ReleaseAll();
 
-  // Whether a change of |slot| to |value| may skip the held readers: the
-  // slot is wide and the value lies in [0, 1].
-  bool MaySkipHeld(std::uint32_t slot, extended value) const {
-    return slot < wide_of_.size() && wide_of_[slot] != kNone && value >= 0 && value <= 1;
-  }
+  // What the flat form notes per slot, so that the step asks only where it
+  // matters: whether |slot| is wide, and whether it is a reader that may be
+  // held.
+  bool IsWide(std::uint32_t slot) const { return wide_of_[slot] != kNone; }
+  bool IsReader(std::uint32_t slot) const { return reader_of_[slot] != kNone; }
+
+  // Starts the wakes and judgements of one active step.
+  void BeginStep() { ++step_; }
+
   // Calls |visit(target)| for every reader of wide |slot| that is not held
-  // (once per term that reads it).
+  // (once per term that reads it); the readers that may be held are judged
+  // when recomputed. Only for a change of the slot to a value in [0, 1]:
+  // any other value must wake every reader.
   template <class Visit>
-  void ForEachLiveReader(std::uint32_t slot, Visit&& visit) const {
+  void ForEachLiveReader(std::uint32_t slot, Visit&& visit) {
     const Wide& w = wides_[wide_of_[slot]];
     for (std::uint32_t i = w.others_begin; i < w.others_end; ++i) visit(others_[i]);
-    for (std::uint32_t i = w.begin; i < w.live_end; ++i) visit(entries_[i].target);
+    for (std::uint32_t i = w.begin; i < w.live_end; ++i) {
+      const Entry& e = entries_[i];
+      readers_[e.reader].woken = step_;
+      visit(e.target);
+    }
   }
 
-  // After |slot| was recomputed from the values |in| to |value|: decides
-  // whether it is held from now on. Slots that read no wide slot are left
-  // alone.
-  void Judge(std::uint32_t slot, const extended* in, extended value) {
-    if (slot < reader_of_.size() && reader_of_[slot] != kNone) JudgeReader(reader_of_[slot], in, value);
-  }
-
-  bool IsHeld(std::uint32_t slot) const {
-    return slot < reader_of_.size() && reader_of_[slot] != kNone && readers_[reader_of_[slot]].held;
+  // After reader |slot| was recomputed from the values |in| to |value|:
+  // judges it if a wide slot woke it or it was held.
+  void Recomputed(std::uint32_t slot, const extended* in, extended value) {
+    const std::uint32_t index = reader_of_[slot];
+    const Reader& reader = readers_[index];
+    if (Held(reader) || reader.woken == step_) JudgeReader(index, in, value);
   }
 
  private:
@@ -104,7 +114,8 @@ class HeldReaders {
     std::uint32_t slot;
     std::uint32_t first_term;  // into terms_
     std::uint32_t term_count;
-    bool held;
+    std::uint64_t held_in;  // held while this is holds_; ReleaseAll moves holds_ on
+    std::uint64_t woken;    // the last step in which a wide slot woke it
     extended bias;
   };
   // One wide term of a reader: where it stands in its source's entries.
@@ -114,6 +125,7 @@ class HeldReaders {
   };
   struct Entry {
     std::uint32_t target;
+    std::uint32_t reader;
     std::uint32_t link;
   };
   // A wide slot's readers: the ones never held, and the entries of those
@@ -123,6 +135,7 @@ class HeldReaders {
     std::uint32_t begin, live_end, end;      // into entries_
   };
 
+  bool Held(const Reader& reader) const { return reader.held_in == holds_; }
   void JudgeReader(std::uint32_t reader, const extended* in, extended value);
   void Hold(Reader& reader);
   void Release(Reader& reader);
@@ -136,6 +149,8 @@ class HeldReaders {
   std::vector<Link> links_;
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> others_;
+  std::uint64_t step_ = 1;
+  std::uint64_t holds_ = 1;
 };
 
 }  // namespace veldor

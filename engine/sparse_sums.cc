@@ -24,7 +24,7 @@ void SparseSums::AddPlainTarget(std::uint32_t slot, const std::uint32_t* sources
   // Each sum starts on a word of its own; the padding terms are never marked.
   const auto first = static_cast<std::uint32_t>(sources_.size());
   sum_of_[slot] = static_cast<std::uint32_t>(sums_.size());
-  sums_.push_back(WideSum{first, count});
+  sums_.push_back(WideSum{first, count, 0});
   sources_.insert(sources_.end(), sources, sources + count);
   weights_.insert(weights_.end(), weights, weights + count);
   const std::size_t padded = (sources_.size() + 63) / 64 * 64;
@@ -49,28 +49,31 @@ void SparseSums::Finish() {
   }
 }
 
-void SparseSums::MarkAll(const extended* values) {
-  std::fill(bits_.begin(), bits_.end(), 0);
-  for (const WideSum& s : sums_) {
-    for (std::uint32_t k = 0; k < s.term_count; ++k) {
-      const std::uint32_t t = s.first_term + k;
-      if (values[sources_[t]] != 0) bits_[t / 64] |= std::uint64_t{1} << (t % 64);
-    }
+void SparseSums::MarkFrom(WideSum& s, const extended* values) {
+  std::fill(bits_.begin() + s.first_term / 64, bits_.begin() + (s.first_term + s.term_count + 63) / 64,
+            0);
+  for (std::uint32_t k = 0; k < s.term_count; ++k) {
+    const std::uint32_t t = s.first_term + k;
+    if (values[sources_[t]] != 0) bits_[t / 64] |= std::uint64_t{1} << (t % 64);
   }
+  s.marked_in = marks_valid_;
 }
 
-extended SparseSums::Sum(std::uint32_t slot, const extended* in, std::size_t& terms) const {
-  const WideSum& s = sums_[sum_of_[slot]];
+extended SparseSums::Sum(std::uint32_t slot, const extended* in) {
+  WideSum& s = sums_[sum_of_[slot]];
+  if (s.marked_in != marks_valid_) MarkFrom(s, in);
   extended sum = 0.0L;
   const std::uint32_t first_word = s.first_term / 64;
   const std::uint32_t words = (s.term_count + 63) / 64;
+  std::size_t summed = 0;
   for (std::uint32_t w = 0; w < words; ++w) {
     for (std::uint64_t bits = bits_[first_word + w]; bits != 0; bits &= bits - 1) {
       const std::uint32_t t = (first_word + w) * 64 + static_cast<std::uint32_t>(__builtin_ctzll(bits));
       sum = weights_[t] * in[sources_[t]] + sum;
-      ++terms;
+      ++summed;
     }
   }
+  skipped_ += s.term_count - summed;
   return sum;
 }
 

@@ -17,8 +17,9 @@
 // maps a zero of either sign to +0), so the new value has the same bits.
 //
 // The bits must follow the values: the active step marks every slot that
-// changed or was set since the last step before it sums, and all slots
-// after a step that did not tell which changed (a dense step).
+// changed or was set since the last step before it sums. After a step that
+// did not tell which changed (a dense step) all bits are stale; each sum's
+// are set afresh from the values the first time it is taken.
 #ifndef VELDOR_ENGINE_SPARSE_SUMS_H_
 #define VELDOR_ENGINE_SPARSE_SUMS_H_
 
@@ -44,11 +45,14 @@ class SparseSums {
   void Finish();
 
   bool empty() const { return sums_.empty(); }
-  // Whether |slot| has a wide sum.
+  // Whether |slot| has a wide sum, and whether it is a source of one.
   bool Covers(std::uint32_t slot) const { return sum_of_[slot] != kNone; }
+  bool Feeds(std::uint32_t slot) const {
+    return slot + 1 < mark_begin_.size() && mark_begin_[slot] != mark_begin_[slot + 1];
+  }
 
-  // Sets every bit from |values| (by slot).
-  void MarkAll(const extended* values);
+  // Forgets every bit: each sum's are set from the values at its next Sum.
+  void ForgetMarks() { ++marks_valid_; }
   // |slot| now holds |value|.
   void Mark(std::uint32_t slot, extended value) {
     if (slot + 1 >= mark_begin_.size()) return;
@@ -65,9 +69,14 @@ class SparseSums {
   }
 
   // The sum of covered |slot|'s terms over the values |in|, from 0, in
-  // order, skipping the terms whose source is marked 0; |terms| grows by the
-  // terms added.
-  extended Sum(std::uint32_t slot, const extended* in, std::size_t& terms) const;
+  // order, skipping the terms whose source is marked 0.
+  extended Sum(std::uint32_t slot, const extended* in);
+  // The terms Sum skipped since the last call.
+  std::size_t TakeSkippedTerms() {
+    const std::size_t skipped = skipped_;
+    skipped_ = 0;
+    return skipped;
+  }
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -75,7 +84,10 @@ class SparseSums {
   struct WideSum {
     std::uint32_t first_term;  // into sources_/weights_; bit b of the sum is term first_term + b
     std::uint32_t term_count;
+    std::uint64_t marked_in;  // the bits are valid while this is marks_valid_
   };
+
+  void MarkFrom(WideSum& sum, const extended* values);
 
   std::vector<std::uint32_t> sum_of_;  // by slot: into sums_, or kNone
   std::vector<WideSum> sums_;
@@ -85,6 +97,8 @@ class SparseSums {
   // The bits of slot s's terms: marks_[mark_begin_[s] .. mark_begin_[s + 1]).
   std::vector<std::uint32_t> mark_begin_;
   std::vector<std::uint32_t> marks_;
+  std::uint64_t marks_valid_ = 1;
+  std::size_t skipped_ = 0;
 };
 
 }  // namespace veldor

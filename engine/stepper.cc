@@ -311,12 +311,32 @@ void FlatNet::BuildFanout() {
   }
   held_.Finish(fanout_begin_, fanout_);
   sparse_.Finish();
+  source_shortcuts_.assign(slot_count_, 0);
+  for (std::uint32_t slot = 0; slot < slot_count_; ++slot) {
+    if (held_.IsReader(slot)) targets_[slot].shortcuts |= kReaderMayBeHeld;
+    if (sparse_.Covers(slot)) targets_[slot].shortcuts |= kWideSum;
+    if (held_.IsWide(slot)) source_shortcuts_[slot] |= kWideSource;
+    if (sparse_.Feeds(slot)) source_shortcuts_[slot] |= kFeedsWideSum;
+  }
+}
+
+inline bool FlatNet::IsSmall(const TargetRef& r) {
+  return !r.general && r.term_count - 1 < kMaxUnrolled;  // 0 wraps around
+}
+
+// StepFast's arithmetic for one target.
+inline extended FlatNet::SmallValue(const TargetRef& r, const extended* in) const {
+  const std::uint32_t* src = sources_.data() + r.first_term;
+  const extended* w = weights_.data() + r.first_term;
+  extended sum = w[0] * in[src[0]];
+  for (std::uint32_t k = 1; k < r.term_count; ++k) sum = w[k] * in[src[k]] + sum;
+  return SigmaRoundedBranching(sum + biases_[r.index]);
 }
 
 // Exactly the arithmetic of StepFast, StepFastAny and StepGeneral for one
 // target, term by term in the same order; a wide sum leaves out terms that
 // add a zero, which changes no bit of the result (engine/sparse_sums.h).
-extended FlatNet::TargetValue(std::uint32_t slot, const extended* in, std::size_t& terms) const {
+extended FlatNet::TargetValue(std::uint32_t slot, const extended* in) {
   const TargetRef& r = targets_[slot];
   if (r.general) {
     const General& t = general_[r.index];
@@ -328,22 +348,16 @@ extended FlatNet::TargetValue(std::uint32_t slot, const extended* in, std::size_
         sum = ProductCode(in[general_seconds_[k]], in[general_sources_[k]]) + sum;
       }
     }
-    terms += t.term_count;
     return RoundTo13(Activate(t.function, sum + t.bias));
   }
   const std::uint32_t n = r.term_count;
+  if (n == 0) return SigmaRoundedBranching(biases_[r.index]);
+  if (IsSmall(r)) return SmallValue(r, in);
+  if (r.shortcuts & kWideSum) {
+    return SigmaRoundedBranching(sparse_.Sum(slot, in) + biases_[r.index]);
+  }
   const std::uint32_t* src = sources_.data() + r.first_term;
   const extended* w = weights_.data() + r.first_term;
-  if (n == 0) return SigmaRoundedBranching(biases_[r.index]);
-  if (n > kMaxUnrolled && sparse_.Covers(slot)) {
-    return SigmaRoundedBranching(sparse_.Sum(slot, in, terms) + biases_[r.index]);
-  }
-  terms += n;
-  if (n <= kMaxUnrolled) {
-    extended sum = w[0] * in[src[0]];
-    for (std::uint32_t k = 1; k < n; ++k) sum = w[k] * in[src[k]] + sum;
-    return SigmaRoundedBranching(sum + biases_[r.index]);
-  }
   extended sum = 0.0L;
   for (std::uint32_t k = 0; k < n; ++k) sum = w[k] * in[src[k]] + sum;
   return SigmaRoundedBranching(sum + biases_[r.index]);
@@ -380,24 +394,31 @@ bool FlatNet::StepActive(std::vector<extended>& values, std::vector<std::uint32_
   }
   if (dense_steps_synced_ != dense_steps_) {
     held_.ReleaseAll();
-    sparse_.MarkAll(values.data());
+    sparse_.ForgetMarks();
     dense_steps_synced_ = dense_steps_;
-  } else if (!sparse_.empty()) {
-    for (const std::uint32_t slot : changed) sparse_.Mark(slot, values[slot]);
-    for (const std::uint32_t slot : outside) sparse_.Mark(slot, values[slot]);
   }
+  held_.BeginStep();
   affected_.clear();
   std::size_t work = 0;
+  // Readers in the fanout are targets by construction; an outside slot
+  // need not be one.
   auto affect = [&](std::uint32_t target) {
-    if (target >= slot_count_ || marks_[target] == epoch_ || targets_[target].index == kNoTarget) {
-      return;
-    }
+    if (marks_[target] == epoch_) return;
     marks_[target] = epoch_;
     affected_.push_back(target);
     work += targets_[target].term_count + 1;
   };
-  auto wake_readers = [&](std::uint32_t source) {
-    if (held_.MaySkipHeld(source, values[source])) return held_.ForEachLiveReader(source, affect);
+  // Every slot that changed or was set passes here before any sum is taken,
+  // so the wide sums see its new value. A wide slot's held readers stay as
+  // they are while its value lies in [0, 1].
+  auto wake_readers = [&](std::uint32_t source) __attribute__((always_inline)) {
+    if (const std::uint8_t shortcuts = source_shortcuts_[source]; __builtin_expect(shortcuts != 0, 0)) {
+      const extended value = values[source];
+      if (shortcuts & kFeedsWideSum) sparse_.Mark(source, value);
+      if ((shortcuts & kWideSource) && value >= 0 && value <= 1) {
+        return held_.ForEachLiveReader(source, affect);
+      }
+    }
     for (std::uint32_t i = fanout_begin_[source]; i < fanout_begin_[source + 1]; ++i) {
       affect(fanout_[i]);
     }
@@ -409,19 +430,19 @@ bool FlatNet::StepActive(std::vector<extended>& values, std::vector<std::uint32_
   }
   for (const std::uint32_t slot : outside) {
     if (slot >= slot_count_) continue;
-    affect(slot);
+    if (targets_[slot].index != kNoTarget) affect(slot);
     wake_readers(slot);
     if (work > max_terms) return false;
   }
   // Every new value from the old ones first, then all written at once.
   affected_values_.resize(affected_.size());
-  active_terms_ = 0;
   for (std::size_t i = 0; i < affected_.size(); ++i) {
-    affected_values_[i] = TargetValue(affected_[i], values.data(), active_terms_);
+    const std::uint32_t slot = affected_[i];
+    const TargetRef& r = targets_[slot];
+    affected_values_[i] = IsSmall(r) ? SmallValue(r, values.data()) : TargetValue(slot, values.data());
+    if (r.shortcuts & kReaderMayBeHeld) held_.Recomputed(slot, values.data(), affected_values_[i]);
   }
-  for (std::size_t i = 0; i < affected_.size(); ++i) {
-    held_.Judge(affected_[i], values.data(), affected_values_[i]);
-  }
+  active_terms_ = work - affected_.size() - sparse_.TakeSkippedTerms();
   changed.clear();
   for (std::size_t i = 0; i < affected_.size(); ++i) {
     extended& value = values[affected_[i]];

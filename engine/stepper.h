@@ -133,13 +133,21 @@ class FlatNet {
     extended bias;
   };
 
-  // Where one target's terms are, for the active step.
+  // Where one target's terms are, for the active step, and which of its
+  // shortcuts apply to it (kReaderMayBeHeld, kWideSum).
   struct TargetRef {
     std::uint32_t index = kNoTarget;  // into slots_/biases_, or general_
     std::uint32_t first_term = 0;
     std::uint32_t term_count = 0;
     bool general = false;
+    std::uint8_t shortcuts = 0;
   };
+  // Shortcuts of the active step, as bits of TargetRef::shortcuts and of
+  // source_shortcuts_.
+  static constexpr std::uint8_t kReaderMayBeHeld = 1;  // held_ judges it
+  static constexpr std::uint8_t kWideSum = 2;          // sparse_ sums it
+  static constexpr std::uint8_t kWideSource = 4;       // held_ lists its readers
+  static constexpr std::uint8_t kFeedsWideSum = 8;     // sparse_ follows its value
   static constexpr std::uint32_t kNoTarget = 0xFFFFFFFFu;
 
   // Lay's three passes: what every target needs, where its terms go, and
@@ -154,8 +162,11 @@ class FlatNet {
   void FillTerms(const NetView& net, const TargetCounts& counts,
                  std::vector<std::uint32_t> first_term);
   void BuildFanout();
-  // |terms| grows by the terms summed.
-  extended TargetValue(std::uint32_t slot, const extended* in, std::size_t& terms) const;
+  extended TargetValue(std::uint32_t slot, const extended* in);
+  // A sigma target of 1 to kMaxUnrolled plain terms, as most compiled ones
+  // are: the active step computes it inline.
+  static bool IsSmall(const TargetRef& r);
+  extended SmallValue(const TargetRef& r, const extended* in) const;
   void SplitWork();
   template <SigmaClamp kClamp>
   void StepRun(const Run& run, const extended* in, extended* out) const;
@@ -199,6 +210,7 @@ class FlatNet {
   // the first active step after one starts them afresh.
   HeldReaders held_;
   SparseSums sparse_;
+  std::vector<std::uint8_t> source_shortcuts_;  // by slot: kWideSource, kFeedsWideSum
   std::uint64_t dense_steps_ = 0;
   std::uint64_t dense_steps_synced_ = ~std::uint64_t{0};
 };
