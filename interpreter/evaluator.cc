@@ -91,7 +91,6 @@ struct ScopeRun {
   Command command = Command::kNone;
   int out_delay = 1;
   bool ends_early = false;  // the body's last statement was a RAISE, or none
-  std::int64_t reset_at = -1;  // the iteration its latest reset took effect in
   extended result = 0;
   std::vector<int> extras;
 };
@@ -701,10 +700,6 @@ class Evaluator {
   Task RunScope(int s) {
     const Stmt& st = tree_.stmts[s];
     ScopeRun& scope = scopes_[st.scope];
-    // A PAR's own Reset holds its In: started in the very iteration its
-    // reset takes effect (the first statement of a block just restarted by
-    // RETRY), it never starts.
-    if (st.kind == StmtKind::kPar && scope.reset_at == now_) co_await Forever();
     TokenHold hold{this};
     for (;;) {
       if (st.kind == StmtKind::kLock) {
@@ -772,7 +767,6 @@ class Evaluator {
   // for that iteration.
   void ResetScope(int scope_id) {
     ScopeRun& scope = scopes_[scope_id];
-    scope.reset_at = now_;
     KillSparingInnerBodies(scope.body);
     scope.body = -1;
     for (const int extra : scope.extras) KillSparingInnerBodies(extra);
