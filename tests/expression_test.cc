@@ -147,6 +147,38 @@ TEST(ExpressionTest, IndicesOutsideAnArray) {
   }
 }
 
+// An array's access serves one computed-index read at a time: two operands
+// that both read the array take turns, and so do an element assignment's
+// index and value; a read whose index reads the array waits for that read.
+TEST(ExpressionTest, TwoComputedReadsOfOneArrayTakeTurns) {
+  const struct {
+    const char* statement;
+    const char* variable;
+    extended value;
+  } cases[] = {
+      {"x := a[x] + a[y];", "VARIMn0:x", CodeInt(33)},
+      {"x := a[x] + -a[y];", "VARIMn0:x", CodeInt(-11)},
+      {"x := MAX(a[y], a[x]) + a[x];", "VARIMn0:x", CodeInt(33)},
+      {"b := (a[x] < a[y]);", "VARBMn0:b", 1.0L},
+      {"x := a[a[x] - 9];", "VARIMn0:x", CodeInt(22)},
+      {"x := a[a[x] - 10] + a[y];", "VARIMn0:x", CodeInt(33)},
+      {"a[a[x] - 10] := a[y] + 1;", "VARIMn0:a[1]", CodeInt(23)},
+  };
+  for (const auto& c : cases) {
+    Net net;
+    ASSERT_TRUE(CompileText(SeqProgram(std::string("a[1] := 11; a[2] := 22; x := 1; y := 2; ") +
+                                       c.statement),
+                            net)
+                    .outcome.accepted)
+        << c.statement;
+    net.ResetValues();
+    net.SetValue("Mn0In", 1);
+    for (int t = 0; t < 400 && net.GetValue("Mn0Out") != 1.0L; ++t) net.NetStep();
+    ASSERT_EQ(net.GetValue("Mn0Out"), 1.0L) << c.statement;
+    EXPECT_EQ(net.GetValue(c.variable), c.value) << c.statement;
+  }
+}
+
 // The leaves share one numbering, < and > share theirs, every other kind
 // counts on its own.
 TEST(ExpressionTest, BlocksAreNumberedByKind) {
