@@ -14,6 +14,7 @@ void CircuitRegistry::Clear() {
   slots_.clear();
   rings_.clear();
   started_at_once_.clear();
+  cycles_.clear();
 }
 
 }  // namespace veldor

@@ -56,6 +56,15 @@ class CircuitRegistry {
     return it == started_at_once_.end() ? nullptr : &it->second;
   }
 
+  // A CYCLE and the block it starts ("" for none): a TRY around it must
+  // stop its count, since it has no Reset of its own.
+  void NoteCycle(const std::string& cycle, const std::string& body) { cycles_[cycle] = body; }
+  // The body of the CYCLE |block|, or null when |block| is no CYCLE.
+  const std::string* CycleBodyOf(const std::string& block) const {
+    const auto it = cycles_.find(block);
+    return it == cycles_.end() ? nullptr : &it->second;
+  }
+
   void Clear();
 
   // The open PARs and CHOOSEs with their counts, in no particular order.
@@ -75,6 +84,7 @@ class CircuitRegistry {
   std::unordered_map<std::string, std::int64_t> slots_;
   std::vector<std::string> rings_;
   std::unordered_map<std::string, std::vector<StartedAtOnce>> started_at_once_;
+  std::unordered_map<std::string, std::string> cycles_;
 };
 
 }  // namespace veldor

@@ -256,6 +256,18 @@ const FixtureCase kFixtures[] = {
      "ENDSEQ;\n"
      "ENDDEF.\n",
      {"q = 1", "n = 2"}},
+    {"ATryEndsWithTheFirstRunOfTheCycleItHoldsAndStopsIt",
+     "VELDOR p(0,0) IS\n"
+     "CONST tl = 60; tc = 20; tw = 100;\n"
+     "VAR x, y : INTEGER;\n"
+     "SEQ\n"
+     "  x := 0; y := 0;\n"
+     "  TRY(tl) CYCLE(tc) x := x + 1;\n"
+     "  y := 1;\n"
+     "  DELAY(tw) SKIP;\n"
+     "ENDSEQ;\n"
+     "ENDDEF.\n",
+     {"x = 1", "y = 1"}},
     {"ACycleGoesOnAfterTheFirstRunOfItsProcess",
      "VELDOR p(0,0) IS\n"
      "CONST k = 5;\n"
