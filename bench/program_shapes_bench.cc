@@ -33,6 +33,7 @@
 
 #include "engine/net.h"
 #include "frontend/compiler.h"
+#include "bench/program_sources.h"
 #include "frontend/diagnostics.h"
 #include "session/random_source.h"
 #include "session/statement_tracker.h"
@@ -40,129 +41,8 @@
 namespace veldor {
 namespace {
 
-std::string Header() { return "VELDOR shape(0,0) IS\n"; }
-std::string Footer() { return "ENDDEF.\n"; }
-
-// Statements are grouped in blocks with variables of their own, as the
-// procedures of a real program would be: a variable that every statement of
-// a 10^6-neuron net reads makes each write wake all its readers, which is
-// what seq_shared measures on its own.
-constexpr int kGroup = 16;
-
-std::string OpenGroup(const std::string& declarations) {
-  // The lone ';' ends the declarations: a statement right after them would
-  // be read as one more.
-  return "  SEQ\n    VAR " + declarations + ";\n    ;\n";
-}
-
-std::string AssignmentGroups(int units) {
-  std::string text;
-  for (int i = 0; i < units; ++i) {
-    if (i % kGroup == 0) text += OpenGroup("x, y : INTEGER");
-    text += "    x := x + 1; y := MAX(x, y) - 2;\n";
-    if (i % kGroup == kGroup - 1 || i == units - 1) text += "  ENDSEQ;\n";
-  }
-  return text;
-}
-
-std::string SeqOfAssignments(int units) {
-  return Header() + "SEQ\n" + AssignmentGroups(units) + "ENDSEQ;\n" + Footer();
-}
-
-std::string SeqSharedVariables(int units) {
-  std::string text = Header() + "VAR x, y : INTEGER;\nSEQ\n";
-  for (int i = 0; i < units; ++i) text += "  x := x + 1; y := MAX(x, y) - 2;\n";
-  return text + "ENDSEQ;\n" + Footer();
-}
-
-std::string ParOfSeqs(int units) {
-  std::string text = Header() + "PAR\n";
-  for (int i = 0; i < units; ++i) {
-    text += OpenGroup("x, y : INTEGER") + "    x := " + std::to_string(i % 100) +
-            "; y := x + 1; x := y - x;\n  ENDSEQ;\n";
-  }
-  return text + "ENDPAR;\n" + Footer();
-}
-
-std::string NestedLoops(int units) {
-  std::string text = Header() + "SEQ\n";
-  for (int i = 0; i < units; ++i) {
-    text += OpenGroup("i, j, s : INTEGER") +
-            "    i := 0;\n"
-            "    WHILE i < 2 DO\n"
-            "      SEQ\n"
-            "        j := 0;\n"
-            "        WHILE j < 3 DO\n"
-            "          SEQ\n"
-            "            j := j + 1; s := s + j;\n"
-            "          ENDSEQ;\n"
-            "        i := i + 1;\n"
-            "      ENDSEQ;\n"
-            "  ENDSEQ;\n";
-  }
-  return text + "ENDSEQ;\n" + Footer();
-}
-
-// One channel per pair, declared one to a line (a source line holds at most
-// 255 characters). The consumer is the slower side, so the producer's SENDs
-// wait too.
-std::string ChannelName(int i) { return std::string("c") + std::to_string(i); }
-
-std::string ProducerConsumerPairs(int units) {
-  std::string text = Header() + "VAR\n";
-  for (int i = 0; i < units; ++i) text += "  " + ChannelName(i) + " : CHANNEL;\n";
-  text += "PAR\n";
-  for (int i = 0; i < units; ++i) {
-    const std::string c = ChannelName(i);
-    text += OpenGroup("a : INTEGER");
-    for (int k = 0; k < 4; ++k) {
-      text += "    a := " + std::to_string(k) + "; SEND a TO " + c + ";\n";
-    }
-    text += "  ENDSEQ;\n";
-    text += OpenGroup("b, t : INTEGER") + "    t := 0;\n";
-    for (int k = 0; k < 4; ++k) text += "    RECEIVE b FROM " + c + "; t := t + b;\n";
-    text += "  ENDSEQ;\n";
-  }
-  return text + "ENDPAR;\n" + Footer();
-}
-
-// All branches start at once and wait for the one token of the ring; the
-// counter they share is read by every branch.
-std::string LockRing(int units) {
-  std::string text = Header() + "VAR count : INTEGER;\nSEQ\n  count := 0;\n  PAR\n";
-  for (int i = 0; i < units; ++i) {
-    text += "    LOCK total;\n      count := count + 1;\n    ENDLOCK;\n";
-  }
-  return text + "  ENDPAR;\nENDSEQ;\n" + Footer();
-}
-
-// Every CHOOSE reads the random bit GuessB, which the run redraws after
-// every step.
-std::string ManyChooses(int units) {
-  std::string text = Header() + "SEQ\n";
-  for (int i = 0; i < units; ++i) {
-    if (i % kGroup == 0) text += OpenGroup("x : INTEGER") + "    x := 0;\n";
-    text += "    CHOOSE\n      x := x + 1;\n      x := x - 1;\n    ENDCHOOSE;\n";
-    if (i % kGroup == kGroup - 1 || i == units - 1) text += "  ENDSEQ;\n";
-  }
-  return text + "ENDSEQ;\n" + Footer();
-}
-
-struct Shape {
-  const char* name;
-  std::string (*source)(int units);
-  int neurons_per_unit;  // measured, to aim the sizes
-};
-
-constexpr Shape kShapes[] = {
-    {"seq", SeqOfAssignments, 65},
-    {"seq_shared", SeqSharedVariables, 65},
-    {"par", ParOfSeqs, 51},
-    {"loops", NestedLoops, 120},
-    {"channels", ProducerConsumerPairs, 157},
-    {"lock", LockRing, 28},
-    {"choose", ManyChooses, 46},
-};
+using Shape = ProgramShapeSource;
+constexpr auto& kShapes = kProgramShapes;
 
 // At 10^6 neurons a dense step takes some 10 ms: shorter runs there.
 int StepsFor(int neurons) { return neurons >= 1'000'000 ? 500 : 2000; }
@@ -293,8 +173,8 @@ void ProgramShape(benchmark::State& state, int shape, int target, StepperKind st
 // all; one pass takes some 40,000 iterations, so a run of 10^6 iterations
 // stays inside the loop.
 std::string LongLoop() {
-  return Header() + "VAR n : INTEGER;\nSEQ\n  n := 0;\n  WHILE n < 1000 DO\n    SEQ\n" +
-         AssignmentGroups(1500) + "    n := n + 1;\n    ENDSEQ;\nENDSEQ;\n" + Footer();
+  return ShapeHeader() + "VAR n : INTEGER;\nSEQ\n  n := 0;\n  WHILE n < 1000 DO\n    SEQ\n" +
+         AssignmentGroups(1500) + "    n := n + 1;\n    ENDSEQ;\nENDSEQ;\n" + ShapeFooter();
 }
 
 void LoopRun(benchmark::State& state) {

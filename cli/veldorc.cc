@@ -22,10 +22,9 @@
 #include "cli/report.h"
 #include "naming/constructs.h"
 #include "notebook/notebook_line.h"
-#include "session/csv_trace.h"
 #include "session/random_source.h"
+#include "session/run_recorder.h"
 #include "session/statement_profile.h"
-#include "session/vcd_writer.h"
 #include "session/cost_report.h"
 #include "session/number_reading.h"
 #include "session/variable_values.h"
@@ -148,40 +147,6 @@ int RunCost(const CostOptions& options, const CliEnvironment& env, std::ostream&
   return kExitOk;
 }
 
-// The columns of the trace and of the final values: the watched neurons, or
-// every neuron in Net order.
-class Probe {
- public:
-  Probe(const Net& net, const std::vector<std::string>& watch)
-      : net_(net), watch_(watch) {
-    if (!watch.empty()) {
-      names_ = watch;
-    } else {
-      for (int i = 1; i <= net.neuron_count(); ++i) names_.push_back(net.NeuronAt(i).name);
-    }
-  }
-
-  const std::vector<std::string>& names() const { return names_; }
-
-  std::vector<extended> Values() const {
-    std::vector<extended> values;
-    Read(&values);
-    return values;
-  }
-
-  // The values into |values|, whose buffer a trace keeps from row to row.
-  void Read(std::vector<extended>* values) const {
-    if (watch_.empty()) return net_.ValuesInOrder(values);
-    values->resize(names_.size());
-    for (std::size_t i = 0; i < names_.size(); ++i) (*values)[i] = net_.GetValue(names_[i]);
-  }
-
- private:
-  const Net& net_;
-  const std::vector<std::string>& watch_;
-  std::vector<std::string> names_;
-};
-
 void Warn(std::ostream& err, const std::string& warning) {
   Say(err, "veldorc: warning: " + warning);
 }
@@ -257,13 +222,13 @@ void PrintWhy(const Session& session, const RunOptions& options, RunResult resul
   }
 }
 
-void PrintFinalValues(const Probe& probe, bool watched, std::ostream& out) {
-  const std::vector<std::string>& names = probe.names();
+void PrintFinalValues(const RunRecorder& recorder, bool watched, std::ostream& out) {
+  const std::vector<std::string>& names = recorder.names();
   if (!watched && static_cast<int>(names.size()) > kListAllLimit) {
     out << "(" << names.size() << " neurons; name some with --watch to see their values)\n";
     return;
   }
-  const std::vector<extended> values = probe.Values();
+  const std::vector<extended> values = recorder.Values();
   for (std::size_t i = 0; i < names.size(); ++i) out << ValueLine(names[i], values[i]) << '\n';
 }
 
@@ -318,38 +283,6 @@ std::string ScopeName(const std::string& file) {
   return stem.empty() ? "net" : stem;
 }
 
-// The observer that writes the traces a run asked for, each row as the
-// session reaches an iteration. A dump of the whole net alone asks the
-// net's change journal (|journal|, or null) which neurons to look at, so
-// that it costs what changes rather than the size of the net.
-SessionObservers TraceObservers(const Probe& probe, CsvTraceWriter* csv, VcdWriter* vcd,
-                                Net* journal) {
-  struct Buffers {
-    std::vector<extended> values;
-    std::vector<int> positions;
-    std::vector<std::size_t> candidates;
-  };
-  auto buffers = std::make_shared<Buffers>();
-  SessionObservers observers;
-  observers.iteration_reached = [&probe, csv, vcd, journal, buffers](int counter) {
-    Buffers& b = *buffers;
-    if (journal && journal->TakeChanges(&b.positions)) {
-      b.candidates.clear();
-      b.values.clear();
-      for (const int position : b.positions) {
-        b.candidates.push_back(static_cast<std::size_t>(position - 1));  // variables from 0
-        b.values.push_back(journal->ValueAt(position));
-      }
-      vcd->IterationOf(counter, b.candidates, b.values);
-      return;
-    }
-    probe.Read(&b.values);
-    if (csv) csv->Iteration(counter, b.values);
-    if (vcd) vcd->Iteration(counter, b.values);
-  };
-  return observers;
-}
-
 int RunProgram(const RunOptions& options, const CliEnvironment& env,
                std::ostream& out, std::ostream& err, Activity& activity) {
   std::vector<std::string> lines;
@@ -370,34 +303,21 @@ int RunProgram(const RunOptions& options, const CliEnvironment& env,
   activity.Begin(Phase::kRunning);
   PrepareRun(session, options, err);
 
-  const Probe probe(session.net(), options.watch);
-  std::optional<CsvTraceWriter> csv;
-  if (trace) csv.emplace(*trace, probe.names());
-  std::optional<VcdWriter> vcd;
-  if (vcd_stream) {
-    vcd.emplace(*vcd_stream, NowText(), ScopeName(options.file), probe.names(), probe.Values());
-  }
-  Net* journal = nullptr;
-  if (vcd && !trace && options.watch.empty()) {
-    journal = &session.net();
-    journal->set_change_journal(true);
-  }
-  if (trace || vcd) {
-    session.set_observers(
-        TraceObservers(probe, csv ? &*csv : nullptr, vcd ? &*vcd : nullptr, journal));
-  }
+  RunRecorder recorder(session.net(), options.watch, {trace, vcd_stream}, NowText(),
+                       ScopeName(options.file));
+  session.set_observers(recorder.Observers());
   RunResult result;
   {
     const InterruptibleRun interruptible(session);
     result = session.Execute();
   }
-  if (vcd) vcd->End(session.iteration());
+  recorder.End(session.iteration());
   if (result == RunResult::kInterrupted) {
     KeepPartialResults(outputs, err);
   } else if (!CommitResults(outputs, err)) {
     return kExitUsage;
   }
-  PrintFinalValues(probe, !options.watch.empty(), out);
+  PrintFinalValues(recorder, !options.watch.empty(), out);
   if (options.vars) {
     for (const std::string& line : VariableLines(session.net(), session.variables(),
                                                  options.compile.decimal_separator())) {

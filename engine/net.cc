@@ -1,6 +1,7 @@
 #include "engine/net.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -88,7 +89,19 @@ class UnusedSweep {
 };
 
 
-Net::Net() : step_threading_(DefaultStepThreading()) {}
+namespace {
+
+// Every Net numbers its shapes from a base of its own, so that a version
+// seen of one Net is never taken for a shape of another (a caller holding
+// slots may outlive the Net it found them in).
+std::uint64_t FreshVersionBase() {
+  static std::atomic<std::uint64_t> nets{0};
+  return (nets.fetch_add(1) + 1) << 32;
+}
+
+}  // namespace
+
+Net::Net() : step_threading_(DefaultStepThreading()) { topology_version_ = FreshVersionBase(); }
 Net::~Net() = default;
 
 void Net::ClearNet() {
@@ -384,6 +397,12 @@ void Net::SetValue(std::string_view name, extended value) {
   Journal(id);
 }
 
+void Net::SetSlotValue(std::uint32_t slot, extended value) {
+  values_[slot] = value;
+  if (activity_known_) set_outside_.push_back(slot);
+  Journal(slot);
+}
+
 void Net::ResetValues() {
   std::fill(values_.begin(), values_.end(), 0.0L);
   activity_known_ = false;
@@ -420,7 +439,7 @@ void Net::NetStep() {
   if (automatic) chooser_.DenseDone(StepTicks() - start);
   if (!note_changes) {
     activity_known_ = false;
-    JournalAll();
+    JournalDenseStep();
     return;
   }
   flat_->ChangedByLastStep(values_, changed_);
@@ -455,6 +474,16 @@ void Net::set_step_threading(const StepThreading& threading) {
   step_threading_ = {std::max(1, threading.threads), threading.min_work};
 }
 
+// The dense step keeps no account of what it changed; for a journal that
+// is on, the changes are found by comparing the values before and after,
+// so that its readers look at what changed rather than at every neuron.
+void Net::JournalDenseStep() {
+  if (!journal_on_ || journal_all_) return JournalAll();
+  flat_->ChangedByLastStep(values_, dense_changes_);
+  journal_.insert(journal_.end(), dense_changes_.begin(), dense_changes_.end());
+  if (journal_.size() > slots_.size()) JournalAll();
+}
+
 void Net::set_change_journal(bool on) {
   journal_on_ = on;
   journal_.clear();
@@ -474,7 +503,10 @@ bool Net::TakeChanges(std::vector<int>* positions) {
     for (const Id id : journal_) {
       if (id < position_of_.size() && position_of_[id] != 0) positions->push_back(position_of_[id]);
     }
-    std::sort(positions->begin(), positions->end());
+    // A dense step journals its changes in slot order, which is list order.
+    if (!std::is_sorted(positions->begin(), positions->end())) {
+      std::sort(positions->begin(), positions->end());
+    }
     positions->erase(std::unique(positions->begin(), positions->end()), positions->end());
   }
   journal_.clear();

@@ -142,6 +142,11 @@ class Net {
   // --- values and running -------------------------------------------------
 
   void SetValue(std::string_view name, extended value);
+  // The same for the neuron in |slot| (as NetView numbers them; NetView::Find
+  // gives a name's): for callers that set the same neurons every iteration
+  // and so find them once, while NetView::topology_version stays.
+  // REQUIRES: |slot| is a live slot.
+  void SetSlotValue(std::uint32_t slot, extended value);
   // Sets every value to 0; biases, functions and synapses stay.
   void ResetValues();
   // Sets every value at once, indexed by slot as NetView numbers them
@@ -188,9 +193,10 @@ class Net {
   // The list positions (from 1), ascending and each once, of the neurons
   // whose value may have changed since the last call (since the journal
   // was switched on, at first): a superset of those that did. Returns
-  // false, with |positions| empty, when any may have (after a reset, a
-  // step of the dense stepper or a change of shape): the caller then looks
-  // at them all.
+  // false, with |positions| empty, when any may have (after a reset or a
+  // change of shape): the caller then looks at them all. A dense step
+  // journals what it changed, found by comparing every value with the one
+  // before, which costs it a pass over the values while the journal is on.
   bool TakeChanges(std::vector<int>* positions);
 
   // --- facts beside the equations ------------------------------------------
@@ -311,9 +317,11 @@ class Net {
     journal_.insert(journal_.end(), changed_.begin(), changed_.end());
     if (journal_.size() > slots_.size()) JournalAll();
   }
+  void JournalDenseStep();  // after a dense step that noted no changes
   bool journal_on_ = false;
   bool journal_all_ = true;
   std::vector<Id> journal_;
+  std::vector<std::uint32_t> dense_changes_;  // scratch of JournalDenseStep
   std::uint64_t journal_version_ = 0;  // the shape position_of_ was made for
   std::vector<int> position_of_;        // by slot: list position, 0 when dead
 };

@@ -340,7 +340,7 @@ extended FlatNet::TargetValue(std::uint32_t slot, const extended* in) const {
 namespace {
 
 // Values compare by their bits: a NaN or a -0 that becomes +0 is a change.
-bool SameBits(extended a, extended b) {
+bool SameBits(const extended& a, const extended& b) {  // in memory: no x87 round trip
   static_assert(sizeof(extended) >= 10);
   return std::memcmp(&a, &b, 10) == 0;
 }

@@ -69,7 +69,7 @@ class NetInputFeed {
  private:
   bool AnyQueued() const {
     for (int k = 1; k <= count_; ++k) {
-      const TextQueue* queue = channels_.queue(k);
+      const InputQueue* queue = channels_.queue(k);
       if (queue != nullptr && !queue->IsEmpty()) return true;
     }
     return false;

@@ -97,9 +97,9 @@ CheckResult CheckProgram(const std::string& program, const CheckOptions& options
   }
   result.interpreter = RunInInterpreter(program, options);
   // The two clocks agree only to within a few iterations over a long run:
-  // a side that ran out of time while the other finished gets ten times
-  // the budget before its end counts as different.
-  if (!result.interpreter.refused && result.net.finished != result.interpreter.finished) {
+  // a side that ran out of time gets ten times the budget before its end
+  // counts as different, or the program as one that does not end.
+  if (!result.interpreter.refused && !(result.net.finished && result.interpreter.finished)) {
     CheckOptions longer = options;
     longer.max_iterations = 10 * options.max_iterations;
     if (!result.net.finished) result.net = RunOnNet(program, longer);

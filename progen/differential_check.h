@@ -61,9 +61,9 @@ SideResult RunOnNet(const std::string& program, const CheckOptions& options);
 // Interprets |program| with the same budget.
 SideResult RunInInterpreter(const std::string& program, const CheckOptions& options);
 
-// Both runs and their verdict. A side that did not end while the other did
-// runs again with ten times the budget, so that a program near the budget
-// is not taken for one that hangs.
+// Both runs and their verdict. A side that did not end runs again with ten
+// times the budget, so that a program near the budget is not taken for one
+// that hangs.
 CheckResult CheckProgram(const std::string& program, const CheckOptions& options = {});
 
 // The name of the first variable whose lines differ ("x", "a[2]"), or ""

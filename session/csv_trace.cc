@@ -1,9 +1,6 @@
 #include "session/csv_trace.h"
 
-#include <cstdint>
-#include <cstring>
-
-#include "engine/number_text.h"
+#include <charconv>
 
 namespace veldor {
 
@@ -27,33 +24,20 @@ std::string TraceHeader(const std::vector<std::string>& names) {
 
 namespace {
 
-// '0' for +0, '1' for 1, else 0. Compared by their bits as integers: a
-// row mixes the two in patterns a branch predictor would guess wrong.
-inline char PulseDigit(extended v) {
-  std::uint64_t significand;
-  std::uint16_t top;
-  std::memcpy(&significand, &v, 8);
-  std::memcpy(&top, reinterpret_cast<const char*>(&v) + 8, 2);
-  const bool zero = (significand | top) == 0;
-  const bool one = significand == 0x8000000000000000ull && top == 0x3FFF;
-  return zero ? '0' : (one ? '1' : '\0');
+// Room for "C" and |count| values, and the line break.
+std::size_t RowRoom(std::size_t count) { return 16 + count * (kMaxTraceNumber + 1); }
+
+char* WriteCounter(int counter, char* out) {
+  return std::to_chars(out, out + 16, counter).ptr;
 }
 
 }  // namespace
 
-// Most values of a run are the pulses 0 and 1; they skip the general form.
 void WriteTraceRow(int counter, const std::vector<extended>& values, std::string* row) {
-  row->assign(std::to_string(counter));
-  row->reserve(row->size() + values.size() * 2);
-  for (const extended v : values) {
-    const char pair[2] = {',', PulseDigit(v)};
-    if (pair[1] != '\0') {
-      row->append(pair, 2);
-    } else {
-      *row += ',';
-      *row += GeneralForm(v, '.');
-    }
-  }
+  row->resize(RowRoom(values.size()));
+  char* out = WriteCounter(counter, row->data());
+  for (const extended v : values) out = WriteTraceValue(v, out);
+  row->resize(static_cast<std::size_t>(out - row->data()));
 }
 
 std::string TraceRow(int counter, const std::vector<extended>& values) {
@@ -68,9 +52,19 @@ CsvTraceWriter::CsvTraceWriter(std::ostream& out, const std::vector<std::string>
 }
 
 void CsvTraceWriter::Iteration(int iteration, const std::vector<extended>& values) {
-  WriteTraceRow(iteration, values, &row_);
-  row_ += '\n';
-  out_.write(row_.data(), static_cast<std::streamsize>(row_.size()));
+  Iteration(iteration, values.size(), [&values](std::size_t i) { return values[i]; });
+}
+
+char* CsvTraceWriter::BeginRow(int iteration, std::size_t count) {
+  // Grown, never shrunk: a resize that shrinks and grows again would fill
+  // the whole row with zeros every time.
+  if (row_.size() < RowRoom(count)) row_.resize(RowRoom(count));
+  return WriteCounter(iteration, row_.data());
+}
+
+void CsvTraceWriter::EndRow(char* end) {
+  *end++ = '\n';
+  out_.write(row_.data(), static_cast<std::streamsize>(end - row_.data()));
 }
 
 }  // namespace veldor

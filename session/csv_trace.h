@@ -6,12 +6,16 @@
 #ifndef VELDOR_SESSION_CSV_TRACE_H_
 #define VELDOR_SESSION_CSV_TRACE_H_
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/extended.h"
+#include "session/trace_number.h"
 
 namespace veldor {
 
@@ -27,6 +31,26 @@ std::string TraceRow(int counter, const std::vector<extended>& values);
 // The same row into |row|, whose buffer is kept from row to row.
 void WriteTraceRow(int counter, const std::vector<extended>& values, std::string* row);
 
+// Writes ",V" at |out|, which has room for kMaxTraceNumber + 1 characters,
+// and returns its end. Most values of a run are the pulses 0 and 1, told
+// apart by their bits at once; every other goes through WriteTraceNumber.
+inline char* WriteTraceValue(extended v, char* out) {
+  *out++ = ',';
+  // Compared as integers: a row mixes 0 and 1 in patterns a branch
+  // predictor would guess wrong.
+  std::uint64_t significand;
+  std::uint16_t top;
+  std::memcpy(&significand, &v, 8);
+  std::memcpy(&top, reinterpret_cast<const char*>(&v) + 8, 2);
+  const bool zero = (significand | top) == 0;
+  const bool one = significand == 0x8000000000000000ull && top == 0x3FFF;
+  if (zero | one) {
+    *out = one ? '1' : '0';
+    return out + 1;
+  }
+  return WriteTraceNumber(v, out);
+}
+
 class CsvTraceWriter {
  public:
   // Writes the header line for |names| to |out|.
@@ -34,11 +58,24 @@ class CsvTraceWriter {
 
   // Writes the row of |iteration|. REQUIRES: one value per name.
   void Iteration(int iteration, const std::vector<extended>& values);
+  // The same with the values value_at(0), value_at(1), ... value_at(count
+  // - 1): a net's values read in list order where they are, not copied.
+  template <typename ValueAt>
+  void Iteration(int iteration, std::size_t count, ValueAt value_at) {
+    char* out = BeginRow(iteration, count);
+    for (std::size_t i = 0; i < count; ++i) out = WriteTraceValue(value_at(i), out);
+    EndRow(out);
+  }
 
  private:
+  // Room for the row of |count| values, its counter written.
+  char* BeginRow(int iteration, std::size_t count);
+  // Ends the row at |end| and writes it.
+  void EndRow(char* end);
+
   std::ostream& out_;
   // Kept from row to row, so that a long run allocates once.
-  std::string row_;
+  std::vector<char> row_;
 };
 
 }  // namespace veldor

@@ -13,16 +13,6 @@
 namespace veldor {
 namespace {
 
-bool IsDue(const ScheduleEntry& entry, int iteration) {
-  const std::optional<std::int32_t> start = ReadInteger(entry.start);
-  const std::optional<std::int32_t> cycle = ReadInteger(entry.cycle);
-  if (!start || !cycle) return false;
-  // 64 bits: the difference of two 32-bit values must not overflow.
-  const std::int64_t since = std::int64_t{iteration} - *start;
-  if (*cycle == 0) return since == 0;
-  return since >= 0 && since % *cycle == 0;
-}
-
 const std::string& Column(const ScheduleEntry& entry, int column) {
   switch (column) {
     case 0: return entry.label;
@@ -71,56 +61,64 @@ std::string ChannelFlagNeuron(std::string_view main_block, int channel) {
   return ChannelFlag(main_block, ChannelDirection::kIn, channel);
 }
 
-InputChannels::InputChannels() : queues_(kMinQueueSlots) {}
+InputChannels::InputChannels() : queues_(kMinQueueSlots, InputQueue(timetable_.values())) {}
 
 void InputChannels::InsertNChannels(int channels) {
   channel_count_ = std::max(0, channels);
-  queues_.assign(std::max(kMinQueueSlots, channel_count_), TextQueue());
+  queues_.assign(std::max(kMinQueueSlots, channel_count_), InputQueue(timetable_.values()));
+  waiting_ = 0;
 }
 
-const TextQueue* InputChannels::queue(int channel) const {
+const InputQueue* InputChannels::queue(int channel) const {
   if (channel < 1 || channel > queue_slots()) return nullptr;
   return &queues_[channel - 1];
 }
 
 std::string InputChannels::ShowQueue(int channel) const {
-  const TextQueue* q = queue(channel);
+  const InputQueue* q = queue(channel);
   return q ? q->Show() : std::string(TextQueue::kEmptyText);
 }
 
 void InputChannels::CheckIOChannels(int iteration) {
-  for (const ScheduleEntry& entry : schedule_) {
-    const std::optional<int> channel = ChannelOfLabel(entry.label);
-    if (!channel || !queue(*channel) || !IsDue(entry, iteration)) continue;
-    queues_[*channel - 1].Enqueue(entry.value);
+  for (const std::uint32_t index : timetable_.DueAt(iteration, queue_slots())) {
+    const ScheduledInput& input = timetable_[index];
+    queues_[input.channel - 1].Enqueue(input.value);
+    if (input.channel <= channel_count_) ++waiting_;
   }
 }
 
 std::optional<std::int64_t> InputChannels::NextDue(std::int64_t from) const {
-  std::optional<std::int64_t> next;
-  for (const ScheduleEntry& entry : schedule_) {
-    const std::optional<int> channel = ChannelOfLabel(entry.label);
-    const std::optional<std::int32_t> start = ReadInteger(entry.start);
-    const std::optional<std::int32_t> cycle = ReadInteger(entry.cycle);
-    if (!channel || !queue(*channel) || !start || !cycle) continue;
-    std::optional<std::int64_t> due;
-    if (*cycle == 0) {
-      if (*start >= from) due = *start;
-    } else {
-      const std::int64_t period = std::abs(std::int64_t{*cycle});
-      due = *start >= from ? std::int64_t{*start}
-                           : *start + (from - *start + period - 1) / period * period;
+  return timetable_.NextDue(from, queue_slots());
+}
+
+const InputChannels::ChannelSlots& InputChannels::SlotsIn(const NetView& net,
+                                                          std::string_view main_block) const {
+  if (slots_.version != net.topology_version() || slots_.main_block != main_block ||
+      slots_.flag.size() != static_cast<std::size_t>(channel_count_)) {
+    slots_.version = net.topology_version();
+    slots_.main_block = std::string(main_block);
+    slots_.value.clear();
+    slots_.flag.clear();
+    for (int k = 1; k <= channel_count_; ++k) {
+      slots_.value.push_back(net.Find(ChannelValueNeuron(main_block, k)));
+      slots_.flag.push_back(net.Find(ChannelFlagNeuron(main_block, k)));
     }
-    if (due && (!next || *due < *next)) next = due;
   }
-  return next;
+  return slots_;
+}
+
+// A missing flag neuron reads -255, so its channel is never ready.
+bool InputChannels::Ready(const NetView& net, const ChannelSlots& slots, int channel) const {
+  const NetView::Id flag = slots.flag[channel - 1];
+  return flag != NetView::kNone && net.value(flag) == 1.0L;
 }
 
 bool InputChannels::CouldFeed(const Net& net, std::string_view main_block) const {
+  if (waiting_ == 0) return false;
+  const NetView view(net);
+  const ChannelSlots& slots = SlotsIn(view, main_block);
   for (int k = 1; k <= channel_count_; ++k) {
-    if (!queues_[k - 1].IsEmpty() && net.GetValue(ChannelFlagNeuron(main_block, k)) == 1.0L) {
-      return true;
-    }
+    if (!queues_[k - 1].IsEmpty() && Ready(view, slots, k)) return true;
   }
   return false;
 }
@@ -129,16 +127,17 @@ bool InputChannels::CouldFeed(const Net& net, std::string_view main_block) const
 // channels and little input must not pay for every channel each iteration.
 bool InputChannels::FeedInputChannels(Net& net, std::string_view main_block,
                                       char decimal_separator) {
+  if (waiting_ == 0) return false;
+  const NetView view(net);
+  const ChannelSlots& slots = SlotsIn(view, main_block);
   bool moved = false;
   for (int k = 1; k <= channel_count_; ++k) {
-    TextQueue& waiting = queues_[k - 1];
-    if (waiting.IsEmpty()) continue;
-    const std::string flag = ChannelFlagNeuron(main_block, k);
-    if (net.GetValue(flag) != 1.0L) continue;
-    const std::string text = *waiting.Dequeue();
-    net.SetValue(ChannelValueNeuron(main_block, k),
-                 ReadInputValue(text, decimal_separator).activation.value_or(0.0L));
-    net.SetValue(flag, 0.0L);
+    InputQueue& waiting = queues_[k - 1];
+    if (waiting.IsEmpty() || !Ready(view, slots, k)) continue;
+    const extended value = *waiting.Dequeue(decimal_separator);
+    if (slots.value[k - 1] != NetView::kNone) net.SetSlotValue(slots.value[k - 1], value);
+    net.SetSlotValue(slots.flag[k - 1], 0.0L);
+    --waiting_;
     moved = true;
   }
   return moved;
@@ -151,6 +150,7 @@ bool InputChannels::AddEntry(const ScheduleEntry& entry, char decimal_separator)
     return false;
   }
   schedule_.push_back(entry);
+  timetable_.Add(entry, decimal_separator);
   return true;
 }
 
@@ -158,6 +158,7 @@ std::optional<ScheduleEntry> InputChannels::TakeEntry(std::size_t index) {
   if (index >= schedule_.size()) return std::nullopt;
   ScheduleEntry entry = std::move(schedule_[index]);
   schedule_.erase(schedule_.begin() + static_cast<std::ptrdiff_t>(index));
+  timetable_.Erase(index);
   return entry;
 }
 
@@ -170,6 +171,7 @@ void InputChannels::SortSchedule(int column, char decimal_separator) {
     while (j > 0 && ComesBefore(schedule_[j], schedule_[j - 1], column,
                                 decimal_separator)) {
       std::swap(schedule_[j], schedule_[j - 1]);
+      timetable_.Swap(j, j - 1);
       --j;
     }
   }

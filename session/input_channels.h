@@ -12,10 +12,15 @@
 // The schedule survives compiles and runs; the queues are re-made by every
 // compile that gets as far as the program header, and runs leave them alone,
 // so values not consumed by one run wait for the next.
+//
+// Each entry is read once, when it is added (session/input_timetable.h),
+// and the channel neurons are found once per net shape, so that an
+// iteration costs what is due and what is fed, not the schedule's length.
 #ifndef VELDOR_SESSION_INPUT_CHANNELS_H_
 #define VELDOR_SESSION_INPUT_CHANNELS_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,19 +28,13 @@
 
 #include "engine/net.h"
 #include "naming/channel_names.h"
+#include "engine/net_view.h"
+#include "session/input_queue.h"
+#include "session/input_timetable.h"
+#include "session/schedule_entry.h"
 #include "symbols/text_queue.h"
 
 namespace veldor {
-
-// One entry of the input schedule: four texts, stored as typed.
-struct ScheduleEntry {
-  std::string label;  // "U" + channel number: "U1", "U12"
-  std::string start;  // the first iteration at which the value is due
-  std::string cycle;  // the period in iterations; "0": due once
-  std::string value;  // a plain number or a typed value (session/input_value.h)
-
-  bool operator==(const ScheduleEntry&) const = default;
-};
 
 // The first line of a queue's display in the Selected Equation memo; the
 // second is ShowQueue.
@@ -70,7 +69,7 @@ class InputChannels {
   int queue_slots() const { return static_cast<int>(queues_.size()); }
 
   // Queue |channel| (from 1); nullptr outside the array.
-  const TextQueue* queue(int channel) const;
+  const InputQueue* queue(int channel) const;
 
   // The printed form of queue |channel| ("<5;7;0.5>", "<empty queue>");
   // "<empty queue>" also outside the array.
@@ -127,9 +126,25 @@ class InputChannels {
   void SortSchedule(int column, char decimal_separator);
 
  private:
-  std::vector<TextQueue> queues_;  // slot k - 1 holds channel k
+  // The slots of the value and flag neurons of channels 1..channel_count
+  // of the main block |main_block| in |net| (NetView::kNone for a missing
+  // one), found again when the net's shape or the block changes.
+  struct ChannelSlots {
+    std::uint64_t version = 0;  // no Net has shape 0
+    std::string main_block;
+    std::vector<NetView::Id> value;
+    std::vector<NetView::Id> flag;
+  };
+  const ChannelSlots& SlotsIn(const NetView& net, std::string_view main_block) const;
+  bool Ready(const NetView& net, const ChannelSlots& slots, int channel) const;
+
+  InputTimetable timetable_;        // schedule_, read; before the queues, which
+                                    // share the store of its values
+  std::vector<InputQueue> queues_;  // slot k - 1 holds channel k
   int channel_count_ = 0;
+  std::size_t waiting_ = 0;  // values in all queues
   std::vector<ScheduleEntry> schedule_;
+  mutable ChannelSlots slots_;
 };
 
 }  // namespace veldor

@@ -126,6 +126,8 @@ TEST(FeedInputChannelsTest, ReadsValueTextsWithTheSeparatorGiven) {
       {"0.25", '.', '.', 0.25L},
       {"1e2", '.', '.', 100.0L},
       {"0.25", '.', ',', 0.0L},  // the separator changed since: no number
+      {"1,5", ',', '.', 0.0L},
+      {"real:1", '.', ',', CodeReal(1.0L)},  // read again, the same value
       {"real:0.25", '.', ',', 0.0L},
   };
   for (const Case& c : cases) {

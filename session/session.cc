@@ -21,7 +21,8 @@ std::string ResultText(bool accepted, const Net& net) {
 
 }  // namespace
 
-Session::Session(CompileFunction compile) : compile_(std::move(compile)) {}
+Session::Session(CompileFunction compile)
+    : compile_(std::move(compile)), random_neuron_(std::string(kRandomNeuron)) {}
 
 NumberFormat Session::number_format() const {
   NumberFormat format;
@@ -31,7 +32,7 @@ NumberFormat Session::number_format() const {
 }
 
 void Session::set_break_neuron(std::string_view name) {
-  break_neuron_ = CutName(name);
+  break_neuron_.set_name(CutName(name));
 }
 
 // --- observers -------------------------------------------------------------
@@ -50,7 +51,7 @@ void Session::ResetProgress(int maximum) {
 
 void Session::ClearRunState() {
   iteration_ = 0;
-  break_neuron_.clear();
+  break_neuron_.set_name("");
   Notify(observers_.run_cleared);
 }
 
@@ -76,6 +77,7 @@ CompileReport Session::Compile(const std::vector<std::string>& lines,
   options.on_line_read = observers_.progress_step;
   const CompileOutcome outcome = compile_(lines, options, net_, sink);
   main_block_name_ = outcome.main_block_name;
+  end_neuron_.set_name(end_neuron());
   uses_random_ = outcome.uses_random;
   variables_ = outcome.variables;
   // The header re-makes the queues; a compile that never reached it leaves
@@ -129,7 +131,7 @@ void Session::StartRun() {
 }
 
 bool Session::StopReached() {
-  end_fired_ = net_.GetValue(end_neuron()) == 1.0L;
+  end_fired_ = end_neuron_.Value(net_) == 1.0L;
   stopped_ = end_fired_ || iteration_ >= max_iteration_;
   return stopped_;
 }
@@ -151,8 +153,8 @@ void Session::RunOneIteration() {
   if (observers_.iteration_shown) observers_.iteration_shown(iteration_);
   // A draw every iteration, also without a random neuron; one nobody reads
   // is only counted, so that skipping many costs nothing.
-  if (net_.NeuronExists(kRandomNeuron)) {
-    net_.SetValue(kRandomNeuron, random_.Next());
+  if (random_neuron_.Exists(net_)) {
+    random_neuron_.Set(net_, random_.Next());
   } else {
     random_.Discard(1);
   }
@@ -174,8 +176,8 @@ bool Session::RunIterations(bool refresh) {
 }
 
 bool Session::BreakHolds() const {
-  return !break_neuron_.empty() && stop_value_.has_value() &&
-         net_.GetValue(break_neuron_) == *stop_value_;
+  return !break_neuron_.name().empty() && stop_value_.has_value() &&
+         break_neuron_.Value(net_) == *stop_value_;
 }
 
 std::int64_t Session::QuietIterations() const {
@@ -235,7 +237,9 @@ RunResult Session::RunBatches(std::int64_t batches) {
       Notify(observers_.refresh_list);
       return RunResult::kBreak;
     }
-    if (stop_requested_.exchange(false)) {
+    // A plain load first: the exchange is a locked instruction, which
+    // would cost a fast run a good part of its iteration.
+    if (stop_requested_.load(std::memory_order_relaxed) && stop_requested_.exchange(false)) {
       Notify(observers_.refresh_list);
       return RunResult::kInterrupted;
     }

@@ -38,6 +38,7 @@
 #include "frontend/compiler.h"
 #include "frontend/diagnostics.h"
 #include "naming/roles.h"
+#include "session/held_neuron.h"
 #include "session/input_channels.h"
 #include "session/random_source.h"
 #include "session/statement_tracker.h"
@@ -152,7 +153,7 @@ class Session {
 
   // The neuron the "Stop if" test watches ("" = none); cut to 24
   // characters. Compile and Reset empty it.
-  const std::string& break_neuron() const { return break_neuron_; }
+  const std::string& break_neuron() const { return break_neuron_.name(); }
   void set_break_neuron(std::string_view name);
 
   // The "Stop if" value; nullopt (an empty field) switches the test off.
@@ -320,7 +321,10 @@ class Session {
   int iteration_ = 0;
   int iteration_step_ = 1;
   int max_iteration_ = 10000;
-  std::string break_neuron_;
+  // The neurons every iteration reads, held by slot.
+  HeldNeuron break_neuron_;
+  HeldNeuron end_neuron_;
+  HeldNeuron random_neuron_;
   std::optional<extended> stop_value_;
   std::string main_block_name_;
   bool uses_random_ = false;

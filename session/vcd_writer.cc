@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/number_text.h"
+#include "session/trace_number.h"
 
 namespace veldor {
 namespace {
@@ -12,19 +12,28 @@ constexpr std::size_t kCodes = '~' - '!' + 1;  // 94
 
 bool Same(extended a, extended b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-// "r<value> <id>": the value as the CSV trace writes it.
-void Change(std::ostream& out, std::size_t index, extended value) {
-  out << 'r' << GeneralForm(value, '.') << ' ' << VcdIdentifier(index) << '\n';
+void AppendIdentifier(std::size_t index, std::string& code) {
+  do {
+    code += static_cast<char>(kFirstCode + index % kCodes);
+    index /= kCodes;
+  } while (index-- > 0);
+}
+
+// Appends "r<value> <id>": the value as the CSV trace writes it.
+void Change(std::string& out, std::size_t index, extended value) {
+  char number[kMaxTraceNumber];
+  out += 'r';
+  out.append(number, WriteTraceNumber(value, number));
+  out += ' ';
+  AppendIdentifier(index, out);
+  out += '\n';
 }
 
 }  // namespace
 
 std::string VcdIdentifier(std::size_t index) {
   std::string code;
-  do {
-    code += static_cast<char>(kFirstCode + index % kCodes);
-    index /= kCodes;
-  } while (index-- > 0);
+  AppendIdentifier(index, code);
   return code;
 }
 
@@ -55,13 +64,15 @@ VcdWriter::VcdWriter(std::ostream& out, std::string_view date, std::string_view 
     out_ << "$var real 64 " << VcdIdentifier(i) << ' ' << VcdName(names[i]) << " $end\n";
   }
   out_ << "$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n";
-  for (std::size_t i = 0; i < initial.size(); ++i) Change(out_, i, initial[i]);
+  for (std::size_t i = 0; i < initial.size(); ++i) Change(text_, i, initial[i]);
+  Flush();
   out_ << "$end\n";
 }
 
 void VcdWriter::Iteration(int iteration, const std::vector<extended>& values) {
   bool stamped = false;
   for (std::size_t i = 0; i < values.size(); ++i) Write(iteration, i, values[i], &stamped);
+  Flush();
 }
 
 void VcdWriter::IterationOf(int iteration, const std::vector<std::size_t>& candidates,
@@ -70,15 +81,25 @@ void VcdWriter::IterationOf(int iteration, const std::vector<std::size_t>& candi
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     Write(iteration, candidates[k], values[k], &stamped);
   }
+  Flush();
 }
 
 void VcdWriter::Write(int iteration, std::size_t index, extended value, bool* stamped) {
   if (Same(value, last_[index])) return;
-  if (!*stamped) out_ << '#' << iteration << '\n';
+  if (!*stamped) {
+    text_ += '#';
+    text_ += std::to_string(iteration);
+    text_ += '\n';
+  }
   *stamped = true;
   last_time_ = iteration;
   last_[index] = value;
-  Change(out_, index, value);
+  Change(text_, index, value);
+}
+
+void VcdWriter::Flush() {
+  out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+  text_.clear();
 }
 
 void VcdWriter::End(int iteration) {

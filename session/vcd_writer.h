@@ -49,8 +49,11 @@ class VcdWriter {
   // Writes variable |index|'s value if it changed, the time stamp first
   // when |*stamped| is still false.
   void Write(int iteration, std::size_t index, extended value, bool* stamped);
+  // Writes what the iteration has put together, at once.
+  void Flush();
 
   std::ostream& out_;
+  std::string text_;  // the lines of one iteration, kept from one to the next
   std::vector<extended> last_;
   int last_time_ = 0;
 };
