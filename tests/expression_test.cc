@@ -115,6 +115,14 @@ TEST(ExpressionTest, ResultsBeyondTheRangeSaturate) {
   EXPECT_EQ(Evaluate("x", "18446744073709551617 + 0", "SUM1").result, 1.0L);  // 2^64 + 1
 }
 
+// Starts the main block and steps until its Out fires, within 400 steps.
+bool RunsToTheEnd(Net& net) {
+  net.ResetValues();
+  net.SetValue("Mn0In", 1);
+  for (int t = 0; t < 400 && net.GetValue("Mn0Out") != 1.0L; ++t) net.NetStep();
+  return net.GetValue("Mn0Out") == 1.0L;
+}
+
 // Arrays are not checked at run time. A constant index outside the array
 // names no element and reads 0; a computed index selects no cell at 0 or
 // below (a read gives 0, a write changes nothing) and the top cell above
@@ -137,10 +145,7 @@ TEST(ExpressionTest, IndicesOutsideAnArray) {
                                        "x := a[*" + k + "]; a[" + k + "] := 99;"),
                             net)
                     .outcome.accepted);
-    net.ResetValues();
-    net.SetValue("Mn0In", 1);
-    for (int t = 0; t < 400 && net.GetValue("Mn0Out") != 1.0L; ++t) net.NetStep();
-    ASSERT_EQ(net.GetValue("Mn0Out"), 1.0L);
+    ASSERT_TRUE(RunsToTheEnd(net));
     EXPECT_EQ(net.GetValue("VARIMn0:y"), c.computed_read) << c.index;
     EXPECT_EQ(net.GetValue("VARIMn0:x"), c.constant_read) << c.index;
     EXPECT_EQ(net.GetValue("VARIMn0:a[2]"), c.top_after_write) << c.index;
@@ -171,10 +176,7 @@ TEST(ExpressionTest, TwoComputedReadsOfOneArrayTakeTurns) {
                             net)
                     .outcome.accepted)
         << c.statement;
-    net.ResetValues();
-    net.SetValue("Mn0In", 1);
-    for (int t = 0; t < 400 && net.GetValue("Mn0Out") != 1.0L; ++t) net.NetStep();
-    ASSERT_EQ(net.GetValue("Mn0Out"), 1.0L) << c.statement;
+    ASSERT_TRUE(RunsToTheEnd(net)) << c.statement;
     EXPECT_EQ(net.GetValue(c.variable), c.value) << c.statement;
   }
 }
