@@ -2,8 +2,11 @@
 // 10^5 and 10^6 neurons. Names are Operation/neurons, so that
 // --benchmark_filter=Step or --benchmark_filter=/1000000 pick a group.
 //
-//   NetStep            one step over the flat form (ns_per_synapse); random:1
-//                      on a random net instead of a program-shaped one
+//   NetStep            one step over the flat form (ns_per_synapse); net:0 a
+//                      program-shaped net, net:1 a random net whose values stay
+//                      inside (0, 1), net:2 and net:3 random nets where half the
+//                      values clamp at 0 (sources from anywhere, or near)
+//   NetStepFewerThreads  a fixed thread count right after 8-thread steps
 //   YardstickStep      the same step as a plain hand-written CSR loop
 //   TunedLoopStep      the same step as the best hand-written loop we know
 //   NetStepAfterChange the first step after a change: flat form plus step
@@ -57,13 +60,22 @@ bool YardstickAgrees(Prepared& p) {
   return true;
 }
 
-// Shape 0 is shaped like a compiled program, 1 is a random net.
+NetShape MakeShape(int neurons, int shape) {
+  switch (shape) {
+    case 0: return MakeProgramShape({.neurons = neurons});
+    case 1: return MakeRandomShape(neurons);
+    default: return MakeClampingShape(neurons, shape == 3);
+  }
+}
+
+// Shape 0 is shaped like a compiled program, 1 is a random net, 2 and 3
+// random nets that clamp.
 Prepared& PreparedNet(int neurons, int shape = 0) {
   static std::map<std::pair<int, int>, std::unique_ptr<Prepared>> cache;
   std::unique_ptr<Prepared>& p = cache[{neurons, shape}];
   if (!p) {
     p = std::make_unique<Prepared>();
-    p->shape = shape == 0 ? MakeProgramShape({.neurons = neurons}) : MakeRandomShape(neurons);
+    p->shape = MakeShape(neurons, shape);
     BuildNet(p->shape, &p->net);
     // The dense step is what these figures are about; the active one has
     // benchmarks of its own (active_step_bench.cc).
@@ -128,13 +140,28 @@ void NetStep(benchmark::State& state) {
   TimePerSynapse(state, p.net.synapse_count(), [&] { p.net.NetStep(); });
 }
 
-// The default setting (threads for the larger nets), or a given count.
+// The tuner's choice within the default setting (threads for the larger
+// nets), or within a given count.
 void NetStepThreaded(benchmark::State& state) {
   Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
   const int count = static_cast<int>(state.range(1));
   ThreadsFor threads(p.net, count > 0 ? count : DefaultStepThreading().threads);
   Settle(p);
   TimePerSynapse(state, p.net.synapse_count(), [&] { p.net.NetStep(); });
+}
+
+// A fixed number of threads, right after steps on eight: the workers left
+// over must cost nothing (set against NetStepThreaded with the same count).
+void NetStepFewerThreads(benchmark::State& state) {
+  Prepared& p = PreparedNet(static_cast<int>(state.range(0)));
+  const int count = static_cast<int>(state.range(1));
+  ThreadsFor threads(p.net, 8);
+  p.net.set_fixed_dense_plan(DensePlan{8, SigmaClamp::kBranching});
+  for (int step = 0; step < 3; ++step) p.net.NetStep();
+  p.net.set_fixed_dense_plan(DensePlan{count, SigmaClamp::kBranching});
+  Settle(p);
+  TimePerSynapse(state, p.net.synapse_count(), [&] { p.net.NetStep(); });
+  p.net.set_fixed_dense_plan(std::nullopt);
 }
 
 // Times |step| (in, out) on the settled start values, once the yardsticks
@@ -225,7 +252,7 @@ void Sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000)->Arg(
 
 // The dense step against the yardsticks on both shapes of net.
 void SizesAndShapes(benchmark::internal::Benchmark* b) {
-  b->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})->ArgNames({"", "random"});
+  b->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2, 3}})->ArgNames({"", "net"});
 }
 
 BENCHMARK(NetStep)->Apply(SizesAndShapes)->Unit(benchmark::kMicrosecond);
@@ -233,6 +260,10 @@ BENCHMARK(NetStepThreaded)
     ->ArgsProduct({{10000, 100000, 1000000}, {2, 4, 8}})
     ->ArgNames({"", "threads"})
     ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(NetStepFewerThreads)
+    ->ArgsProduct({{100000, 1000000}, {1, 2, 4}})
+    ->ArgNames({"", "threads"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(YardstickStep)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TunedLoopStep)->Apply(SizesAndShapes)->Unit(benchmark::kMicrosecond);

@@ -174,26 +174,70 @@ class ShapeMaker {
 
 NetShape MakeProgramShape(const ShapeOptions& options) { return ShapeMaker(options).Make(); }
 
-NetShape MakeRandomShape(int neurons, std::uint64_t seed) {
-  std::mt19937_64 rng(seed);
-  const auto n = static_cast<std::uint32_t>(neurons);
-  auto below = [&](std::uint32_t k) { return static_cast<std::uint32_t>(rng() % k); };
+namespace {
+
+// |n| neurons named |prefix| plus their index, each with the bias |bias|
+// draws and then a start value drawn in [0, 1], no synapses yet.
+template <typename Bias>
+NetShape RandomNeurons(const char* prefix, std::uint32_t n, std::mt19937_64& rng, Bias bias) {
   std::uniform_real_distribution<double> unit(0, 1);
   NetShape shape;
   shape.names.resize(n);
   shape.biases.resize(n);
   shape.values.resize(n);
   for (std::uint32_t i = 0; i < n; ++i) {
-    shape.names[i] = "R" + std::to_string(i);
-    shape.biases[i] = static_cast<extended>(0.3 + 0.4 * unit(rng));
+    shape.names[i] = prefix + std::to_string(i);
+    shape.biases[i] = static_cast<extended>(bias());
     shape.values[i] = RoundTo13(static_cast<extended>(unit(rng)));
   }
+  return shape;
+}
+
+}  // namespace
+
+NetShape MakeRandomShape(int neurons, std::uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  const auto n = static_cast<std::uint32_t>(neurons);
+  auto below = [&](std::uint32_t k) { return static_cast<std::uint32_t>(rng() % k); };
+  std::uniform_real_distribution<double> unit(0, 1);
+  NetShape shape = RandomNeurons("R", n, rng, [&] { return 0.3 + 0.4 * unit(rng); });
   auto weight = [&] { return static_cast<extended>(unit(rng) * 0.4 - 0.2); };
   for (std::uint32_t k = 0; k < 2 * n; ++k) shape.synapses.push_back({below(n), below(n), kNoSecond, weight()});
   const std::uint32_t hubs = std::max<std::uint32_t>(4, n / 2500);
   for (std::uint32_t h = 0; h < hubs; ++h) {
     const std::uint32_t hub = below(n);
     for (int k = 0; k < 200; ++k) shape.synapses.push_back({below(n), hub, kNoSecond, weight() / 50});
+  }
+  std::stable_sort(shape.synapses.begin(), shape.synapses.end(),
+                   [](const ShapeSynapse& a, const ShapeSynapse& b) { return LastEnd(a) < LastEnd(b); });
+  return shape;
+}
+
+NetShape MakeClampingShape(int neurons, bool local, std::uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  const auto n = static_cast<std::uint32_t>(neurons);
+  std::uniform_int_distribution<std::uint32_t> any(0, n - 1);
+  std::uniform_int_distribution<int> offset(-64, 64);
+  std::uniform_real_distribution<double> weight(-1, 1), bias(-0.5, 0.5);
+  NetShape shape = RandomNeurons("C", n, rng, [&] { return bias(rng); });
+  auto source_for = [&](std::uint32_t target) {
+    if (!local) return any(rng);
+    return static_cast<std::uint32_t>((static_cast<std::int64_t>(target) + offset(rng) + n) % n);
+  };
+  const std::uint32_t hubs = std::max<std::uint32_t>(1, n / 5000);
+  const std::uint64_t synapses = 2ull * n;
+  for (std::uint64_t k = 0; k < synapses; ++k) {
+    const std::uint32_t target = any(rng);
+    shape.synapses.push_back({source_for(target), target, kNoSecond,
+                              static_cast<extended>(weight(rng))});
+  }
+  // The hubs: 200 of the synapses above go to each, instead of anywhere.
+  for (std::uint32_t h = 0; h < hubs && 200ull * (h + 1) <= synapses; ++h) {
+    const std::uint32_t hub = any(rng);
+    for (std::uint32_t k = 200 * h; k < 200 * (h + 1); ++k) {
+      shape.synapses[k].to = hub;
+      shape.synapses[k].from = source_for(hub);
+    }
   }
   std::stable_sort(shape.synapses.begin(), shape.synapses.end(),
                    [](const ShapeSynapse& a, const ShapeSynapse& b) { return LastEnd(a) < LastEnd(b); });

@@ -57,6 +57,13 @@ NetShape MakeProgramShape(const ShapeOptions& options);
 // biases that keep most values strictly between 0 and 1, no products.
 NetShape MakeRandomShape(int neurons, std::uint64_t seed = 1);
 
+// A random net whose values clamp at 0 for about half the neurons, as
+// compiled programs' do, but in no pattern a branch predictor can learn:
+// two synapses per neuron with weights in (-1, 1), biases in (-0.5, 0.5),
+// a hub of 200 inputs per 5000 neurons, start values in [0, 1]. Sources
+// come from anywhere, or (|local|) from within 64 places of the target.
+NetShape MakeClampingShape(int neurons, bool local, std::uint64_t seed = 1);
+
 // Adds the shape's neurons and synapses by name to |net|, which should be
 // empty, as a compile does: every synapse right after the later of its
 // neurons.

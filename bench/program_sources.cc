@@ -46,6 +46,14 @@ std::string SeqSharedVariables(int units) {
   return text + "ENDSEQ;\n" + ShapeFooter();
 }
 
+// Four variables that every statement of one long SEQ reads, four
+// statements to a unit.
+std::string SeqFourSharedVariables(int units) {
+  std::string text = ShapeHeader() + "VAR a, b, c, d : INTEGER;\nSEQ\n";
+  for (int i = 0; i < units; ++i) text += "  a := b; b := c; c := d; d := a + c;\n";
+  return text + "ENDSEQ;\n" + ShapeFooter();
+}
+
 std::string ParOfSeqs(int units) {
   std::string text = ShapeHeader() + "PAR\n";
   for (int i = 0; i < units; ++i) {

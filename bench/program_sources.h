@@ -23,6 +23,7 @@ std::string AssignmentGroups(int units);
 // The shapes, each made of |units| repetitions of its unit.
 std::string SeqOfAssignments(int units);
 std::string SeqSharedVariables(int units);
+std::string SeqFourSharedVariables(int units);
 std::string ParOfSeqs(int units);
 std::string NestedLoops(int units);
 std::string ProducerConsumerPairs(int units);
@@ -38,6 +39,7 @@ struct ProgramShapeSource {
 inline constexpr ProgramShapeSource kProgramShapes[] = {
     {"seq", SeqOfAssignments, 65},
     {"seq_shared", SeqSharedVariables, 65},
+    {"seq_four_shared", SeqFourSharedVariables, 40},
     {"par", ParOfSeqs, 51},
     {"loops", NestedLoops, 120},
     {"channels", ProducerConsumerPairs, 157},

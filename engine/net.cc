@@ -421,6 +421,7 @@ void Net::NetStep() {
   if (!flat_ || !flat_->IsCurrent(view)) {
     flat_ = std::make_unique<FlatNet>(view);
     chooser_.Reset(flat_->total_work());
+    dense_tuner_.Reset(flat_->PartsFor(step_threading_));
     activity_known_ = false;
   }
   last_step_active_ = false;
@@ -428,15 +429,22 @@ void Net::NetStep() {
   if (stepper_ != StepperKind::kDense && activity_known_ && (!automatic || chooser_.TryActive())) {
     if (TryActiveStep(automatic)) return;
   }
-  const double start = automatic ? StepTicks() : 0;
-  const int parts = flat_->PartsFor(step_threading_);
-  if (parts > 1 && !pool_) pool_ = std::make_unique<StepPool>();
-  flat_->Step(values_, parts, pool_.get());
+  DensePlan plan = dense_tuner_.plan();
+  if (fixed_dense_plan_) {
+    plan = {flat_->PartsFor({fixed_dense_plan_->threads, step_threading_.min_work}),
+            fixed_dense_plan_->clamp};
+  }
+  if (plan.threads > 1 && !pool_) pool_ = std::make_unique<StepPool>();
+  const double start = StepTicks();
+  flat_->Step(values_, plan.threads, plan.clamp, pool_.get());
+  const double ticks = StepTicks() - start;
+  if (!fixed_dense_plan_) dense_tuner_.Done(ticks);
+  last_dense_plan_ = plan;
   set_outside_.clear();
   last_step_work_ = {flat_->target_count(), flat_->total_work() - flat_->target_count()};
   const bool note_changes =
       stepper_ == StepperKind::kActive || (automatic && chooser_.DenseMustNoteChanges());
-  if (automatic) chooser_.DenseDone(StepTicks() - start);
+  if (automatic) chooser_.DenseDone(ticks);
   if (!note_changes) {
     activity_known_ = false;
     JournalDenseStep();
@@ -472,6 +480,7 @@ const std::vector<std::uint32_t>* Net::LastStepRecomputed() const {
 
 void Net::set_step_threading(const StepThreading& threading) {
   step_threading_ = {std::max(1, threading.threads), threading.min_work};
+  if (flat_) dense_tuner_.Reset(flat_->PartsFor(step_threading_));
 }
 
 // The dense step keeps no account of what it changed; for a journal that
@@ -489,6 +498,8 @@ void Net::set_change_journal(bool on) {
   journal_.clear();
   journal_all_ = true;
 }
+
+void Net::set_fixed_dense_plan(std::optional<DensePlan> plan) { fixed_dense_plan_ = plan; }
 
 bool Net::TakeChanges(std::vector<int>* positions) {
   positions->clear();

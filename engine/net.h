@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@
 
 #include "engine/activation.h"
 #include "engine/big_array.h"
+#include "engine/dense_tuner.h"
 #include "engine/extended.h"
 #include "engine/list_arena.h"
 #include "engine/name_index.h"
@@ -173,6 +175,14 @@ class Net {
 
   const StepThreading& step_threading() const { return step_threading_; }
   void set_step_threading(const StepThreading& threading);
+  // The dense step measures which thread count (at most the threading's)
+  // and which sigma clamp run fastest (engine/dense_tuner.h); a fixed plan
+  // is used as it is instead, its threads still bounded by the threading's
+  // min_work and by the net's blocks (for tests and benchmarks). nullopt
+  // measures again.
+  void set_fixed_dense_plan(std::optional<DensePlan> plan);
+  // The plan of the last dense step.
+  const DensePlan& last_dense_plan() const { return last_dense_plan_; }
 
   // What the last NetStep changed, by slot as NetView numbers them, when the
   // step kept account of it (an active step, or a dense one that noted its
@@ -300,6 +310,9 @@ class Net {
   bool last_step_active_ = false;
   StepWork last_step_work_;
   StepChooser chooser_;  // for kAuto
+  DenseTuner dense_tuner_;
+  std::optional<DensePlan> fixed_dense_plan_;
+  DensePlan last_dense_plan_;
 
   // The change journal: slots touched since the last TakeChanges, or all.
   void JournalAll() {

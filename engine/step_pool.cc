@@ -17,24 +17,35 @@ inline void CpuRelax() {
 
 StepPool::~StepPool() {
   stop_.store(true);
-  generation_.fetch_add(1);
-  generation_.notify_all();
-  for (std::thread& t : workers_) t.join();
+  for (const std::unique_ptr<Worker>& w : workers_) {
+    w->posted.fetch_add(1);
+    w->posted.notify_one();
+  }
+  for (const std::unique_ptr<Worker>& w : workers_) w->thread.join();
 }
 
-// Every worker answers every step, also those without a part, so that none
-// can still be reading one step's job when the next is posted.
+std::uint64_t StepPool::wake_ups_of(int worker) const {
+  // Read between Runs, while the worker waits.
+  return workers_[static_cast<std::size_t>(worker)]->wake_ups;
+}
+
+// Only workers 1 .. parts - 1 are posted to; Run returns after each has
+// finished its part, so none can still be reading this step's job when the
+// next is posted.
 void StepPool::Run(int parts, const std::function<void(int)>& job) {
   while (static_cast<int>(workers_.size()) < parts - 1) {
     const int index = static_cast<int>(workers_.size()) + 1;
-    const std::uint32_t now = generation_.load();
-    workers_.emplace_back([this, index, now] { Work(index, now); });
+    workers_.push_back(std::make_unique<Worker>());
+    Worker& w = *workers_.back();
+    w.thread = std::thread([this, &w, index] { Work(w, index); });
   }
   job_ = &job;
-  parts_ = parts;
-  remaining_.store(static_cast<int>(workers_.size()));
-  generation_.fetch_add(1);
-  generation_.notify_all();
+  remaining_.store(parts - 1);
+  for (int p = 1; p < parts; ++p) {
+    Worker& w = *workers_[static_cast<std::size_t>(p - 1)];
+    w.posted.fetch_add(1);
+    w.posted.notify_one();
+  }
   job(0);
   for (int spins = 0; remaining_.load() != 0; ++spins) {
     if (spins < kSpins) {
@@ -46,21 +57,23 @@ void StepPool::Run(int parts, const std::function<void(int)>& job) {
   }
 }
 
-// Answers the steps posted after generation |seen|.
-void StepPool::Work(int index, std::uint32_t seen) {
+// Runs part |index| of each step posted to |self|.
+void StepPool::Work(Worker& self, int index) {
+  std::uint32_t seen = 0;
   for (;;) {
-    std::uint32_t now = generation_.load();
+    std::uint32_t now = self.posted.load();
     for (int spins = 0; now == seen && spins < kSpins; ++spins) {
       CpuRelax();
-      now = generation_.load();
+      now = self.posted.load();
     }
     if (now == seen) {
-      generation_.wait(seen);
+      self.posted.wait(seen);
       continue;
     }
     seen = now;
     if (stop_.load()) return;
-    if (index < parts_) (*job_)(index);
+    ++self.wake_ups;
+    (*job_)(index);
     if (remaining_.fetch_sub(1) == 1) remaining_.notify_one();
   }
 }

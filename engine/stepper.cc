@@ -9,16 +9,13 @@
 #include <sched.h>
 
 #include "engine/net_view.h"
+#include "engine/sigma_clamp.h"
 #include "engine/step_pool.h"
 
 namespace veldor {
 namespace {
 
 constexpr std::uint32_t kPlainTerm = 0xFFFFFFFFu;
-constexpr extended kScale13 = 1e13L;
-// Adding and then subtracting 2^63 rounds a number in [0, 2^63) to an
-// integer, ties to even, as llrintl does, without leaving the x87 unit.
-constexpr extended kTwoTo63 = 0x1p63L;
 // Targets are visited grouped by their number of terms inside blocks of this
 // size: a varying count per neuron otherwise costs a mispredicted branch per
 // neuron, while blocks keep the visit close to list order.
@@ -28,16 +25,6 @@ constexpr std::size_t kGroupBlock = 1024;
 constexpr std::size_t kPrefetchAhead = 32;
 // Term counts that get a loop of their own; most compiled neurons have 1-3.
 constexpr std::uint32_t kMaxUnrolled = 4;
-
-// sigma then RoundTo13. Most neurons sit at 0 or 1, so those two leave
-// early; the rest lie in (0, 1), where the rounding needs no range check.
-inline extended SigmaRounded(extended x) {
-  if (x <= 0) return 0.0L;  // also -0, which RoundTo13 makes +0
-  if (x >= 1) return 1.0L;
-  if (__builtin_expect(x != x, 0)) return x;  // NaN passes, as through RoundTo13
-  const extended whole = (x * kScale13 + kTwoTo63) - kTwoTo63;
-  return whole / kScale13;
-}
 
 inline void Prefetch(const extended* p) { __builtin_prefetch(p, 0, 3); }
 
@@ -177,24 +164,25 @@ void FlatNet::FillTerms(const NetView& net, const TargetCounts& counts,
 // The sum starts with the first term rather than with 0 + first term: the
 // two differ only in the sign of a zero sum, which SigmaRounded maps to +0
 // either way.
-template <int kCount>
+template <int kCount, SigmaClamp kClamp>
 void FlatNet::StepFast(const Run& run, const extended* in, extended* out) const {
   const std::uint32_t* src = sources_.data() + run.first_term;
   const extended* w = weights_.data() + run.first_term;
   for (std::uint32_t t = run.begin; t < run.end; ++t) {
     if constexpr (kCount == 0) {
-      out[slots_[t]] = SigmaRounded(biases_[t]);
+      out[slots_[t]] = SigmaRounded<kClamp>(biases_[t]);
     } else {
       for (int k = 0; k < kCount; ++k) Prefetch(in + src[k + kPrefetchAhead]);
       extended sum = w[0] * in[src[0]];
       for (int k = 1; k < kCount; ++k) sum = w[k] * in[src[k]] + sum;
-      out[slots_[t]] = SigmaRounded(sum + biases_[t]);
+      out[slots_[t]] = SigmaRounded<kClamp>(sum + biases_[t]);
       src += kCount;
       w += kCount;
     }
   }
 }
 
+template <SigmaClamp kClamp>
 void FlatNet::StepFastAny(const Run& run, const extended* in, extended* out) const {
   const std::uint32_t n = run.term_count;
   const std::uint32_t* src = sources_.data() + run.first_term;
@@ -205,7 +193,7 @@ void FlatNet::StepFastAny(const Run& run, const extended* in, extended* out) con
       Prefetch(in + src[k + kPrefetchAhead]);
       sum = w[k] * in[src[k]] + sum;
     }
-    out[slots_[t]] = SigmaRounded(sum + biases_[t]);
+    out[slots_[t]] = SigmaRounded<kClamp>(sum + biases_[t]);
     src += n;
     w += n;
   }
@@ -226,23 +214,27 @@ void FlatNet::StepGeneral(const Run& run, const extended* in, extended* out) con
   }
 }
 
+template <SigmaClamp kClamp>
 void FlatNet::StepRun(const Run& run, const extended* in, extended* out) const {
   if (run.general) return StepGeneral(run, in, out);
   switch (run.term_count) {
-    case 0: return StepFast<0>(run, in, out);
-    case 1: return StepFast<1>(run, in, out);
-    case 2: return StepFast<2>(run, in, out);
-    case 3: return StepFast<3>(run, in, out);
-    case 4: return StepFast<4>(run, in, out);
-    default: return StepFastAny(run, in, out);
+    case 0: return StepFast<0, kClamp>(run, in, out);
+    case 1: return StepFast<1, kClamp>(run, in, out);
+    case 2: return StepFast<2, kClamp>(run, in, out);
+    case 3: return StepFast<3, kClamp>(run, in, out);
+    case 4: return StepFast<4, kClamp>(run, in, out);
+    default: return StepFastAny<kClamp>(run, in, out);
   }
 }
 static_assert(kMaxUnrolled == 4, "StepRun's cases must cover the unrolled counts");
 
 void FlatNet::StepBlocks(const extended* in, extended* out, std::size_t first,
-                         std::size_t last) const {
-  for (std::uint32_t r = block_runs_[first]; r < block_runs_[last]; ++r) {
-    StepRun(runs_[r], in, out);
+                         std::size_t last, SigmaClamp clamp) const {
+  const std::uint32_t begin = block_runs_[first], end = block_runs_[last];
+  if (clamp == SigmaClamp::kBranchFree) {
+    for (std::uint32_t r = begin; r < end; ++r) StepRun<SigmaClamp::kBranchFree>(runs_[r], in, out);
+  } else {
+    for (std::uint32_t r = begin; r < end; ++r) StepRun<SigmaClamp::kBranching>(runs_[r], in, out);
   }
 }
 
@@ -254,14 +246,16 @@ int FlatNet::PartsFor(const StepThreading& threading) const {
                               std::max<std::size_t>(blocks, 1)));
 }
 
-void FlatNet::Step(std::vector<extended>& values, int parts, StepPool* pool) {
+void FlatNet::Step(std::vector<extended>& values, int parts, SigmaClamp clamp,
+                   StepPool* pool) {
+  ++dense_steps_;
   if (next_.size() != values.size()) next_.assign(values.size(), 0.0L);
   const extended* in = values.data();
   extended* out = next_.data();
   const std::size_t blocks = block_runs_.size() - 1;
   const std::size_t work = block_work_.back();
   if (parts <= 1 || pool == nullptr) {
-    StepBlocks(in, out, 0, blocks);
+    StepBlocks(in, out, 0, blocks, clamp);
   } else {
     // Part p takes the blocks whose work starts in its share of the total.
     auto cut = [&](int p) {
@@ -271,7 +265,7 @@ void FlatNet::Step(std::vector<extended>& values, int parts, StepPool* pool) {
           block_work_.begin());
     };
     pool->Run(parts, [&](int p) {
-      StepBlocks(in, out, p == 0 ? 0 : cut(p), p + 1 == parts ? blocks : cut(p + 1));
+      StepBlocks(in, out, p == 0 ? 0 : cut(p), p + 1 == parts ? blocks : cut(p + 1), clamp);
     });
   }
   values.swap(next_);
@@ -305,11 +299,24 @@ void FlatNet::BuildFanout() {
     fanout_[count[source]++] = target;
   });
   marks_.assign(slot_count_, 0);
+  held_.Begin(fanout_begin_);
+  sparse_.Begin(slot_count_);
+  for (std::uint32_t slot = 0; slot < slot_count_; ++slot) {
+    const TargetRef& r = targets_[slot];
+    if (r.index == kNoTarget || r.general) continue;
+    const std::uint32_t* sources = sources_.data() + r.first_term;
+    const extended* weights = weights_.data() + r.first_term;
+    held_.AddPlainTarget(slot, sources, weights, r.term_count, biases_[r.index]);
+    sparse_.AddPlainTarget(slot, sources, weights, r.term_count);
+  }
+  held_.Finish(fanout_begin_, fanout_);
+  sparse_.Finish();
 }
 
 // Exactly the arithmetic of StepFast, StepFastAny and StepGeneral for one
-// target, term by term in the same order.
-extended FlatNet::TargetValue(std::uint32_t slot, const extended* in) const {
+// target, term by term in the same order; a wide sum leaves out terms that
+// add a zero, which changes no bit of the result (engine/sparse_sums.h).
+extended FlatNet::TargetValue(std::uint32_t slot, const extended* in, std::size_t& terms) const {
   const TargetRef& r = targets_[slot];
   if (r.general) {
     const General& t = general_[r.index];
@@ -321,20 +328,25 @@ extended FlatNet::TargetValue(std::uint32_t slot, const extended* in) const {
         sum = ProductCode(in[general_seconds_[k]], in[general_sources_[k]]) + sum;
       }
     }
+    terms += t.term_count;
     return RoundTo13(Activate(t.function, sum + t.bias));
   }
   const std::uint32_t n = r.term_count;
   const std::uint32_t* src = sources_.data() + r.first_term;
   const extended* w = weights_.data() + r.first_term;
-  if (n == 0) return SigmaRounded(biases_[r.index]);
+  if (n == 0) return SigmaRoundedBranching(biases_[r.index]);
+  if (n > kMaxUnrolled && sparse_.Covers(slot)) {
+    return SigmaRoundedBranching(sparse_.Sum(slot, in, terms) + biases_[r.index]);
+  }
+  terms += n;
   if (n <= kMaxUnrolled) {
     extended sum = w[0] * in[src[0]];
     for (std::uint32_t k = 1; k < n; ++k) sum = w[k] * in[src[k]] + sum;
-    return SigmaRounded(sum + biases_[r.index]);
+    return SigmaRoundedBranching(sum + biases_[r.index]);
   }
   extended sum = 0.0L;
   for (std::uint32_t k = 0; k < n; ++k) sum = w[k] * in[src[k]] + sum;
-  return SigmaRounded(sum + biases_[r.index]);
+  return SigmaRoundedBranching(sum + biases_[r.index]);
 }
 
 namespace {
@@ -366,6 +378,14 @@ bool FlatNet::StepActive(std::vector<extended>& values, std::vector<std::uint32_
     std::fill(marks_.begin(), marks_.end(), 0);
     epoch_ = 1;
   }
+  if (dense_steps_synced_ != dense_steps_) {
+    held_.ReleaseAll();
+    sparse_.MarkAll(values.data());
+    dense_steps_synced_ = dense_steps_;
+  } else if (!sparse_.empty()) {
+    for (const std::uint32_t slot : changed) sparse_.Mark(slot, values[slot]);
+    for (const std::uint32_t slot : outside) sparse_.Mark(slot, values[slot]);
+  }
   affected_.clear();
   std::size_t work = 0;
   auto affect = [&](std::uint32_t target) {
@@ -376,26 +396,31 @@ bool FlatNet::StepActive(std::vector<extended>& values, std::vector<std::uint32_
     affected_.push_back(target);
     work += targets_[target].term_count + 1;
   };
-  for (const std::uint32_t source : changed) {
-    if (source >= slot_count_) continue;
+  auto wake_readers = [&](std::uint32_t source) {
+    if (held_.MaySkipHeld(source, values[source])) return held_.ForEachLiveReader(source, affect);
     for (std::uint32_t i = fanout_begin_[source]; i < fanout_begin_[source + 1]; ++i) {
       affect(fanout_[i]);
     }
+  };
+  for (const std::uint32_t source : changed) {
+    if (source >= slot_count_) continue;
+    wake_readers(source);
     if (work > max_terms) return false;
   }
   for (const std::uint32_t slot : outside) {
     if (slot >= slot_count_) continue;
     affect(slot);
-    for (std::uint32_t i = fanout_begin_[slot]; i < fanout_begin_[slot + 1]; ++i) {
-      affect(fanout_[i]);
-    }
+    wake_readers(slot);
     if (work > max_terms) return false;
   }
-  active_terms_ = work - affected_.size();
   // Every new value from the old ones first, then all written at once.
   affected_values_.resize(affected_.size());
+  active_terms_ = 0;
   for (std::size_t i = 0; i < affected_.size(); ++i) {
-    affected_values_[i] = TargetValue(affected_[i], values.data());
+    affected_values_[i] = TargetValue(affected_[i], values.data(), active_terms_);
+  }
+  for (std::size_t i = 0; i < affected_.size(); ++i) {
+    held_.Judge(affected_[i], values.data(), affected_values_[i]);
   }
   changed.clear();
   for (std::size_t i = 0; i < affected_.size(); ++i) {

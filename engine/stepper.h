@@ -23,7 +23,10 @@
 // same terms in the same order to the same bits, so it keeps its value.
 // Given the slots that changed in the last step or were set from outside
 // since, it recomputes their targets and the outside-set slots themselves,
-// and reports which values changed now.
+// and reports which values changed now. Two shortcuts keep it from paying
+// for shared variables: readers of a widely read slot that their other
+// inputs hold at 0 or 1 are skipped (engine/held_readers.h), and targets of
+// many terms are summed over their nonzero terms (engine/sparse_sums.h).
 #ifndef VELDOR_ENGINE_STEPPER_H_
 #define VELDOR_ENGINE_STEPPER_H_
 
@@ -33,6 +36,9 @@
 
 #include "engine/activation.h"
 #include "engine/extended.h"
+#include "engine/held_readers.h"
+#include "engine/sigma_clamp.h"
+#include "engine/sparse_sums.h"
 
 namespace veldor {
 
@@ -71,8 +77,9 @@ class FlatNet {
   // How many threads a dense step with |threading| uses.
   int PartsFor(const StepThreading& threading) const;
   // Replaces |values| (indexed by slot) with the values after one step, cut
-  // into |parts| shares run on |pool| (which may be null for one part).
-  void Step(std::vector<extended>& values, int parts, StepPool* pool);
+  // into |parts| shares run on |pool| (which may be null for one part), its
+  // sigma neurons clamped with |clamp| (the same bits either way).
+  void Step(std::vector<extended>& values, int parts, SigmaClamp clamp, StepPool* pool);
 
   // One active step: |changed| holds the slots whose value differs from the
   // one the last step saw (changed by it, or set since); on return it holds
@@ -101,7 +108,8 @@ class FlatNet {
 
   // Steps the targets of blocks [first, last): the share of one thread.
   void StepBlocks(const extended* in, extended* out, std::size_t first,
-                  std::size_t last) const;
+                  std::size_t last, SigmaClamp clamp) const;
+  std::size_t block_count() const { return block_runs_.size() - 1; }
 
  private:
   // Targets of one block visited together. Fast runs are sigma neurons with
@@ -146,11 +154,14 @@ class FlatNet {
   void FillTerms(const NetView& net, const TargetCounts& counts,
                  std::vector<std::uint32_t> first_term);
   void BuildFanout();
-  extended TargetValue(std::uint32_t slot, const extended* in) const;
+  // |terms| grows by the terms summed.
+  extended TargetValue(std::uint32_t slot, const extended* in, std::size_t& terms) const;
   void SplitWork();
+  template <SigmaClamp kClamp>
   void StepRun(const Run& run, const extended* in, extended* out) const;
-  template <int kCount>
+  template <int kCount, SigmaClamp kClamp>
   void StepFast(const Run& run, const extended* in, extended* out) const;
+  template <SigmaClamp kClamp>
   void StepFastAny(const Run& run, const extended* in, extended* out) const;
   void StepGeneral(const Run& run, const extended* in, extended* out) const;
 
@@ -183,6 +194,13 @@ class FlatNet {
   std::vector<std::uint32_t> affected_;
   std::vector<extended> affected_values_;
   std::size_t active_terms_ = 0;
+  // Readers of wide slots that the active step may skip, and sums of many
+  // terms over their nonzero ones. Dense steps keep neither up to date, so
+  // the first active step after one starts them afresh.
+  HeldReaders held_;
+  SparseSums sparse_;
+  std::uint64_t dense_steps_ = 0;
+  std::uint64_t dense_steps_synced_ = ~std::uint64_t{0};
 };
 
 // The step written as the plain two-phase walk over the Net's lists: the

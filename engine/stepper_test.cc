@@ -142,28 +142,108 @@ void ExpectSameSteps(Net& fast, Net& plain, int steps, int round) {
       ASSERT_TRUE(x == y || (x != x && y != y))
           << "round " << round << " step " << step << " neuron " << i;
       ASSERT_EQ(std::signbit(x), std::signbit(y));
+      ASSERT_EQ(std::memcmp(&x, &y, 10), 0)  // NaN payloads too
+          << "round " << round << " step " << step << " neuron " << i;
     }
   }
 }
 
-TEST(StepperTest, FastStepMatchesReferenceBitForBit) {
-  std::mt19937_64 rng(42);
-  for (int round = 0; round < 60; ++round) {
-    Net fast, plain;
-    BuildRandom(rng, &fast, &plain);
-    ExpectSameSteps(fast, plain, 8, round);
+// How a test steps: a fixed dense plan, or (threads 0) the tuner's choice
+// among up to |tuned_threads| threads.
+struct PlanCase {
+  const char* what;
+  DensePlan fixed;
+  int tuned_threads;
+};
+const PlanCase kOneThreadPlans[] = {
+    {"branching", {1, SigmaClamp::kBranching}, 0},
+    {"branch-free", {1, SigmaClamp::kBranchFree}, 0},
+    {"tuned", {}, 1},
+};
+
+void Apply(const PlanCase& c, Net& net) {
+  if (c.tuned_threads > 0) {
+    net.set_step_threading({c.tuned_threads, 0});
+    net.set_fixed_dense_plan(std::nullopt);
+  } else {
+    net.set_step_threading({c.fixed.threads, 0});
+    net.set_fixed_dense_plan(c.fixed);
   }
 }
 
-// Nets of several blocks, stepped by the pool with 2 and 3 threads even
-// though they are small.
+TEST(StepperTest, FastStepMatchesReferenceBitForBit) {
+  for (const PlanCase& plan : kOneThreadPlans) {
+    SCOPED_TRACE(plan.what);
+    std::mt19937_64 rng(42);
+    for (int round = 0; round < 60; ++round) {
+      Net fast, plain;
+      Apply(plan, fast);
+      BuildRandom(rng, &fast, &plain);
+      ExpectSameSteps(fast, plain, 8, round);
+    }
+  }
+}
+
+// Nets of several blocks, stepped by the pool with 2 to 4 threads even
+// though they are small, with either clamp; and by the tuner, which changes
+// plans as it tries them.
 TEST(StepperTest, ThreadedStepMatchesReferenceBitForBit) {
-  std::mt19937_64 rng(7);
-  for (int round = 0; round < 6; ++round) {
-    Net fast, plain;
-    fast.set_step_threading({2 + round % 2, 0});
-    BuildRandom(rng, &fast, &plain, 3000);
-    ExpectSameSteps(fast, plain, 6, round);
+  const PlanCase plans[] = {
+      {"2 threads, branching", {2, SigmaClamp::kBranching}, 0},
+      {"3 threads, branch-free", {3, SigmaClamp::kBranchFree}, 0},
+      {"4 threads, branch-free", {4, SigmaClamp::kBranchFree}, 0},
+      {"tuned up to 4 threads", {}, 4},
+  };
+  for (const PlanCase& plan : plans) {
+    SCOPED_TRACE(plan.what);
+    std::mt19937_64 rng(7);
+    for (int round = 0; round < 4; ++round) {
+      Net fast, plain;
+      Apply(plan, fast);
+      BuildRandom(rng, &fast, &plain, 3000);
+      ExpectSameSteps(fast, plain, plan.tuned_threads > 0 ? 30 : 6, round);
+    }
+  }
+}
+
+// Nets whose sums sit on the edges of both clamps: exactly 0 and 1, one
+// rounding step beside them, ties of the rounding, sums past what the
+// rounding can hold, NaN and infinities from the sources, -0 from a
+// negative weight times 0; every neuron a sigma neuron with plain synapses,
+// so that all of them take the fast kernels.
+TEST(StepperTest, ClampEdgesMatchReferenceWithEitherClamp) {
+  const extended values[] = {0.0L, -0.0L, 1.0L, 0.5L, 1e-13L, 5e-14L, 1.5e-13L, 0.99999999999995L,
+                             1.00000000000005L, 9.3e5L, -9.3e5L, 1e30L,
+                             std::numeric_limits<extended>::quiet_NaN(),
+                             std::numeric_limits<extended>::infinity(),
+                             -std::numeric_limits<extended>::infinity()};
+  const extended weights[] = {1, -1, 1e13L, -1e13L, 0.5L, 2};
+  for (const PlanCase& plan : kOneThreadPlans) {
+    SCOPED_TRACE(plan.what);
+    std::mt19937_64 rng(5);
+    for (int round = 0; round < 10; ++round) {
+      Net fast, plain;
+      Apply(plan, fast);
+      const int n = 600;
+      for (Net* net : {&fast, &plain}) {
+        for (int i = 0; i < n; ++i) net->AddNeuron("E" + std::to_string(i), values[i % 4] - 0.5L);
+      }
+      for (int i = 0; i < n; ++i) {
+        const int terms = static_cast<int>(rng() % 4);
+        for (int k = 0; k < terms; ++k) {
+          const std::string from = "E" + std::to_string(rng() % n);
+          const extended w = weights[rng() % std::size(weights)];
+          fast.AddSynapse(from, "E" + std::to_string(i), w);
+          plain.AddSynapse(from, "E" + std::to_string(i), w);
+        }
+      }
+      for (int i = 0; i < n; ++i) {
+        const extended v = values[rng() % std::size(values)];
+        fast.SetValue("E" + std::to_string(i), v);
+        plain.SetValue("E" + std::to_string(i), v);
+      }
+      ExpectSameSteps(fast, plain, 4, round);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -35,7 +36,15 @@ std::uint64_t DigestValues(const Net& net, std::vector<extended>* scratch) {
   return h;
 }
 
-RunDigest Run(const std::string& program, StepperKind stepper, int max_iteration) {
+// How a run steps: the stepper, and for dense steps the threads; a plan,
+// when given, fixes the dense step's threads and clamp.
+struct Stepping {
+  StepperKind stepper;
+  int threads = 1;
+  std::optional<DensePlan> plan = std::nullopt;
+};
+
+RunDigest Run(const std::string& program, Stepping stepping, int max_iteration) {
   Session session(&CompileProgram);
   CollectingSink sink;
   RunDigest run;
@@ -44,7 +53,10 @@ RunDigest Run(const std::string& program, StepperKind stepper, int max_iteration
                   << program;
     return run;
   }
-  session.net().set_stepper(stepper);
+  session.net().set_stepper(stepping.stepper);
+  // No least size for the pool: small nets are cut into parts too.
+  session.net().set_step_threading({stepping.threads, 0});
+  session.net().set_fixed_dense_plan(stepping.plan);
   // Every input channel gets values now and then, so programs that read
   // input go on, and the outside changes reach the step.
   for (int k = 1; k <= session.input_channels().channel_count(); ++k) {
@@ -81,17 +93,24 @@ int FirstDifference(const RunDigest& a, const RunDigest& b) {
   return a.rows.size() == b.rows.size() ? -1 : static_cast<int>(n);
 }
 
-void ExpectSameRuns(const std::string& program, const std::string& what, int max_iteration) {
-  const RunDigest dense = Run(program, StepperKind::kDense, max_iteration);
-  for (const StepperKind stepper : {StepperKind::kActive, StepperKind::kAuto}) {
-    const RunDigest other = Run(program, stepper, max_iteration);
-    EXPECT_EQ(other.result, dense.result) << what;
-    EXPECT_EQ(other.iteration, dense.iteration) << what;
-    EXPECT_EQ(FirstDifference(other, dense), -1) << what << "\n" << program;
+const Stepping kActiveAndAuto[] = {{StepperKind::kActive}, {StepperKind::kAuto}};
+
+// Every stepping of |others| runs |program| as one dense thread does.
+void ExpectSameRuns(const std::string& program, const std::string& what, int max_iteration,
+                    const std::vector<Stepping>& others = {std::begin(kActiveAndAuto),
+                                                           std::end(kActiveAndAuto)}) {
+  const RunDigest dense = Run(program, {StepperKind::kDense}, max_iteration);
+  for (const Stepping& stepping : others) {
+    const RunDigest other = Run(program, stepping, max_iteration);
+    const std::string how = what + ", stepper " + std::to_string(static_cast<int>(stepping.stepper)) +
+                            ", threads " + std::to_string(stepping.threads);
+    EXPECT_EQ(other.result, dense.result) << how;
+    EXPECT_EQ(other.iteration, dense.iteration) << how;
+    EXPECT_EQ(FirstDifference(other, dense), -1) << how << "\n" << program;
     // The forced runs must really have taken the active step (the automatic
     // choice may keep small nets dense).
-    if (stepper == StepperKind::kActive) {
-      EXPECT_GT(other.active_steps, dense.iteration / 2) << what;
+    if (stepping.stepper == StepperKind::kActive) {
+      EXPECT_GT(other.active_steps, dense.iteration / 2) << how;
     }
   }
 }
@@ -116,9 +135,11 @@ class ProgramMaker {
  public:
   explicit ProgramMaker(std::uint64_t seed) : rng_(seed) {}
 
-  std::string Make() {
+  // A program of |statements| random statements in a row.
+  std::string Make(int statements = 1) {
     loops_ = 0;
-    const std::string body = Statement(0) + ";\n";
+    std::string body;
+    for (int i = 0; i < statements; ++i) body += Statement(0) + ";\n";
     std::string counters;
     for (int i = 1; i <= loops_; ++i) counters += ", c" + std::to_string(i);
     return "VELDOR g(1,1) IS\nVAR x, y, z" + counters +
@@ -188,6 +209,93 @@ TEST(ActiveRunTest, GeneratedProgramsRunAsTheDenseStepRunsThem) {
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
     const std::string program = ProgramMaker(seed).Make();
     ExpectSameRuns(program, "seed " + std::to_string(seed), 1500);
+  }
+}
+
+// Dense runs with either clamp and with threads (where a net has blocks
+// enough to share) give the dense run of the tuned step, bit for bit.
+TEST(ActiveRunTest, EveryDensePlanRunsAsTheTunedDenseStep) {
+  const DensePlan plans[] = {{1, SigmaClamp::kBranching},
+                             {1, SigmaClamp::kBranchFree},
+                             {3, SigmaClamp::kBranching},
+                             {3, SigmaClamp::kBranchFree}};
+  std::vector<std::pair<std::string, std::string>> programs;
+  for (const auto& entry : std::filesystem::directory_iterator(VELDOR_EXAMPLES_DIR)) {
+    if (entry.path().extension() != ".net") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    programs.emplace_back(entry.path().filename().string(), text.str());
+  }
+  for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+    programs.emplace_back("seed " + std::to_string(seed), ProgramMaker(seed).Make());
+  }
+  for (const auto& [what, program] : programs) {
+    const RunDigest tuned = veldor::Run(program, {StepperKind::kDense, 3}, 1500);
+    for (const DensePlan& plan : plans) {
+      const RunDigest fixed = veldor::Run(program, {StepperKind::kDense, plan.threads, plan}, 1500);
+      EXPECT_EQ(fixed.iteration, tuned.iteration) << what;
+      EXPECT_EQ(FirstDifference(fixed, tuned), -1)
+          << what << " threads " << plan.threads << " clamp " << static_cast<int>(plan.clamp);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veldor
+
+namespace veldor {
+namespace {
+
+std::string Repeated(const std::string& declarations, const std::string& unit, int times) {
+  std::string text = "VELDOR shared(0,0) IS\nVAR " + declarations + ";\nSEQ\n";
+  for (int i = 0; i < times; ++i) text += unit;
+  return text + "ENDSEQ;\nENDDEF.\n";
+}
+
+// Variables read and written all over a program: their readers are held
+// by their gates and skipped, the variables summed over their few writers
+// that are not 0.
+struct SharedProgram {
+  const char* what;
+  std::string text;
+};
+
+const SharedProgram kSharedPrograms[] = {
+    {"two shared variables", Repeated("x, y : INTEGER", "  x := x + 1; y := MAX(x, y) - 2;\n", 50)},
+    {"four shared variables", Repeated("a, b, c, d : INTEGER", "  a := b; b := c; c := d; d := a + c;\n", 30)},
+    {"shared under conditions and loops",
+     Repeated("x, i : INTEGER; r : REAL; b : BOOLEAN",
+              "  IF x < 40 THEN x := x + 3 ELSE x := x - 7; b := (x > 20) AND NOT b;\n"
+              "  i := 0; WHILE i < 2 DO SEQ r := r * 1.5 + REAL(x); i := SUCC(i); ENDSEQ;\n",
+              20)},
+    {"a shared counter behind a lock",
+     "VELDOR ring(0,0) IS\nVAR count : INTEGER;\nSEQ\n  count := 0;\n  PAR\n" +
+         [] {
+           std::string branches;
+           for (int i = 0; i < 40; ++i) branches += "    LOCK total;\n      count := count + 1;\n    ENDLOCK;\n";
+           return branches;
+         }() +
+         "  ENDPAR;\nENDSEQ;\nENDDEF.\n"},
+    {"a shared variable under random choices",
+     Repeated("x : INTEGER", "  CHOOSE\n    x := x + 1;\n    x := x - 1;\n  ENDCHOOSE;\n", 40)},
+};
+
+// The active and automatic steps, and the dense one on several threads.
+const std::vector<Stepping> kEverySteppingAndThreads = {
+    {StepperKind::kActive}, {StepperKind::kAuto}, {StepperKind::kDense, 2},
+    {StepperKind::kDense, 4}, {StepperKind::kAuto, 3}};
+
+TEST(ActiveRunTest, SharedVariablesRunAsTheDenseStepRunsThem) {
+  for (const SharedProgram& p : kSharedPrograms) {
+    ExpectSameRuns(p.text, p.what, 4000, kEverySteppingAndThreads);
+  }
+}
+
+TEST(ActiveRunTest, LongGeneratedProgramsRunAsTheDenseStepRunsThem) {
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    const std::string program = ProgramMaker(seed).Make(30);
+    ExpectSameRuns(program, "long, seed " + std::to_string(seed), 2000, kEverySteppingAndThreads);
   }
 }
 
