@@ -66,8 +66,13 @@ class NetAssignments final : public AssignmentActions, NetFamily {
     // An index or value that reads the target array itself: its access
     // ends while the assignment waits, and must not count as the write's.
     const bool reads_target = state_.ComputedReads(target.name) > reads_before_target_;
-    return KeepBlock(InsertArrayAssign(gen_, state_.CurrentSite(), target.name, index.name,
-                                       value.name, reads_target));
+    const Placed placed = InsertArrayAssign(gen_, state_.CurrentSite(), target.name, index.name,
+                                            value.name, reads_target);
+    // An index and a value that both read one array take turns at its access.
+    if (state_.ReadACommonArray(value.name, index.name)) {
+      StartAfter(gen_, placed.block, value.name, index.name);
+    }
+    return KeepBlock(placed);
   }
 
  private:

@@ -22,6 +22,18 @@ class NetExpressions final : public ExpressionActions, NetFamily {
 
   // --- operators -------------------------------------------------------------------------
 
+  // A two-operand block: operands that both read one array with a computed
+  // index take turns at its access, the right one after the left.
+  ParseValue KeepOperator(const Placed& placed, ValueType type, const ParseValue& left,
+                          const ParseValue& right) {
+    if (state_.ReadACommonArray(left.name, right.name)) {
+      StartAfter(gen_, placed.block, left.name, right.name);
+    }
+    const ParseValue kept = KeepBlock(placed, type);
+    state_.CarryArraysRead(kept.name, {left.name, right.name});
+    return kept;
+  }
+
   ParseValue Relation(const ParseValue& left, const ParseValue& op,
                       const ParseValue& right) override {
     if (!Check(SameType(left, right), "Diferent Data Types in Relational Operator")) return {};
@@ -36,7 +48,7 @@ class NetExpressions final : public ExpressionActions, NetFamily {
       case TOK_LE: placed = InsertLe(gen_, site, left.name, right.name); break;
       default: placed = InsertGe(gen_, site, left.name, right.name); break;
     }
-    return KeepBlock(placed, ValueType::kBoolean);
+    return KeepOperator(placed, ValueType::kBoolean, left, right);
   }
 
   ParseValue AddOperation(const ParseValue& left, const ParseValue& op,
@@ -45,7 +57,8 @@ class NetExpressions final : public ExpressionActions, NetFamily {
     if (op.int_value == TOK_OR) {
       if (!Check(BothAre(left, right, ValueType::kBoolean), "Invalid Data Types in OR")) return {};
       MarkLine();
-      return KeepBlock(InsertOr(gen_, site, left.name, right.name), ValueType::kBoolean);
+      return KeepOperator(InsertOr(gen_, site, left.name, right.name), ValueType::kBoolean, left,
+                          right);
     }
     const bool plus = op.int_value == TOK_PLUS;
     if (!Check(SameTypeIn(left, right, {ValueType::kReal, ValueType::kInteger}),
@@ -53,9 +66,9 @@ class NetExpressions final : public ExpressionActions, NetFamily {
       return {};
     }
     MarkLine();
-    return KeepBlock(plus ? InsertSum(gen_, site, left.name, right.name)
-                          : InsertSub(gen_, site, left.name, right.name),
-                     right.type);
+    return KeepOperator(plus ? InsertSum(gen_, site, left.name, right.name)
+                             : InsertSub(gen_, site, left.name, right.name),
+                        right.type, left, right);
   }
 
   // The language has no division: a "/" would make nothing and leave the
@@ -72,14 +85,16 @@ class NetExpressions final : public ExpressionActions, NetFamily {
         return {};
       }
       MarkLine();
-      return KeepBlock(InsertAnd(gen_, site, left.name, right.name), ValueType::kBoolean);
+      return KeepOperator(InsertAnd(gen_, site, left.name, right.name), ValueType::kBoolean, left,
+                          right);
     }
     if (!Check(BothAre(left, right, ValueType::kReal),
                "Invalid Data Types in Multiplication (Use Reals)")) {
       return {};
     }
     MarkLine();
-    return KeepBlock(InsertMul(gen_, site, left.name, right.name), ValueType::kReal);
+    return KeepOperator(InsertMul(gen_, site, left.name, right.name), ValueType::kReal, left,
+                        right);
   }
 
   ParseValue UnaryOperation(const ParseValue& operand, std::initializer_list<ValueType> accepted,
@@ -87,7 +102,10 @@ class NetExpressions final : public ExpressionActions, NetFamily {
                             std::optional<ValueType> result = std::nullopt) {
     if (!Check(HasTypeIn(operand, accepted), message)) return {};
     MarkLine();
-    return KeepBlock(make(gen_, state_.CurrentSite(), operand.name), result.value_or(operand.type));
+    const ParseValue kept =
+        KeepBlock(make(gen_, state_.CurrentSite(), operand.name), result.value_or(operand.type));
+    state_.CarryArraysRead(kept.name, {operand.name});
+    return kept;
   }
 
   ParseValue NotFactor(const ParseValue& operand) override {
@@ -108,7 +126,8 @@ class NetExpressions final : public ExpressionActions, NetFamily {
       return {};
     }
     MarkLine();
-    return KeepBlock(make(gen_, state_.CurrentSite(), first.name, second.name), second.type);
+    return KeepOperator(make(gen_, state_.CurrentSite(), first.name, second.name), second.type,
+                        first, second);
   }
 
   ParseValue MaxOf(const ParseValue& first, const ParseValue& second) override {
@@ -259,8 +278,14 @@ class NetExpressions final : public ExpressionActions, NetFamily {
     }
     MarkLine();
     state_.CountComputedRead(symbol.key);
-    return KeepBlock(InsertArrayValueByExpr(gen_, state_.CurrentSite(), symbol.key, index.name),
-                     symbol.type);
+    const bool index_reads_array = state_.ReadsArray(index.name, symbol.key);
+    const ParseValue kept =
+        KeepBlock(InsertArrayValueByExpr(gen_, state_.CurrentSite(), symbol.key, index.name,
+                                         index_reads_array),
+                  symbol.type);
+    state_.NoteArraysRead(kept.name, {symbol.key});
+    state_.CarryArraysRead(kept.name, {index.name});
+    return kept;
   }
 };
 

@@ -1,5 +1,7 @@
 #include "frontend/translation_state.h"
 
+#include <algorithm>
+
 #include "engine/neuron_name.h"
 #include "naming/block_prefix.h"
 #include "naming/roles.h"
@@ -10,6 +12,7 @@ void TranslationState::Start(const std::string& root) {
   EmptyStacks();
   array_size_ = 1;
   computed_reads_.clear();
+  arrays_read_.clear();
   PushParent(root, BlockKind::kRoot);
   resets_.Push(root);
   scopes_.Reset();
@@ -17,6 +20,39 @@ void TranslationState::Start(const std::string& root) {
   symbols_.Clear();
   activator_ = In(root);
   current_block_.clear();
+}
+
+void TranslationState::NoteArraysRead(const std::string& block,
+                                      const std::vector<std::string>& arrays) {
+  if (arrays.empty()) return;
+  std::vector<std::string>& noted = arrays_read_[block];
+  for (const std::string& array : arrays) {
+    if (std::find(noted.begin(), noted.end(), array) == noted.end()) noted.push_back(array);
+  }
+}
+
+void TranslationState::CarryArraysRead(const std::string& block,
+                                       std::initializer_list<std::string> operands) {
+  for (const std::string& operand : operands) {
+    const auto found = arrays_read_.find(operand);
+    if (found != arrays_read_.end()) NoteArraysRead(block, std::vector<std::string>(found->second));
+  }
+}
+
+bool TranslationState::ReadACommonArray(const std::string& first, const std::string& second) const {
+  const auto a = arrays_read_.find(first);
+  const auto b = arrays_read_.find(second);
+  if (a == arrays_read_.end() || b == arrays_read_.end()) return false;
+  for (const std::string& array : a->second) {
+    if (std::find(b->second.begin(), b->second.end(), array) != b->second.end()) return true;
+  }
+  return false;
+}
+
+bool TranslationState::ReadsArray(const std::string& block, const std::string& array) const {
+  const auto found = arrays_read_.find(block);
+  return found != arrays_read_.end() &&
+         std::find(found->second.begin(), found->second.end(), array) != found->second.end();
 }
 
 void TranslationState::Finish() {

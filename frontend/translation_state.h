@@ -13,6 +13,7 @@
 #define VELDOR_FRONTEND_TRANSLATION_STATE_H_
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -115,6 +116,15 @@ class TranslationState {
     return found == computed_reads_.end() ? 0 : found->second;
   }
 
+  // The arrays an expression's block reads with a computed index, itself or
+  // through its operands: an array's access serves one read at a time, so
+  // two operands that both read one of them must not run together.
+  void NoteArraysRead(const std::string& block, const std::vector<std::string>& arrays);
+  // The arrays of each of |operands| (blocks noted before), for |block|.
+  void CarryArraysRead(const std::string& block, std::initializer_list<std::string> operands);
+  bool ReadACommonArray(const std::string& first, const std::string& second) const;
+  bool ReadsArray(const std::string& block, const std::string& array) const;
+
   // --- enclosing loops and handlers -------------------------------------------
 
   void PushLoop(const std::string& loop) { loops_.Push(loop); }
@@ -191,6 +201,7 @@ class TranslationState {
 
  private:
   std::unordered_map<std::string, int> computed_reads_;
+  std::unordered_map<std::string, std::vector<std::string>> arrays_read_;
   struct Parent {
     std::string prefix;
     BlockKind kind;

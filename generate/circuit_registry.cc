@@ -13,6 +13,8 @@ void CircuitRegistry::Clear() {
   alternatives_.clear();
   slots_.clear();
   rings_.clear();
+  started_at_once_.clear();
+  cycles_.clear();
 }
 
 }  // namespace veldor

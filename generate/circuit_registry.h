@@ -39,6 +39,32 @@ class CircuitRegistry {
   // The rings in the order they were first given a slot.
   const std::vector<std::string>& rings() const { return rings_; }
 
+  // A SEQ or PAR that its scope's In starts directly, with no block between
+  // (its scope's first statement, or a PAR's branch). A scope restarted by
+  // RETRY restarts these in a chain, each one iteration after its scope.
+  struct StartedAtOnce {
+    std::string block;
+    bool is_par = false;
+    bool restart_mended = false;
+  };
+  void AddStartedAtOnce(const std::string& scope, const std::string& block, bool is_par) {
+    started_at_once_[scope].push_back({block, is_par, false});
+  }
+  // The blocks |scope| starts at once, for RETRY to mend their restart.
+  std::vector<StartedAtOnce>* StartedAtOnceBy(const std::string& scope) {
+    const auto it = started_at_once_.find(scope);
+    return it == started_at_once_.end() ? nullptr : &it->second;
+  }
+
+  // A CYCLE and the block it starts ("" for none): a TRY around it must
+  // stop its count, since it has no Reset of its own.
+  void NoteCycle(const std::string& cycle, const std::string& body) { cycles_[cycle] = body; }
+  // The body of the CYCLE |block|, or null when |block| is no CYCLE.
+  const std::string* CycleBodyOf(const std::string& block) const {
+    const auto it = cycles_.find(block);
+    return it == cycles_.end() ? nullptr : &it->second;
+  }
+
   void Clear();
 
   // The open PARs and CHOOSEs with their counts, in no particular order.
@@ -57,6 +83,8 @@ class CircuitRegistry {
   std::unordered_map<std::string, std::int64_t> alternatives_;
   std::unordered_map<std::string, std::int64_t> slots_;
   std::vector<std::string> rings_;
+  std::unordered_map<std::string, std::vector<StartedAtOnce>> started_at_once_;
+  std::unordered_map<std::string, std::string> cycles_;
 };
 
 }  // namespace veldor

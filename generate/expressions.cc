@@ -74,7 +74,7 @@ Placed InsertArrayValue(GenContext& g, const Site& site, const std::string& arra
 }
 
 Placed InsertArrayValueByExpr(GenContext& g, const Site& site, const std::string& array_key,
-                              const std::string& index_block) {
+                              const std::string& index_block, bool index_reads_array) {
   const std::string p = g.NextPrefix("VA");
   const std::string work = RoleOf(p, "Work");
   g.Make(In(p), 0);
@@ -82,7 +82,7 @@ Placed InsertArrayValueByExpr(GenContext& g, const Site& site, const std::string
   g.Make(ReslOf(p), -1);
   g.Make(work, 0);
   g.Link(In(p), In(index_block), 1.0L);
-  g.Link(In(p), work, 1.0L);
+  g.Link(index_reads_array ? Out(index_block) : In(p), work, 1.0L);
   g.Link(Out(index_block), In(array_key), 1.0L);
   g.Link(ReslOf(index_block), ArrayReadIndexOf(array_key), 1.0L);
   g.Link(Out(array_key), Out(p), 1.0L);

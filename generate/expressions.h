@@ -40,9 +40,11 @@ Placed InsertArrayValue(GenContext& g, const Site& site, const std::string& arra
 // computes: block VA, which starts the index, hands its result to the
 // array's read protocol and passes the array's answer on while its latch
 // Work is set, so other accesses to the array are not taken for its own.
-// Latency: 1 + the index's latency + 1 + 5 + 1.
+// Latency: 1 + the index's latency + 1 + 5 + 1. With |index_reads_array|
+// (the index reads the same array), Work is set only when the index hands
+// its result over, so that the index's own read does not count as this one.
 Placed InsertArrayValueByExpr(GenContext& g, const Site& site, const std::string& array_key,
-                              const std::string& index_block);
+                              const std::string& index_block, bool index_reads_array = false);
 
 // ISEMPTY(c) and BUSY(g): blocks EPT and BUSY reading the flag of the
 // channel or guard |key| (1 while the channel is empty, or while no process

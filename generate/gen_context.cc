@@ -100,6 +100,12 @@ void Hook(GenContext& g, const Site& site, const std::string& p) {
   InsertActivation(g, site, p);
 }
 
+void StartAfter(GenContext& g, const std::string& p, const std::string& first,
+                const std::string& later) {
+  g.net().RemoveSynapse(In(p), In(later), 1.0L);
+  g.Link(Out(first), In(later), 1.0L);
+}
+
 std::string NextActivator(const Site& site, const std::string& p) {
   return IsSequential(site.parent_kind) ? Out(p) : site.activator;
 }

@@ -181,6 +181,12 @@ void InsertActivation(GenContext& g, const Site& site, const std::string& p);
 // Both wiring steps, in their order.
 void Hook(GenContext& g, const Site& site, const std::string& p);
 
+// Makes block |later|, which block |p|'s In starts together with |first|,
+// start at |first|'s Out instead: for two operands that would use one
+// array's access circuit at the same time.
+void StartAfter(GenContext& g, const std::string& p, const std::string& first,
+                const std::string& later);
+
 // The activator after a block |p| placed at |site|: p's Out inside a SEQ or
 // LOCK, so the next statement waits for p; the site's activator elsewhere.
 std::string NextActivator(const Site& site, const std::string& p);

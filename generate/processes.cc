@@ -1,5 +1,7 @@
 #include "generate/processes.h"
 
+#include <vector>
+
 #include "naming/roles.h"
 #include "generate/scope_frame.h"
 
@@ -14,6 +16,14 @@ std::string MakeCompoundBlock(GenContext& g, const char* mnemonic) {
   g.Make(Out(p), 0);
   if (g.reset_enabled()) AddScopeFrameNeurons(g, p);
   return p;
+}
+
+// Notes a SEQ or PAR that its scope's In starts directly, so that a RETRY
+// of the scope can mend the restart of a PAR in that chain.
+void NoteStartedAtOnce(GenContext& g, const Site& site, const std::string& p, bool is_par) {
+  if (site.parent_kind == BlockKind::kChoose || g.IsRoot(site.reset)) return;
+  if (site.activator != In(site.reset)) return;
+  g.circuits().AddStartedAtOnce(site.reset, p, is_par);
 }
 
 }  // namespace
@@ -47,6 +57,7 @@ Placed InsertSeq(GenContext& g, const Site& site) {
       g.Link(ResetOf(site.reset), In(p), -1.0L);
       g.Link(ResetOf(site.reset), Out(p), -1.0L);
       AddOuterFrameLinks(g, site.reset, p);
+      NoteStartedAtOnce(g, site, p, /*is_par=*/false);
     }
   }
   return {p, In(p)};
@@ -66,9 +77,23 @@ Placed InsertPar(GenContext& g, const Site& site) {
     if (!g.IsRoot(site.reset)) {
       AddOuterFrameLinks(g, site.reset, p);
       g.Link(ResetOf(site.reset), WaitOf(p), -1.0L);
+      NoteStartedAtOnce(g, site, p, /*is_par=*/true);
     }
   }
   return {p, In(p)};
+}
+
+void MendRestartOf(GenContext& g, const std::string& scope) {
+  std::vector<CircuitRegistry::StartedAtOnce>* started = g.circuits().StartedAtOnceBy(scope);
+  if (started == nullptr) return;
+  for (CircuitRegistry::StartedAtOnce& block : *started) {
+    if (block.is_par && !block.restart_mended) {
+      g.net().RemoveSynapse(In(scope), In(block.block), 1.0L);
+      g.Link(In(scope), In(block.block), 2.0L);  // over the PAR's own Reset
+      block.restart_mended = true;
+    }
+    MendRestartOf(g, block.block);
+  }
 }
 
 Placed CloseSeq(GenContext& g, const Site& site, const std::string& seq,

@@ -25,6 +25,13 @@ Placed InsertSeq(GenContext& g, const Site& site);
 // branch latch is set. Every branch starts from its In.
 Placed InsertPar(GenContext& g, const Site& site);
 
+// A PAR's In is held by the PAR's own Reset, which follows its scope's Reset
+// one iteration later; a scope restarted by RETRY starts its first block in
+// just that iteration. For each PAR that |scope| starts at once (directly or
+// through a chain of first blocks), the link from its starter's In gets 2.0,
+// as the scope's own dRet has. RETRY calls this for the scope it restarts.
+void MendRestartOf(GenContext& g, const std::string& scope);
+
 // Closes the SEQ |seq| opened at |site|: the body's last activator
 // |body_activator| (its last statement's Out, or the SEQ's In for an empty
 // body) fires the SEQ's Out. Gives the activator for what follows the SEQ.

@@ -1,5 +1,6 @@
 #include "generate/scope_control.h"
 
+#include "generate/processes.h"
 #include "naming/roles.h"
 
 namespace veldor {
@@ -41,6 +42,7 @@ Placed InsertScopeRequest(GenContext& g, const Site& site, ScopeRequest request,
   g.Link(In(p), RequestNeuron(request, site.reset), 1.0L);
   g.Link(ResetOf(site.reset), In(p), -1.0L);
   for (const std::string& scope : inner) g.Link(In(p), ResetOf(scope), 1.0L);
+  if (request == ScopeRequest::kRetry) MendRestartOf(g, site.reset);
   return {p, NextActivator(site, p)};
 }
 

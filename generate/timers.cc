@@ -101,6 +101,22 @@ void LinkStartedByCount(GenContext& g, const Counter& c, const std::string& proc
   g.Link(Out(process), c.out, 1.0L);
 }
 
+// A CYCLE has no Reset of its own: a TRY around one stops it by clearing
+// every neuron of its count, holding back the start its count gives in the
+// same iteration, and resetting its body when that is a compound block;
+// else it would start its body for ever and fire the TRY's Out at each run.
+void StopCycleWith(GenContext& g, const std::string& stop, const std::string& process) {
+  const std::string* body = g.circuits().CycleBodyOf(process);
+  if (body == nullptr) return;
+  for (const std::string& name : Counter(process).Neurons(Timer::kCycle)) {
+    g.Link(stop, name, -1.0L);
+  }
+  if (body->empty()) return;
+  // The count's pulse of the same iteration would still start the body.
+  g.Link(stop, In(*body), -kPulse * kUnit);
+  g.Link(stop, ResetOf(*body), 1.0L);
+}
+
 Placed InsertTimer(GenContext& g, const Site& site, Timer kind, const char* mnemonic,
                    const std::string& process, const std::string& time) {
   const Counter c(g.NextPrefix(mnemonic));
@@ -127,6 +143,7 @@ Placed InsertTimer(GenContext& g, const Site& site, Timer kind, const char* mnem
         g.Link(c.out, name, -1.0L);
       }
       LinkClears(g, c, {c.w_inc, c.w_val, c.inc});
+      StopCycleWith(g, c.out, process);
       break;
     case Timer::kDelay:
       LinkStartedByCount(g, c, process);
@@ -136,6 +153,7 @@ Placed InsertTimer(GenContext& g, const Site& site, Timer kind, const char* mnem
       // Only the count starts over; wInc and wVal keep the period.
       LinkStartedByCount(g, c, process);
       LinkClears(g, c, {c.inc});
+      g.circuits().NoteCycle(c.p, process);
       break;
   }
   for (const std::string& name : c.Neurons(kind)) g.Link(ResetOf(site.reset), name, -1.0L);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <queue>
+#include <unordered_map>
 #include <utility>
 
 #include "interpreter/code_arithmetic.h"
@@ -82,6 +83,13 @@ struct Process {
   std::function<void()> on_done;
 };
 
+// A CYCLE's run: the process that starts its body, and the body's latest
+// run.
+struct CycleRun {
+  int cycler = -1;
+  int running = -1;
+};
+
 enum class Command { kNone, kBodyDone, kFinish, kRetry, kReset };
 
 struct ScopeRun {
@@ -91,7 +99,6 @@ struct ScopeRun {
   Command command = Command::kNone;
   int out_delay = 1;
   bool ends_early = false;  // the body's last statement was a RAISE, or none
-  std::int64_t reset_at = -1;  // the iteration its latest reset took effect in
   extended result = 0;
   std::vector<int> extras;
 };
@@ -701,10 +708,6 @@ class Evaluator {
   Task RunScope(int s) {
     const Stmt& st = tree_.stmts[s];
     ScopeRun& scope = scopes_[st.scope];
-    // A PAR's own Reset holds its In: started in the very iteration its
-    // reset takes effect (the first statement of a block just restarted by
-    // RETRY), it never starts.
-    if (st.kind == StmtKind::kPar && scope.reset_at == now_) co_await Forever();
     TokenHold hold{this};
     for (;;) {
       if (st.kind == StmtKind::kLock) {
@@ -772,7 +775,6 @@ class Evaluator {
   // for that iteration.
   void ResetScope(int scope_id) {
     ScopeRun& scope = scopes_[scope_id];
-    scope.reset_at = now_;
     KillSparingInnerBodies(scope.body);
     scope.body = -1;
     for (const int extra : scope.extras) KillSparingInnerBodies(extra);
@@ -1055,7 +1057,11 @@ class Evaluator {
     const std::int64_t period = t <= 3 ? 3 : t;
     const int self = current_;
     const auto first_done = std::make_shared<bool>(false);
-    const int cycler = Spawn(Cycler(st.children[0], first, period, first_done, self), -1, now_);
+    const auto run = std::make_shared<CycleRun>();
+    const int cycler =
+        Spawn(Cycler(st.children[0], first, period, first_done, self, run), -1, now_);
+    run->cycler = cycler;
+    cycles_[&st] = run;
     if (st.scope > 0) scopes_[st.scope].extras.push_back(cycler);
     co_await Parked();
     co_await After(1);
@@ -1065,9 +1071,9 @@ class Evaluator {
   // Starts |body| at |first| and then every |period| iterations, unless it
   // is still running; wakes |waiter| once, after the first run.
   Task Cycler(int body, std::int64_t first, std::int64_t period,
-             std::shared_ptr<bool> first_done, int waiter) {
+             std::shared_ptr<bool> first_done, int waiter, std::shared_ptr<CycleRun> run) {
     co_await After(first);
-    int running = -1;
+    int& running = run->running;
     for (;;) {
       if (!Alive(running) && MakesBlock(body)) {
         running = Spawn(Exec(body), current_, now_);
@@ -1080,6 +1086,29 @@ class Evaluator {
       }
       co_await After(period);
     }
+  }
+
+  // A TRY's end stops the CYCLE it holds, as the net clears the CYCLE's
+  // count: the runs started until then go on, a compound body is reset.
+  void StopCycle(int cycle) {
+    const auto found = cycles_.find(&tree_.stmts[cycle]);
+    if (found == cycles_.end()) return;
+    const std::shared_ptr<CycleRun> run = found->second;
+    const int body = tree_.stmts[cycle].children[0];
+    const int running = run->running;
+    if (Alive(running)) {
+      Detach(running);
+      processes_[running]->parent = -1;
+    }
+    Kill(run->cycler);
+    if (!IsCompound(body)) return;
+    At(now_ + 2, [this, running, body] {
+      if (!Alive(running)) return;
+      const int scope = tree_.stmts[body].scope;
+      Kill(running);
+      ResetScope(scope);
+      scopes_[scope].running = false;
+    });
   }
 
   Task RunTry(const Stmt& st) {
@@ -1102,6 +1131,7 @@ class Evaluator {
       Wake(self, now_);
     });
     co_await Parked();
+    if (tree_.stmts[body].kind == StmtKind::kCycle) StopCycle(body);
     if (Alive(pid)) {
       if (IsCompound(body)) {
         const int scope = tree_.stmts[body].scope;
@@ -1211,6 +1241,8 @@ class Evaluator {
 
   std::vector<extended> slots_;
   std::vector<ScopeRun> scopes_;
+  // The latest run of each CYCLE statement, for a TRY around it to stop.
+  std::unordered_map<const Stmt*, std::shared_ptr<CycleRun>> cycles_;
   std::vector<ChannelRun> channels_;
   std::vector<Ring> locks_;
   std::vector<Ring> function_tokens_;

@@ -233,7 +233,7 @@ const FixtureCase kFixtures[] = {
      "ENDSEQ;\n"
      "ENDDEF.\n",
      {"i1 = 4999999999999", "i2 = 4999999999999", "a[1] = -5000000000000", "a[2] = 4999999999999"}},
-    {"APARFirstInABlockRestartedByRetryNeverStarts",
+    {"APARFirstInABlockRestartedByRetryStartsAgain",
      "VELDOR p1(0,0) IS\n"
      "VAR q, n : INTEGER;\n"
      "SEQ\n"
@@ -255,7 +255,19 @@ const FixtureCase kFixtures[] = {
      "  ENDSEQ;\n"
      "ENDSEQ;\n"
      "ENDDEF.\n",
-     {"q = 1", "n = 1"}},
+     {"q = 1", "n = 2"}},
+    {"ATryEndsWithTheFirstRunOfTheCycleItHoldsAndStopsIt",
+     "VELDOR p(0,0) IS\n"
+     "CONST tl = 60; tc = 20; tw = 100;\n"
+     "VAR x, y : INTEGER;\n"
+     "SEQ\n"
+     "  x := 0; y := 0;\n"
+     "  TRY(tl) CYCLE(tc) x := x + 1;\n"
+     "  y := 1;\n"
+     "  DELAY(tw) SKIP;\n"
+     "ENDSEQ;\n"
+     "ENDDEF.\n",
+     {"x = 1", "y = 1"}},
     {"ACycleGoesOnAfterTheFirstRunOfItsProcess",
      "VELDOR p(0,0) IS\n"
      "CONST k = 5;\n"

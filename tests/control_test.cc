@@ -292,6 +292,9 @@ TEST(TimedTest, StartAndEndIterations) {
         {"SEQ2Reset", {t + 10}},
         {"SEQ1Out", {t + 10}}}},
       {"TRY(d) SEQ STOP; ENDSEQ", 0, {{"TRY1Out", {t + 4}}, {"SEQ2Reset", {t + 5}}}},
+      // A CYCLE has no end of its own: the TRY's end stops its count, so no
+      // run starts after it.
+      {"TRY(d) CYCLE(d) SKIP", 5, {{"TRY1Out", {t + 8}}, {"SKIP1In", {}}, {"CYC1Out", {}}}},
   };
   for (const auto& c : cases) {
     const std::string context = std::string(c.statement) + " with d = " + std::to_string(c.d);
@@ -300,6 +303,16 @@ TEST(TimedTest, StartAndEndIterations) {
                            "CONST d = " + std::to_string(c.d) + ";\n", t + 22);
     ExpectTimes(times, c.expected, context);
   }
+}
+
+// A TRY around a CYCLE ends one iteration after the CYCLE's first run, and
+// stops the CYCLE there.
+TEST(TimedTest, ATryEndsTheCycleItHolds) {
+  Net net;
+  FiringMap times =
+      Fire(net, "SEQ TRY(d) CYCLE(k) SKIP; ENDSEQ;", "CONST d = 30; k = 5;\n", 60);
+  ExpectTimes(times, {{"SKIP1In", {11}}, {"CYC1Out", {13}}, {"TRY1Out", {14}}},
+              "TRY(d) CYCLE(k) SKIP");
 }
 
 // The time is read in the iteration the block starts: an assignment that

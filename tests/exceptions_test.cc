@@ -17,6 +17,7 @@ TEST(ExceptionsTest, StatementsFireWhenTheirScopesSay) {
   const struct {
     const char* body;
     std::vector<std::pair<const char*, Times>> firings;
+    int iterations = 15;
   } cases[] = {
       // ABORT leaves the SEQ three iterations after its In; what follows
       // never runs.
@@ -24,6 +25,13 @@ TEST(ExceptionsTest, StatementsFireWhenTheirScopesSay) {
        {{"ABRT1In", {4}}, {"SEQ1Out", {7}}, {"SKIP2In", {}}, {"Mn0Out", {8}}}},
       // RETRY starts the SEQ again every four iterations.
       {"SEQ RETRY; ENDSEQ;", {{"SEQ1In", {1, 5, 9, 13}}}},
+      // A PAR that a restarted SEQ starts at once starts again with it,
+      // also through a first SEQ or a first PAR branch.
+      {"SEQ PAR SKIP; SKIP; ENDPAR; RETRY; ENDSEQ;", {{"PAR1In", {2, 12}}}},
+      {"SEQ SEQ PAR SKIP; ENDPAR; ENDSEQ; RETRY; ENDSEQ;", {{"PAR1In", {3, 15}}}},
+      {"SEQ PAR PAR SKIP; ENDPAR; ENDPAR; RETRY; ENDSEQ;",
+       {{"SEQ1In", {1, 15, 29}}, {"PAR2In", {3, 17}}},
+       30},
       // A caret aborts the PAR around the SEQ and resets the SEQ; the PAR
       // finishes three iterations after the ABORT's In.
       {"PAR SEQ ABORT^; SKIP; ENDSEQ; SKIP; ENDPAR;",
@@ -56,7 +64,7 @@ TEST(ExceptionsTest, StatementsFireWhenTheirScopesSay) {
     const Compiled compiled = CompileText(Program(c.body, "p(0,0)", kVars), net);
     ASSERT_TRUE(compiled.outcome.accepted)
         << c.body << ": " << (compiled.messages.empty() ? "" : compiled.messages[0]);
-    auto times = FiringTimes(net, "Mn0In", 15);
+    auto times = FiringTimes(net, "Mn0In", c.iterations);
     for (const auto& [neuron, expected] : c.firings) {
       EXPECT_EQ(times[neuron], expected) << c.body << ": " << neuron;
     }

@@ -115,6 +115,14 @@ TEST(ExpressionTest, ResultsBeyondTheRangeSaturate) {
   EXPECT_EQ(Evaluate("x", "18446744073709551617 + 0", "SUM1").result, 1.0L);  // 2^64 + 1
 }
 
+// Starts the main block and steps until its Out fires, within 400 steps.
+bool RunsToTheEnd(Net& net) {
+  net.ResetValues();
+  net.SetValue("Mn0In", 1);
+  for (int t = 0; t < 400 && net.GetValue("Mn0Out") != 1.0L; ++t) net.NetStep();
+  return net.GetValue("Mn0Out") == 1.0L;
+}
+
 // Arrays are not checked at run time. A constant index outside the array
 // names no element and reads 0; a computed index selects no cell at 0 or
 // below (a read gives 0, a write changes nothing) and the top cell above
@@ -137,13 +145,39 @@ TEST(ExpressionTest, IndicesOutsideAnArray) {
                                        "x := a[*" + k + "]; a[" + k + "] := 99;"),
                             net)
                     .outcome.accepted);
-    net.ResetValues();
-    net.SetValue("Mn0In", 1);
-    for (int t = 0; t < 400 && net.GetValue("Mn0Out") != 1.0L; ++t) net.NetStep();
-    ASSERT_EQ(net.GetValue("Mn0Out"), 1.0L);
+    ASSERT_TRUE(RunsToTheEnd(net));
     EXPECT_EQ(net.GetValue("VARIMn0:y"), c.computed_read) << c.index;
     EXPECT_EQ(net.GetValue("VARIMn0:x"), c.constant_read) << c.index;
     EXPECT_EQ(net.GetValue("VARIMn0:a[2]"), c.top_after_write) << c.index;
+  }
+}
+
+// An array's access serves one computed-index read at a time: two operands
+// that both read the array take turns, and so do an element assignment's
+// index and value; a read whose index reads the array waits for that read.
+TEST(ExpressionTest, TwoComputedReadsOfOneArrayTakeTurns) {
+  const struct {
+    const char* statement;
+    const char* variable;
+    extended value;
+  } cases[] = {
+      {"x := a[x] + a[y];", "VARIMn0:x", CodeInt(33)},
+      {"x := a[x] + -a[y];", "VARIMn0:x", CodeInt(-11)},
+      {"x := MAX(a[y], a[x]) + a[x];", "VARIMn0:x", CodeInt(33)},
+      {"b := (a[x] < a[y]);", "VARBMn0:b", 1.0L},
+      {"x := a[a[x] - 9];", "VARIMn0:x", CodeInt(22)},
+      {"x := a[a[x] - 10] + a[y];", "VARIMn0:x", CodeInt(33)},
+      {"a[a[x] - 10] := a[y] + 1;", "VARIMn0:a[1]", CodeInt(23)},
+  };
+  for (const auto& c : cases) {
+    Net net;
+    ASSERT_TRUE(CompileText(SeqProgram(std::string("a[1] := 11; a[2] := 22; x := 1; y := 2; ") +
+                                       c.statement),
+                            net)
+                    .outcome.accepted)
+        << c.statement;
+    ASSERT_TRUE(RunsToTheEnd(net)) << c.statement;
+    EXPECT_EQ(net.GetValue(c.variable), c.value) << c.statement;
   }
 }
 
