@@ -605,10 +605,10 @@ void Generator::Par(const Context& ctx, std::vector<ProgramNode>* out) {
                       ProgramNode::Line("RECEIVE " + got + " FROM " + channel + ";", false));
     }
   }
-  // A PAR's In is held by its own Reset, which an outer RETRY fires one
-  // iteration late: a PAR that a restarted SEQ would start first never
-  // starts. Something before it in its list keeps it out of that moment.
-  if (out->empty()) out->push_back(ProgramNode::Line("SKIP;", false));
+  // A PAR first in its list is what a RETRY-restarted SEQ starts at once,
+  // the moment its own Reset follows the scope's: half of them get a
+  // statement before them, so that both starts are made.
+  if (out->empty() && random_.Chance(50)) out->push_back(ProgramNode::Line("SKIP;", false));
   std::vector<ProgramNode> parts;
   for (auto& body : bodies) {
     ProgramNode seq = ProgramNode::Block("SEQ", std::move(body), "ENDSEQ;", false);
