@@ -196,7 +196,6 @@ class Generator {
   std::vector<std::string> retry_counters_;
   std::string shared_counter_;
   std::string closing_;  // an exception raised and not yet handled
-  std::set<std::string> arrays_read_;  // with a computed index, in this statement
 };
 
 // --- declarations -----------------------------------------------------------
@@ -428,9 +427,10 @@ std::string Generator::Expr(Kind kind, const Context& ctx, int depth) {
     case 4: return "MIN(" + Expr(kind, ctx, d) + ", " + Expr(kind, ctx, d) + ")";
     case 5: return "ABS(" + Expr(kind, ctx, d) + ")";
     case 6:
-      // An array serves one access at a time: two computed-index reads
-      // of it in one statement would run side by side and collide.
-      if (const ArrayVar* a = ArrayOf(kind, ctx); a && arrays_read_.insert(a->name).second) {
+      // Reads of one array in one expression take turns, however many and
+      // however nested; calls take names only, and each array belongs to
+      // one PAR branch, which keeps the reads that do not take turns away.
+      if (const ArrayVar* a = ArrayOf(kind, ctx)) {
         return a->name + "[" + Index(ctx, std::min(d, 1)) + "]";
       }
       return "(" + Expr(kind, ctx, d) + " + " + Expr(kind, ctx, d) + ")";
@@ -497,7 +497,6 @@ void Generator::If(const Context& ctx, std::vector<ProgramNode>* out) {
   parts.push_back(IfBranch(ctx));
   parts.push_back(ProgramNode::Line("ELSE", false));
   parts.push_back(IfBranch(ctx));
-  arrays_read_.clear();
   out->push_back(ProgramNode::Block("IF " + Expr(kBoolean, ctx, 2) + " THEN", std::move(parts), ";"));
 }
 
@@ -819,7 +818,6 @@ void Generator::ChannelPair(const Context& ctx, std::vector<ProgramNode>* out) {
 
 void Generator::Statement(const Context& ctx, std::vector<ProgramNode>* out) {
   --budget_;
-  arrays_read_.clear();
   const bool nest = CanNest(ctx);
   const auto allowed = [this](const char* construct) {
     return limits_.without.count(construct) == 0;
