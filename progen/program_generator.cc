@@ -747,21 +747,29 @@ void Generator::Timer(const Context& ctx, std::vector<ProgramNode>* out) {
   for (int i = 0, n = random_.Between(1, 2); i < n; ++i) Assignment(inner, &body);
   const int form = random_.Below(limits_.without.count("cycle") > 0 ? 3 : 4);
   if (form == 3) {
-    // A CYCLE has no Reset of its own: it stops with the SEQ around it,
-    // whose STOP holds it until the TRY gives up. The TRY's end falls
-    // between two starts, with room for the body to finish.
+    // Directly under the TRY, the CYCLE ends the TRY after its body's
+    // first run; in a SEQ with a STOP after it, it runs until the TRY
+    // gives up. The TRY's end falls between two starts, with room for
+    // the body to finish, so that no body is cut off half way.
     if (ctx.owned.scalars[kInteger].empty()) return;
     const std::string& count = random_.Pick(ctx.owned.scalars[kInteger]);
     const int period = random_.Chance(50) ? 20 : 30;
     const int starts = random_.Between(1, 3);
     const std::string limit = TimeConstant(period + 1 + (starts - 1) * period + period / 2 + 4);
     const std::string each = TimeConstant(period);
-    std::vector<ProgramNode> steps;
-    steps.push_back(ProgramNode::Line("CYCLE(" + each + ") " + count + " := " + count + " + 1;", false));
-    steps.push_back(ProgramNode::Line("STOP;", false));
+    const std::string step = count + " := " + count + " + 1";
+    const std::string cycle =
+        "CYCLE(" + each + ") " + (random_.Chance(30) ? "SEQ " + step + "; ENDSEQ" : step);
     out->push_back(ProgramNode::Line(count + " := 0;", false));
     std::vector<ProgramNode> parts;
-    parts.push_back(ProgramNode::Block("SEQ", std::move(steps), "ENDSEQ", false));
+    if (random_.Chance(50)) {
+      parts.push_back(ProgramNode::Line(cycle, false));
+    } else {
+      std::vector<ProgramNode> steps;
+      steps.push_back(ProgramNode::Line(cycle + ";", false));
+      steps.push_back(ProgramNode::Line("STOP;", false));
+      parts.push_back(ProgramNode::Block("SEQ", std::move(steps), "ENDSEQ", false));
+    }
     out->push_back(ProgramNode::Block("TRY(" + limit + ")", std::move(parts), ";"));
     return;
   }

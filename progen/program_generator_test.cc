@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "progen/differential_check.h"
 
@@ -39,6 +42,42 @@ TEST(ProgramGenerator, CoversEveryConstruct) {
         "-- input: U1:"}) {
     EXPECT_NE(all.find(word), std::string::npos) << word;
   }
+}
+
+std::vector<std::string> TrimmedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos) lines.push_back(line.substr(first));
+  }
+  return lines;
+}
+
+// Forms the net once got wrong, and which the generator therefore left
+// out, are made again: a PAR first in a block of a program that retries,
+// a CYCLE directly under a TRY, and two computed-index reads of one array
+// in one statement.
+TEST(ProgramGenerator, ReachesFormsOnceLeftOut) {
+  const std::regex two_reads(R"(\b(a\d+)\[MAX\(.*\b\1\[MAX\()");
+  bool par_first_with_retry = false;
+  bool cycle_under_try = false;
+  bool two_reads_of_one_array = false;
+  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+    const std::string text = RenderProgram(GenerateProgram(seed));
+    const std::vector<std::string> lines = TrimmedLines(text);
+    const bool retries = text.find("RETRY") != std::string::npos;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      const std::string& before = lines[i - 1];
+      const std::string& line = lines[i];
+      if (retries && before == "SEQ" && line == "PAR") par_first_with_retry = true;
+      if (before.rfind("TRY(", 0) == 0 && line.rfind("CYCLE(", 0) == 0) cycle_under_try = true;
+      if (std::regex_search(line, two_reads)) two_reads_of_one_array = true;
+    }
+  }
+  EXPECT_TRUE(par_first_with_retry);
+  EXPECT_TRUE(cycle_under_try);
+  EXPECT_TRUE(two_reads_of_one_array);
 }
 
 }  // namespace
