@@ -109,10 +109,13 @@ desktop() { "${desktop_env[@]}" "$@"; }
 cp "$example" "$work/home/program.net"
 type=$(desktop gio info -a standard::content-type "$work/home/program.net" |
        sed -n 's/^ *standard::content-type: //p')
+# gio's answer is read whole before it is matched: grep -q stops at the
+# first match, and with pipefail the writer's SIGPIPE would fail the test.
+handlers=$(desktop gio mime text/x-veldor)
 if [ "$type" != text/x-veldor ]; then
   fail "a *.net file is of type '$type', not text/x-veldor"
-elif ! desktop gio mime text/x-veldor | grep -q "^Default application .*: veldor.desktop$"; then
-  fail "text/x-veldor does not open in veldor.desktop: $(desktop gio mime text/x-veldor)"
+elif ! grep -q "^Default application .*: veldor.desktop$" <<<"$handlers"; then
+  fail "text/x-veldor does not open in veldor.desktop: $handlers"
 else
   echo "ok: a *.net file is text/x-veldor and opens in veldor.desktop"
 fi

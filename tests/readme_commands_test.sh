@@ -36,7 +36,7 @@ named_paths() {
 }
 
 mapfile -t paths < <(named_paths | sort -u)
-if ! printf '%s\n' "${paths[@]}" | grep -qx veldor; then
+if ! grep -qx veldor <<<"$(printf '%s\n' "${paths[@]}")"; then
   fail "README.md names no build/veldor"
 fi
 for path in "${paths[@]}"; do
