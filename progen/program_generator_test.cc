@@ -57,9 +57,9 @@ std::vector<std::string> TrimmedLines(const std::string& text) {
 // Forms the net once got wrong, and which the generator therefore left
 // out, are made again: a PAR first in a block of a program that retries,
 // a CYCLE directly under a TRY, and two computed-index reads of one array
-// in one statement.
+// in one assignment's value.
 TEST(ProgramGenerator, ReachesFormsOnceLeftOut) {
-  const std::regex two_reads(R"(\b(a\d+)\[MAX\(.*\b\1\[MAX\()");
+  const std::regex two_reads(R"(:= .*\b(a\d+)\[MAX\(.*\b\1\[MAX\()");
   bool par_first_with_retry = false;
   bool cycle_under_try = false;
   bool two_reads_of_one_array = false;
