@@ -22,19 +22,7 @@ namespace {
 // readable values: processes a numbered prefix (SKIP1), expressions the
 // expression rebuilt with full parentheses, targets "@" + name. Actions that
 // read a literal's text record it in brackets.
-class RecordingTranslator : public ProgramActions,
-                            public DeclarationActions,
-                            public BlockActions,
-                            public AssignmentActions,
-                            public ExpressionActions,
-                            public ControlActions,
-                            public TimerActions,
-                            public ChannelActions,
-                            public GuardActions,
-                            public ChoiceActions,
-                            public ExceptionActions,
-                            public FunctionActions,
-                            public AsmActions {
+class RecordingTranslator : public AllActions {
  public:
   // The actions, for Parse.
   Translator& translator() { return translator_; }
@@ -415,8 +403,7 @@ class RecordingTranslator : public ProgramActions,
   std::map<std::string, int> counters_;
   std::string call_arguments_;
   ActionMessages messages_;
-  Translator translator_{messages_, *this, *this, *this, *this, *this, *this, *this,
-                         *this,     *this, *this, *this, *this, *this};
+  Translator translator_ = TranslatorOf(messages_, *this);
 };
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -52,6 +52,28 @@ struct Translator {
   AsmActions& assembler;
 };
 
+// Every family in one object, for translators that keep one state for all
+// their actions (the interpreter's tree builder, the parser tests' recorder):
+// derive from it and hand TranslatorOf(messages, *this) to Parse. A new
+// family joins here and in Translator.
+class AllActions : public ProgramActions,
+                   public DeclarationActions,
+                   public BlockActions,
+                   public AssignmentActions,
+                   public ExpressionActions,
+                   public ControlActions,
+                   public TimerActions,
+                   public ChannelActions,
+                   public GuardActions,
+                   public ChoiceActions,
+                   public ExceptionActions,
+                   public FunctionActions,
+                   public AsmActions {};
+
+inline Translator TranslatorOf(ActionMessages& messages, AllActions& all) {
+  return Translator{messages, all, all, all, all, all, all, all, all, all, all, all, all, all};
+}
+
 }  // namespace veldor
 
 #endif  // VELDOR_FRONTEND_TRANSLATOR_H_

@@ -43,19 +43,7 @@ bool IsTrueWord(std::string text) {
 
 // One object for all the families: the tree and the translation state are
 // shared by every action, as the compiler's TranslationContext is.
-class TreeBuilder final : public ProgramActions,
-                          public DeclarationActions,
-                          public BlockActions,
-                          public AssignmentActions,
-                          public ExpressionActions,
-                          public ControlActions,
-                          public TimerActions,
-                          public ChannelActions,
-                          public GuardActions,
-                          public ChoiceActions,
-                          public ExceptionActions,
-                          public FunctionActions,
-                          public AsmActions {
+class TreeBuilder final : public AllActions {
  public:
   explicit TreeBuilder(ActionMessages& messages) : messages_(messages) {
     reset_stack_.push_back(0);
@@ -709,7 +697,7 @@ class TreeBuilder final : public ProgramActions,
 TreeTranslator::TreeTranslator() : builder_(std::make_unique<TreeBuilder>(messages_)) {
   TreeBuilder& b = *builder_;
   translator_ = std::make_unique<Translator>(
-      Translator{messages_, b, b, b, b, b, b, b, b, b, b, b, b, b});
+      TranslatorOf(messages_, b));
 }
 
 TreeTranslator::~TreeTranslator() = default;
